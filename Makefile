@@ -1,0 +1,32 @@
+# The two commands a newcomer needs: `make run` and `make test`.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: run test build bench deps clean
+
+deps:
+	@scripts/ensure-deps.sh
+
+$(BUILD)/build.ninja: | deps
+	cmake -S . -B $(BUILD) -G Ninja
+
+build: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Builds everything and starts the desktop program.
+run: build
+	@if [ -x $(BUILD)/simulator/brontium ]; then \
+		$(BUILD)/simulator/brontium; \
+	else \
+		echo "The processor model is built and tested (make test); the desktop program is not there yet."; \
+	fi
+
+# Builds everything and runs every test.
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,41 @@
+// Disassembly text formats, the decoder and the decode coverage report.
+//
+// Every instruction's text comes from one of the format strings below, filled by one of the
+// EMU_Disasm... functions, which differ only in their operand lists. Register operands are indexes into
+// EMU_RegisterNames. A "value" operand is printed as an unsigned 16-bit number (a negative quantity shows
+// as its two's complement); a "signed" operand keeps its sign.
+#pragma once
+
+#include <cstdint>
+
+#include "emu_core.h"
+
+// "R0" .. "PS" for the register indexes 0 to 6.
+extern const char* const EMU_RegisterNames[7];
+
+// The format table. Each begins with the mnemonic padded to eight characters.
+inline constexpr const char* FMT_NONE = "%-8s";
+inline constexpr const char* FMT_REG = "%-8s%2s";
+inline constexpr const char* FMT_REG_REG = "%-8s%2s, %2s";
+inline constexpr const char* FMT_REG_IMM_WORD = "%-8s%2s, #0x%04X";
+inline constexpr const char* FMT_REG_IMM_BYTE = "%-8s%2s, #0x%02X";
+inline constexpr const char* FMT_REG_IMM_INT = "%-8s%2s, #%i";
+inline constexpr const char* FMT_ADDRESS = "%-8s0x%04X";
+inline constexpr const char* FMT_REG_INDIRECT = "%-8s(%2s)";
+inline constexpr const char* FMT_NUMBER = "%-8s#%i";
+inline constexpr const char* FMT_LOAD_INDIRECT = "%-8s%2s, (%2s)";
+inline constexpr const char* FMT_STORE_INDIRECT = "%-8s(%2s), %2s";
+inline constexpr const char* FMT_LOAD_POSTINC = "%-8s%2s, (%2s++)";
+inline constexpr const char* FMT_STORE_POSTINC = "%-8s(%2s++), %2s";
+inline constexpr const char* FMT_LOAD_STACK = "%-8s%2s, (SP,%i)";
+inline constexpr const char* FMT_STORE_STACK = "%-8s(SP,%i), %2s";
+inline constexpr const char* FMT_LOAD_ABSOLUTE = "%-8s%2s, 0x%04X";
+inline constexpr const char* FMT_STORE_ABSOLUTE = "%-8s0x%04X, %2s";
+
+void EMU_Disasm(char* buffer, int size, const char* format, const char* mnemonic);
+void EMU_DisasmReg(char* buffer, int size, const char* format, const char* mnemonic, int reg);
+void EMU_DisasmRegReg(char* buffer, int size, const char* format, const char* mnemonic, int reg1, int reg2);
+void EMU_DisasmRegValue(char* buffer, int size, const char* format, const char* mnemonic, int reg, int value);
+void EMU_DisasmRegSigned(char* buffer, int size, const char* format, const char* mnemonic, int reg, int value);
+void EMU_DisasmValueReg(char* buffer, int size, const char* format, const char* mnemonic, int value, int reg);
+void EMU_DisasmValue(char* buffer, int size, const char* format, const char* mnemonic, int value);
