@@ -1,0 +1,136 @@
+#include "emu_change_pc.h"
+
+#include "disassembler.h"
+#include "emu_assert.h"
+#include "emu_mem_access.h"
+
+clDecodeJMP_ABS::clDecodeJMP_ABS(int, int byte2, int byte3) : m_destination(static_cast<uint16_t>(byte3 * 256 + byte2)) {}
+
+void clDecodeJMP_ABS::Disassemble(char* buffer, int size) const {
+    EMU_DisasmValue(buffer, size, FMT_ADDRESS, Mnemonic(), m_destination);
+}
+
+void clDecodeJMP_ABS::Emulate(clRegisterFile& regs, clMemAccess&) { regs[REG_PC] = m_destination; }
+
+clDecodeJMP_R0::clDecodeJMP_R0(int byte1) { EMU_ASSERT(byte1 == OPCODE_JMP_R0); }
+
+void clDecodeJMP_R0::Disassemble(char* buffer, int size) const {
+    EMU_DisasmReg(buffer, size, FMT_REG_INDIRECT, Mnemonic(), REG_R0);
+}
+
+void clDecodeJMP_R0::Emulate(clRegisterFile& regs, clMemAccess&) { regs[REG_PC] = regs[REG_R0]; }
+
+void clDecodeJSR::Emulate(clRegisterFile& regs, clMemAccess& bus) {
+    regs[REG_SP] = static_cast<uint16_t>(regs[REG_SP] - 2);
+    bus.WriteWord(regs[REG_SP], regs[REG_PC]);
+    regs[REG_PC] = TargetAddress(regs);
+}
+
+clDecodeJSR_ABS::clDecodeJSR_ABS(int byte1, int byte2, int byte3) : m_destination(byte3 * 256 + byte2) {
+    EMU_ASSERT(byte1 == OPCODE_JSR_ABS);
+}
+
+void clDecodeJSR_ABS::Disassemble(char* buffer, int size) const {
+    EMU_DisasmValue(buffer, size, FMT_ADDRESS, Mnemonic(), m_destination);
+}
+
+uint16_t clDecodeJSR_ABS::TargetAddress(const clRegisterFile&) const { return static_cast<uint16_t>(m_destination); }
+
+clDecodeJSR_R0::clDecodeJSR_R0(int byte1) { EMU_ASSERT(byte1 == OPCODE_JSR_R0); }
+
+void clDecodeJSR_R0::Disassemble(char* buffer, int size) const {
+    EMU_DisasmReg(buffer, size, FMT_REG_INDIRECT, Mnemonic(), REG_R0);
+}
+
+uint16_t clDecodeJSR_R0::TargetAddress(const clRegisterFile& regs) const { return regs[REG_R0]; }
+
+clDecodeRET::clDecodeRET(int byte1) { EMU_ASSERT(byte1 == OPCODE_RET); }
+
+void clDecodeRET::Disassemble(char* buffer, int size) const { EMU_Disasm(buffer, size, FMT_NONE, Mnemonic()); }
+
+void clDecodeRET::Emulate(clRegisterFile& regs, clMemAccess& bus) {
+    regs[REG_PC] = bus.ReadWord(regs[REG_SP]);
+    regs[REG_SP] = static_cast<uint16_t>(regs[REG_SP] + 2);
+}
+
+clDecodeRETI::clDecodeRETI(int byte1) { EMU_ASSERT(byte1 == OPCODE_RETI); }
+
+void clDecodeRETI::Disassemble(char* buffer, int size) const { EMU_Disasm(buffer, size, FMT_NONE, Mnemonic()); }
+
+void clDecodeRETI::Emulate(clRegisterFile& regs, clMemAccess& bus) {
+    const uint16_t sp = regs[REG_SP];
+    regs[REG_PS] = bus.ReadByte(sp) & 0xFF;
+    regs[REG_PC] = bus.ReadWord(sp + 1);
+    regs[REG_SP] = static_cast<uint16_t>(sp + 3);
+}
+
+clDecodeBranch::clDecodeBranch(int displacementByte, uint16_t address)
+    : m_displacement(static_cast<int16_t>(static_cast<int8_t>(displacementByte & 0xFF))),
+      m_target(static_cast<uint16_t>(address + 2 + m_displacement)) {}
+
+void clDecodeBranch::Disassemble(char* buffer, int size) const {
+    EMU_DisasmValue(buffer, size, FMT_ADDRESS, Mnemonic(), m_target);
+}
+
+void clDecodeBranch::Emulate(clRegisterFile& regs, clMemAccess&) {
+    m_taken = ConditionMet(regs);
+    if (m_taken) regs[REG_PC] = static_cast<uint16_t>(regs[REG_PC] + m_displacement);
+}
+
+namespace {
+
+// The flags a branch condition looks at.
+struct Flags {
+    bool n, z, v, c, u;
+};
+
+struct BranchCondition {
+    const char* mnemonic;
+    bool (*met)(Flags f);
+};
+
+// Indexed by the condition code, bits 3-0 of the opcode byte. Each odd code negates the even one before it.
+const BranchCondition kBranchConditions[16] = {
+    {"BUC", [](Flags f) { return !f.u; }},
+    {"BUS", [](Flags f) { return f.u; }},
+    {"BHI", [](Flags f) { return !f.c && !f.z; }},
+    {"BLS", [](Flags f) { return f.c || f.z; }},
+    {"BCC", [](Flags f) { return !f.c; }},
+    {"BCS", [](Flags f) { return f.c; }},
+    {"BNE", [](Flags f) { return !f.z; }},
+    {"BEQ", [](Flags f) { return f.z; }},
+    {"BVC", [](Flags f) { return !f.v; }},
+    {"BVS", [](Flags f) { return f.v; }},
+    {"BPL", [](Flags f) { return !f.n; }},
+    {"BMI", [](Flags f) { return f.n; }},
+    {"BGE", [](Flags f) { return f.n == f.v; }},
+    {"BLT", [](Flags f) { return f.n != f.v; }},
+    {"BGT", [](Flags f) { return !f.z && f.n == f.v; }},
+    {"BLE", [](Flags f) { return f.z || f.n != f.v; }},
+};
+
+}  // namespace
+
+clDecodeBcc::clDecodeBcc(int byte1, int byte2, uint16_t address)
+    : clDecodeBranch(byte2, address), m_condition(byte1 & 0x0F), m_mnemonic(kBranchConditions[m_condition].mnemonic) {}
+
+bool clDecodeBcc::ConditionMet(const clRegisterFile& regs) const {
+    const uint16_t ps = regs[REG_PS];
+    const Flags flags{(ps & PS_N) != 0, (ps & PS_Z) != 0, (ps & PS_V) != 0, (ps & PS_C) != 0, (ps & PS_U) != 0};
+    return kBranchConditions[m_condition].met(flags);
+}
+
+clDecodeTRAP::clDecodeTRAP(int byte1, int number) : m_number(number & 0x0F) { EMU_ASSERT(byte1 == OPCODE_TRAP); }
+
+void clDecodeTRAP::Disassemble(char* buffer, int size) const {
+    EMU_DisasmValue(buffer, size, FMT_NUMBER, Mnemonic(), m_number);
+}
+
+void clDecodeTRAP::Emulate(clRegisterFile& regs, clMemAccess& bus) {
+    const uint16_t sp = regs[REG_SP];
+    bus.WriteWord(sp - 2, regs[REG_PC]);
+    bus.WriteByte(sp - 3, static_cast<uint8_t>(regs[REG_PS] & 0xFF));
+    regs[REG_SP] = static_cast<uint16_t>(sp - 3);
+    regs[REG_PC] = static_cast<uint16_t>(regs[REG_VBASE] + 4 * m_number);
+    regs[REG_PS] = static_cast<uint16_t>(regs[REG_PS] & ~PS_I);
+}
