@@ -1,0 +1,43 @@
+#include "emu_bit.h"
+
+#include "disassembler.h"
+
+namespace {
+
+enum : int { OP_TEST = 0, OP_CHANGE = 1, OP_CLEAR = 2, OP_SET = 3 };
+
+// Indexed by bits 7-6 of the second byte.
+const char* const kBitMnemonics[4] = {"BTST", "BCHG", "BCLR", "BSET"};
+
+}  // namespace
+
+clDecodeBit::clDecodeBit(int byte1, int byte2)
+    : m_mnemonic(kBitMnemonics[(byte2 >> 6) & 3]),
+      m_reg(EMU_ExtractRA(byte1)),
+      m_bitInRegister((byte2 & 0x20) != 0),
+      m_bitReg(byte2 & 3),
+      m_immediateBit(static_cast<uint16_t>(byte2 & 0x0F)),
+      m_operation((byte2 >> 6) & 3) {}
+
+void clDecodeBit::Disassemble(char* buffer, int size) const {
+    if (m_bitInRegister)
+        EMU_DisasmRegReg(buffer, size, FMT_REG_REG, m_mnemonic, m_reg, m_bitReg);
+    else
+        EMU_DisasmRegValue(buffer, size, FMT_REG_IMM_INT, m_mnemonic, m_reg, m_immediateBit);
+}
+
+void clDecodeBit::Emulate(clRegisterFile& regs, clMemAccess&) {
+    const int n = m_bitInRegister ? (regs[m_bitReg] & 0x0F) : m_immediateBit;
+    const uint16_t mask = static_cast<uint16_t>(1u << n);
+    const uint16_t v = regs[m_reg];
+    uint16_t result = v;
+    switch (m_operation) {
+        case OP_TEST: break;
+        case OP_CHANGE: result = v ^ mask; break;
+        case OP_CLEAR: result = v & ~mask; break;
+        case OP_SET: result = v | mask; break;
+    }
+    regs[m_reg] = result;
+    uint16_t& ps = regs[REG_PS];
+    ps = (v & mask) ? (ps & ~PS_Z) : (ps | PS_Z);
+}

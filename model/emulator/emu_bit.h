@@ -1,0 +1,29 @@
+// The bit group: test, change, clear or set one bit of R0-R3.
+//
+// clDecodeBit(byte1, byte2) decodes one instruction of 0xDC-0xDF. The bit number is an immediate 0-15
+// or the low four bits of a bit register, read before the target is changed. Z reports the state of
+// the bit before the operation; no other flag changes. Two bytes, three cycles, no memory access.
+#pragma once
+
+#include <cstdint>
+
+#include "emu_core.h"
+
+class clDecodeBit : public clDecode {
+public:
+    clDecodeBit(int byte1, int byte2);
+    const char* Mnemonic() const override { return m_mnemonic; }
+    int NumBytes() const override { return 2; }
+    void Disassemble(char* buffer, int size) const override;
+    void Emulate(clRegisterFile& regs, clMemAccess& bus) override;
+    int NumCycles() const override { return 3; }
+
+private:
+    const char* m_mnemonic;
+    int m_reg;
+    bool m_bitInRegister;
+    int m_bitReg;
+    uint16_t m_immediateBit;
+    // 0 test, 1 change, 2 clear, 3 set.
+    int m_operation;
+};
