@@ -1,8 +1,135 @@
 #include "emu_mem_access.h"
 
+#include "disassembler.h"
+
 void clMemAccess::PrintLog(std::FILE* out) const {
     for (int i = 0; i < m_count; ++i) {
         const char* format = m_logSize[i] == 'W' ? "        %s.%c [%04X] %04X\n" : "        %s.%c [%04X] %02X\n";
         std::fprintf(out, format, m_logKind[i], m_logSize[i], m_logAddress[i], m_logValue[i]);
     }
+}
+
+namespace {
+
+// Bit 3 of the opcode byte marks a store (or a push), bit 2 a byte access.
+inline bool IsLoad(int byte1) { return (byte1 & 0x08) == 0; }
+inline bool IsByte(int byte1) { return (byte1 & 0x04) != 0; }
+
+// The four addressing modes' mnemonics, indexed by [load][byte].
+const char* const kLoadStoreMnemonics[2][2] = {{"ST.W", "ST.B"}, {"LD.W", "LD.B"}};
+
+inline const char* LoadStoreMnemonic(int byte1) { return kLoadStoreMnemonics[IsLoad(byte1)][IsByte(byte1)]; }
+
+inline int Cycles(int byte1, int wordCycles) { return IsByte(byte1) ? wordCycles - 1 : wordCycles; }
+
+}  // namespace
+
+void clDecodeLoadStore::Emulate(clRegisterFile& regs, clMemAccess& bus) {
+    const uint16_t address = EffectiveAddress(regs);
+    if (m_load) {
+        uint16_t v = m_byte ? bus.ReadByte(address) : bus.ReadWord(address);
+        if (m_reg == REG_PS) v &= 0xFF;
+        regs[m_reg] = v;
+    } else if (m_byte) {
+        bus.WriteByte(address, static_cast<uint8_t>(regs[m_reg] & 0xFF));
+    } else {
+        bus.WriteWord(address, regs[m_reg]);
+    }
+    // POP PS replaces the flags and PUSH PS leaves them alone.
+    if (m_reg != REG_PS) EMU_SetLogicFlags(regs[REG_PS], regs[m_reg]);
+}
+
+clDecodeIndirect::clDecodeIndirect(int byte1)
+    : clDecodeLoadStore(byte1 & 1, IsLoad(byte1), IsByte(byte1), Cycles(byte1, 3)),
+      m_addrReg(REG_R2 + ((byte1 >> 1) & 1)),
+      m_mnemonic(LoadStoreMnemonic(byte1)) {}
+
+void clDecodeIndirect::Disassemble(char* buffer, int size) const {
+    if (m_load)
+        EMU_DisasmRegReg(buffer, size, FMT_LOAD_INDIRECT, m_mnemonic, m_reg, m_addrReg);
+    else
+        EMU_DisasmRegReg(buffer, size, FMT_STORE_INDIRECT, m_mnemonic, m_addrReg, m_reg);
+}
+
+clDecodePostInc::clDecodePostInc(int byte1)
+    : clDecodeLoadStore(byte1 & 1, IsLoad(byte1), IsByte(byte1), Cycles(byte1, 3)),
+      m_addrReg(REG_R2 + ((byte1 >> 1) & 1)),
+      m_mnemonic(LoadStoreMnemonic(byte1)) {}
+
+void clDecodePostInc::Disassemble(char* buffer, int size) const {
+    if (m_load)
+        EMU_DisasmRegReg(buffer, size, FMT_LOAD_POSTINC, m_mnemonic, m_reg, m_addrReg);
+    else
+        EMU_DisasmRegReg(buffer, size, FMT_STORE_POSTINC, m_mnemonic, m_addrReg, m_reg);
+}
+
+uint16_t clDecodePostInc::EffectiveAddress(clRegisterFile& regs) {
+    const uint16_t address = regs[m_addrReg];
+    regs[m_addrReg] = static_cast<uint16_t>(address + Size());
+    return address;
+}
+
+clDecodeStackRel::clDecodeStackRel(int byte1, int byte2)
+    : clDecodeLoadStore(EMU_ExtractRA(byte1), IsLoad(byte1), IsByte(byte1), Cycles(byte1, 4)),
+      m_offset(static_cast<uint16_t>(byte2 & 0xFF)),
+      m_mnemonic(LoadStoreMnemonic(byte1)) {}
+
+void clDecodeStackRel::Disassemble(char* buffer, int size) const {
+    if (m_load)
+        EMU_DisasmRegValue(buffer, size, FMT_LOAD_STACK, m_mnemonic, m_reg, m_offset);
+    else
+        EMU_DisasmValueReg(buffer, size, FMT_STORE_STACK, m_mnemonic, m_offset, m_reg);
+}
+
+clDecodeAbsolute::clDecodeAbsolute(int byte1, int byte2, int byte3)
+    : clDecodeLoadStore(EMU_ExtractRA(byte1), IsLoad(byte1), IsByte(byte1), Cycles(byte1, 5)),
+      m_location(static_cast<uint16_t>(byte3 * 256 + byte2)),
+      m_mnemonic(LoadStoreMnemonic(byte1)) {}
+
+void clDecodeAbsolute::Disassemble(char* buffer, int size) const {
+    if (m_load)
+        EMU_DisasmRegValue(buffer, size, FMT_LOAD_ABSOLUTE, m_mnemonic, m_reg, m_location);
+    else
+        EMU_DisasmValueReg(buffer, size, FMT_STORE_ABSOLUTE, m_mnemonic, m_location, m_reg);
+}
+
+clDecodePushPop::clDecodePushPop(int byte1)
+    : clDecodeLoadStore(EMU_ExtractRA(byte1), IsLoad(byte1), false, 3), m_mnemonic(m_load ? "POP" : "PUSH") {
+    // 0xC4 and 0xCC move the PS byte.
+    if (byte1 == 0xC4 || byte1 == 0xCC) {
+        m_reg = REG_PS;
+        m_byte = true;
+        m_cycles = 2;
+    }
+}
+
+void clDecodePushPop::Disassemble(char* buffer, int size) const {
+    EMU_DisasmReg(buffer, size, FMT_REG, m_mnemonic, m_reg);
+}
+
+uint16_t clDecodePushPop::EffectiveAddress(clRegisterFile& regs) {
+    uint16_t& sp = regs[REG_SP];
+    if (m_load) {
+        const uint16_t address = sp;
+        sp = static_cast<uint16_t>(sp + Size());
+        return address;
+    }
+    sp = static_cast<uint16_t>(sp - Size());
+    return sp;
+}
+
+clDecodeImmediate::clDecodeImmediate(int byte1, int byte2, int byte3)
+    : m_byte(IsByte(byte1)),
+      m_reg(EMU_ExtractRA(byte1)),
+      m_value(static_cast<uint16_t>(m_byte ? byte2 : byte3 * 256 + byte2)),
+      m_mnemonic(m_byte ? "LD.B" : "LD.W"),
+      m_cycles(m_byte ? 2 : 3) {}
+
+void clDecodeImmediate::Disassemble(char* buffer, int size) const {
+    EMU_DisasmRegValue(buffer, size, m_byte ? FMT_REG_IMM_BYTE : FMT_REG_IMM_WORD, m_mnemonic, m_reg, m_value);
+}
+
+void clDecodeImmediate::Emulate(clRegisterFile& regs, clMemAccess&) {
+    regs[m_reg] = m_value;
+    EMU_SetLogicFlags(regs[REG_PS], m_value);
 }

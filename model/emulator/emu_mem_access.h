@@ -4,6 +4,8 @@
 // access of the current instruction: kind "Rd"/"Wr", address, size 'B'/'W' and value. The owner empties
 // the log with ClearLog before each instruction and reads the m_log... arrays afterwards. Addresses wrap
 // at 16 bits; words are little-endian; a word write logs as two byte writes, low byte first.
+// The load/store classes below do their access in clDecodeLoadStore::Emulate and ask each addressing
+// mode only for EffectiveAddress, which also applies a post-increment or a stack-pointer change.
 #pragma once
 
 #include <cstdint>
@@ -66,4 +68,110 @@ private:
         m_logValue[m_count] = value;
         ++m_count;
     }
+};
+
+// A load or store of R0-R3 (or PS, for PUSH PS and POP PS) at an address the subclass computes. Sets N
+// and Z from the register and clears V and C after every access except those of PS.
+class clDecodeLoadStore : public clDecode {
+public:
+    void Emulate(clRegisterFile& regs, clMemAccess& bus) override;
+    int NumCycles() const override { return m_cycles; }
+    // The address of the access; may change SP or the address register on the way.
+    virtual uint16_t EffectiveAddress(clRegisterFile& regs) = 0;
+
+protected:
+    clDecodeLoadStore(int reg, bool load, bool byte, int cycles) : m_reg(reg), m_load(load), m_byte(byte), m_cycles(cycles) {}
+    int Size() const { return m_byte ? 1 : 2; }
+
+    int m_reg;
+    bool m_load;
+    bool m_byte;
+    int m_cycles;
+};
+
+// LD/ST through R2 or R3 (0x80-0x8F).
+class clDecodeIndirect : public clDecodeLoadStore {
+public:
+    explicit clDecodeIndirect(int byte1);
+    const char* Mnemonic() const override { return m_mnemonic; }
+    int NumBytes() const override { return 1; }
+    void Disassemble(char* buffer, int size) const override;
+    uint16_t EffectiveAddress(clRegisterFile& regs) override { return regs[m_addrReg]; }
+
+private:
+    int m_addrReg;
+    const char* m_mnemonic;
+};
+
+// LD/ST through R2 or R3, which then advances by the access size (0x90-0x9F).
+class clDecodePostInc : public clDecodeLoadStore {
+public:
+    explicit clDecodePostInc(int byte1);
+    const char* Mnemonic() const override { return m_mnemonic; }
+    int NumBytes() const override { return 1; }
+    void Disassemble(char* buffer, int size) const override;
+    uint16_t EffectiveAddress(clRegisterFile& regs) override;
+
+private:
+    int m_addrReg;
+    const char* m_mnemonic;
+};
+
+// LD/ST at SP plus an unsigned byte offset (0xA0-0xAF).
+class clDecodeStackRel : public clDecodeLoadStore {
+public:
+    clDecodeStackRel(int byte1, int byte2);
+    const char* Mnemonic() const override { return m_mnemonic; }
+    int NumBytes() const override { return 2; }
+    void Disassemble(char* buffer, int size) const override;
+    uint16_t EffectiveAddress(clRegisterFile& regs) override { return static_cast<uint16_t>(regs[REG_SP] + m_offset); }
+
+private:
+    uint16_t m_offset;
+    const char* m_mnemonic;
+};
+
+// LD/ST at a 16-bit address (0xB0-0xBF).
+class clDecodeAbsolute : public clDecodeLoadStore {
+public:
+    clDecodeAbsolute(int byte1, int byte2, int byte3);
+    const char* Mnemonic() const override { return m_mnemonic; }
+    int NumBytes() const override { return 3; }
+    void Disassemble(char* buffer, int size) const override;
+    uint16_t EffectiveAddress(clRegisterFile&) override { return m_location; }
+
+private:
+    uint16_t m_location;
+    const char* m_mnemonic;
+};
+
+// POP (0xC0-0xC4) and PUSH (0xC8-0xCC) of a word register or of the PS byte; SP points at the last item.
+class clDecodePushPop : public clDecodeLoadStore {
+public:
+    explicit clDecodePushPop(int byte1);
+    const char* Mnemonic() const override { return m_mnemonic; }
+    int NumBytes() const override { return 1; }
+    void Disassemble(char* buffer, int size) const override;
+    uint16_t EffectiveAddress(clRegisterFile& regs) override;
+
+private:
+    const char* m_mnemonic;
+};
+
+// LD.W and LD.B of an immediate value (0xD0-0xD7); no memory access.
+class clDecodeImmediate : public clDecode {
+public:
+    clDecodeImmediate(int byte1, int byte2, int byte3);
+    const char* Mnemonic() const override { return m_mnemonic; }
+    int NumBytes() const override { return m_byte ? 2 : 3; }
+    void Disassemble(char* buffer, int size) const override;
+    void Emulate(clRegisterFile& regs, clMemAccess& bus) override;
+    int NumCycles() const override { return m_cycles; }
+
+private:
+    bool m_byte;
+    int m_reg;
+    uint16_t m_value;
+    const char* m_mnemonic;
+    int m_cycles;
 };
