@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "emu_core.h"
 
@@ -39,3 +40,14 @@ void EMU_DisasmRegValue(char* buffer, int size, const char* format, const char* 
 void EMU_DisasmRegSigned(char* buffer, int size, const char* format, const char* mnemonic, int reg, int value);
 void EMU_DisasmValueReg(char* buffer, int size, const char* format, const char* mnemonic, int value, int reg);
 void EMU_DisasmValue(char* buffer, int size, const char* format, const char* mnemonic, int value);
+
+// The decoder: a new instruction object, owned by the caller, for the bytes at address in the 64 KiB
+// memory image. Reads three bytes (wrapping past 0xFFFF) whatever the instruction's length; every byte
+// value decodes to some instruction.
+clDecode* DecodeInstruction(const uint8_t* memory, uint16_t address);
+
+// The decode coverage report: every opcode byte, then the branch, shift and bit groups with chosen
+// operand bytes, one line per probe with bytes, cycles and text. The no-argument form writes
+// "decode_coverage.log" in the current directory and does nothing if that file cannot be opened.
+void WriteDecodeCoverage(std::FILE* out);
+void WriteDecodeCoverage();
