@@ -1,0 +1,112 @@
+// The whole simulated computer: memory, registers, bus, program listing, breakpoints, trace ring,
+// peripheral block and execution statistics.
+//
+// Construct it, RandomiseMemory, then Reset with the host that owns it; Reset decodes external RAM into
+// the listing, and Step/Run execute the listed instruction at PC. Views read the public fields directly
+// and may write breakpoint bytes, memory bytes, registers and the inputs between two steps.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cl_host.h"
+#include "cl_trace.h"
+#include "emu_core.h"
+#include "emu_mem_access.h"
+
+// One line of the program listing.
+struct clListingLine {
+    static constexpr int kTextSize = 100;
+
+    // Byte prefix (19 characters) followed by the disassembly.
+    char m_text[kTextSize] = {};
+    // The decoded instruction that a step executes; owned, null until the line is first built.
+    clDecode* m_pDecode = nullptr;
+    // Address of the instruction's first byte.
+    int32_t m_address = 0;
+
+    const char* Text() const { return m_text; }
+};
+
+class clSimulator {
+public:
+    static constexpr int kMemorySize = 0x10000;
+    static constexpr int kMaxListingLines = 0x8000;
+    static constexpr int kTraceSize = 200;
+
+    clSimulator();
+    ~clSimulator();
+    clSimulator(const clSimulator&) = delete;
+    clSimulator& operator=(const clSimulator&) = delete;
+
+    // Fills all memory from a fixed, never-seeded generator: the same bytes on every start.
+    void RandomiseMemory();
+    // Rebuilds the listing, PC := vector base, trace := "RESET", clears counters, peripherals and stats.
+    void Reset(clHost& host);
+    // Executes the instruction at PC. violation: an access hit an invalid region whose break flag is set.
+    void Step(clHost& host, bool& violation);
+    // Steps until halted, a breakpoint, a breaking violation or a PC without a listing line.
+    void Run(clHost& host);
+    // Ends a run at the next check of the run loop.
+    void Halt();
+    // Makes text the newest trace entry.
+    void AppendTrace(const char* text);
+    // Every execution count := 0.
+    void ClearStats();
+    // 0 centre, 1 up, 2 down, 3 left, 4 right; other values are ignored.
+    void SelectJoystick(int position);
+    // Inverts switch s (0..11) of the input word; other values are ignored.
+    void ToggleSwitch(int s);
+    // Trace entry k, 0 newest .. m_traceCount - 1 oldest; empty for any other k.
+    std::string TraceEntry(int k) const;
+
+    // Number of valid lines at the start of m_pListing.
+    int32_t m_nListingLines = 0;
+    // The 64 KiB memory image; index = address.
+    uint8_t* m_pMemory = nullptr;
+    // One flag per address; non-zero = breakpoint.
+    uint8_t* m_pBreakpoints = nullptr;
+    // For each address, the listing line whose instruction starts there, or -1.
+    int32_t* m_pListingIndex = nullptr;
+    // kMaxListingLines lines.
+    clListingLine* m_pListing = nullptr;
+    // R0, R1, R2, R3, SP, PC, PS, vector base.
+    clRegisterFile m_registers;
+    // True while Run executes.
+    bool m_running = false;
+    // The bus, bound to m_pMemory with writes enabled.
+    clMemAccess m_bus;
+    // The trace ring; it grows towards lower indices. Read it through TraceEntry.
+    clTraceRecord m_trace[kTraceSize];
+    // Index of the newest trace entry.
+    int32_t m_traceHead = 0;
+    // Number of valid trace entries, 0..kTraceSize.
+    int32_t m_traceCount = 0;
+    // Instructions executed since the last reset.
+    int32_t m_instructionCount = 0;
+    // Stop a run on an access to 0x9000-0x9FFF.
+    bool m_breakOnLowInvalid = true;
+    // Stop a run on an access to 0xA100-0xFFFF.
+    bool m_breakOnHighInvalid = true;
+    // Clock cycles since the last reset.
+    int32_t m_cycleCount = 0;
+    // Timer block counter: cycles since the last reset, modulo 65536 (memory image at 0x8000).
+    uint16_t m_counter = 0;
+    // Timer block timer: counts down by each instruction's cycles (memory image at 0x8002).
+    uint16_t m_timer = 0;
+    // Timer control word; shown, no effect.
+    uint16_t m_timerCtrl = 0;
+    // Selected joystick position 0..4.
+    uint16_t m_joystick = 0;
+    // Input word: joystick bits 0-3 (0 = pressed), switches 4-15 (memory image at 0x8032).
+    uint16_t m_input = 0xFFFF;
+    // Execution count per address.
+    int32_t* m_execCount = nullptr;
+    // Entries appended since construction, never reset: a reader that remembers it knows how many
+    // entries are new.
+    long long m_traceTotal = 0;
+
+private:
+    clTraceRecord& NewTraceRecord();
+    void BuildListing();
+};

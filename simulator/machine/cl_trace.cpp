@@ -1,0 +1,54 @@
+// The trace ring: appending records and making their text when they are read.
+#include <cstdio>
+
+#include "cl_simulator.h"
+
+namespace {
+
+// A step's line is made in a fixed buffer of this size; nothing a step logs comes near it.
+constexpr int kLineSize = 200;
+
+}  // namespace
+
+std::string TraceText(const clTraceRecord& record, const char* listingText) {
+    char line[kLineSize];
+    switch (record.m_kind) {
+    case clTraceKind::Text:
+        return record.m_text;
+    case clTraceKind::Violation:
+        std::snprintf(line, sizeof line, "Access violation : %s @ 0x%04X", record.m_accessKind[0],
+                      record.m_accessAddress[0]);
+        return line;
+    case clTraceKind::Instruction: {
+        const uint16_t* r = record.m_regs;
+        int length = std::snprintf(line, sizeof line,
+                                   "% 5i:%-45s|| R0[%04X] R1[%04X] R2[%04X] R3[%04X] SP[%04X] PS[%02X]  || ",
+                                   record.m_instruction, listingText, r[0], r[1], r[2], r[3], r[4], r[5] & 0xFF);
+        for (int i = 0; i < record.m_nAccesses && length < kLineSize - 1; ++i)
+            length += std::snprintf(line + length, sizeof line - length, " %s.%02X@%04X |", record.m_accessKind[i],
+                                    record.m_accessValue[i], record.m_accessAddress[i]);
+        return line;
+    }
+    }
+    return {};
+}
+
+clTraceRecord& clSimulator::NewTraceRecord() {
+    if (--m_traceHead < 0) m_traceHead = kTraceSize - 1;
+    if (m_traceCount < kTraceSize) ++m_traceCount;
+    ++m_traceTotal;
+    return m_trace[m_traceHead];
+}
+
+void clSimulator::AppendTrace(const char* text) {
+    clTraceRecord& record = NewTraceRecord();
+    record.m_kind = clTraceKind::Text;
+    record.m_text = text ? text : "";
+}
+
+std::string clSimulator::TraceEntry(int k) const {
+    if (k < 0 || k >= m_traceCount) return {};
+    const clTraceRecord& record = m_trace[(m_traceHead + k) % kTraceSize];
+    const bool hasLine = record.m_line >= 0 && record.m_line < m_nListingLines;
+    return TraceText(record, hasLine ? m_pListing[record.m_line].Text() : "");
+}
