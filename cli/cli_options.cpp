@@ -1,0 +1,190 @@
+#include "cli_options.h"
+
+#include <cctype>
+#include <limits>
+
+#include "emu_core.h"
+
+namespace {
+
+struct clRegisterName {
+    const char* m_name;
+    int m_reg;
+};
+
+constexpr clRegisterName kSettableRegisters[] = {
+    {"R0", REG_R0}, {"R1", REG_R1}, {"R2", REG_R2}, {"R3", REG_R3},
+    {"SP", REG_SP}, {"PS", REG_PS}, {"PC", REG_PC},
+};
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string ParseSetting(std::string_view text, clExecOptions& options) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) return "--set needs REG=VALUE, not '" + std::string(text) + "'";
+    const std::string_view name = text.substr(0, equals);
+    uint16_t value = 0;
+    if (!ParseHexWord(text.substr(equals + 1), value))
+        return "bad hexadecimal value in --set " + std::string(text);
+    for (const clRegisterName& reg : kSettableRegisters) {
+        if (EqualsIgnoringCase(name, reg.m_name)) {
+            // PS holds 8 bits; a wider value keeps its low byte, as the registers view does.
+            if (reg.m_reg == REG_PS) value &= 0xFF;
+            options.m_settings.push_back({reg.m_reg, value});
+            return {};
+        }
+    }
+    return "unknown register '" + std::string(name) + "' in --set (R0, R1, R2, R3, SP, PS or PC)";
+}
+
+std::string ParseWordOption(std::string_view option, std::string_view text, uint16_t& value) {
+    if (ParseHexWord(text, value)) return {};
+    return "bad hexadecimal value '" + std::string(text) + "' for " + std::string(option);
+}
+
+// One option: its name, whether it takes a value, the command it belongs to (both when unset) and what
+// it does with the value. A handler returns an empty string or the reason it refuses the value.
+struct clOptionRule {
+    const char* m_name;
+    bool m_takesValue;
+    std::optional<ExecMode> m_onlyFor;
+    std::string (*m_apply)(std::string_view value, clExecOptions& options);
+};
+
+constexpr clOptionRule kOptionRules[] = {
+    {"--count", true, ExecMode::kStep,
+     [](std::string_view value, clExecOptions& options) -> std::string {
+         long long count = 0;
+         if (!ParseCount(value, count)) return "bad count '" + std::string(value) + "' for --count";
+         options.m_count = count;
+         return {};
+     }},
+    {"--max-steps", true, ExecMode::kRun,
+     [](std::string_view value, clExecOptions& options) -> std::string {
+         long long count = 0;
+         if (!ParseCount(value, count) || count < 1) {
+             return "--max-steps needs a count of at least 1, not '" + std::string(value) + "'";
+         }
+         options.m_maxSteps = count;
+         return {};
+     }},
+    {"--break", true, std::nullopt,
+     [](std::string_view value, clExecOptions& options) -> std::string {
+         uint16_t address = 0;
+         std::string error = ParseWordOption("--break", value, address);
+         if (error.empty()) options.m_breakpoints.push_back(address);
+         return error;
+     }},
+    {"--set", true, std::nullopt, ParseSetting},
+    {"--vector-base", true, std::nullopt,
+     [](std::string_view value, clExecOptions& options) -> std::string {
+         uint16_t base = 0;
+         if (!ParseHexWord(value, base) || (base != 0x0000 && base != 0xFFF0)) {
+             return "--vector-base is 0000 or FFF0, not '" + std::string(value) + "'";
+         }
+         options.m_vectorBase = base;
+         return {};
+     }},
+    {"--no-break-low", false, std::nullopt,
+     [](std::string_view, clExecOptions& options) -> std::string {
+         options.m_breakOnLowInvalid = false;
+         return {};
+     }},
+    {"--no-break-high", false, std::nullopt,
+     [](std::string_view, clExecOptions& options) -> std::string {
+         options.m_breakOnHighInvalid = false;
+         return {};
+     }},
+    {"--input", true, std::nullopt,
+     [](std::string_view value, clExecOptions& options) -> std::string {
+         uint16_t input = 0;
+         std::string error = ParseWordOption("--input", value, input);
+         if (error.empty()) options.m_input = input;
+         return error;
+     }},
+    {"--trace", false, std::nullopt,
+     [](std::string_view, clExecOptions& options) -> std::string {
+         options.m_trace = true;
+         return {};
+     }},
+    {"--stats", true, std::nullopt,
+     [](std::string_view value, clExecOptions& options) -> std::string {
+         if (value.empty()) return "--stats needs a file name";
+         options.m_statsPath = std::string(value);
+         return {};
+     }},
+};
+
+const clOptionRule* FindRule(std::string_view name) {
+    for (const clOptionRule& rule : kOptionRules) {
+        if (name == rule.m_name) return &rule;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool ParseHexWord(std::string_view text, uint16_t& value) {
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
+    if (text.empty()) return false;
+    unsigned result = 0;
+    for (char c : text) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+        const unsigned digit = std::isdigit(static_cast<unsigned char>(c))
+                                   ? c - '0'
+                                   : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10;
+        result = result * 16 + digit;
+        if (result > 0xFFFF) return false;
+    }
+    value = static_cast<uint16_t>(result);
+    return true;
+}
+
+bool ParseCount(std::string_view text, long long& value) {
+    if (text.empty()) return false;
+    long long result = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        if (result > (std::numeric_limits<long long>::max() - (c - '0')) / 10) return false;
+        result = result * 10 + (c - '0');
+    }
+    value = result;
+    return true;
+}
+
+std::string ParseExecOptions(const clCliArgs& args, ExecMode mode, clExecOptions& options) {
+    bool haveProgram = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.size() < 2 || arg[0] != '-') {
+            if (haveProgram) return "unexpected argument '" + arg + "'";
+            options.m_program = arg;
+            haveProgram = true;
+            continue;
+        }
+        const clOptionRule* rule = FindRule(arg);
+        if (!rule) return "unknown option '" + arg + "'";
+        if (rule->m_onlyFor && *rule->m_onlyFor != mode) {
+            return arg + " is an option of " + (mode == ExecMode::kRun ? "step" : "run") + " only";
+        }
+        std::string_view value;
+        if (rule->m_takesValue) {
+            if (i + 1 >= args.size()) return arg + " needs a value";
+            value = args[++i];
+        }
+        std::string error = rule->m_apply(value, options);
+        if (!error.empty()) return error;
+    }
+    if (!haveProgram) return "no program file given";
+    if (mode == ExecMode::kStep && !options.m_count) return "step needs --count N";
+    return {};
+}

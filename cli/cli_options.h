@@ -1,0 +1,42 @@
+// The arguments of the run and step commands.
+//
+// ParseExecOptions fills a clExecOptions from the arguments after the command name and returns an empty
+// string, or the reason why the arguments are wrong. Values and addresses are hexadecimal words, with
+// or without "0x", in either case (ParseHexWord); counts are decimal (ParseCount).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli_command.h"
+
+enum class ExecMode { kRun, kStep };
+
+struct clRegisterSetting {
+    int m_reg;  // REG_R0 .. REG_PS
+    uint16_t m_value;
+};
+
+struct clExecOptions {
+    std::string m_program;
+    // step: the number of steps; not set when --count is missing.
+    std::optional<long long> m_count;
+    // run: halt after this many steps; 0 for no limit.
+    long long m_maxSteps = 0;
+    std::vector<uint16_t> m_breakpoints;
+    std::vector<clRegisterSetting> m_settings;
+    uint16_t m_vectorBase = 0x0000;
+    bool m_breakOnLowInvalid = true;
+    bool m_breakOnHighInvalid = true;
+    std::optional<uint16_t> m_input;
+    bool m_trace = false;
+    std::optional<std::string> m_statsPath;
+};
+
+std::string ParseExecOptions(const clCliArgs& args, ExecMode mode, clExecOptions& options);
+
+bool ParseHexWord(std::string_view text, uint16_t& value);
+bool ParseCount(std::string_view text, long long& value);

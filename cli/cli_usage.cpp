@@ -1,0 +1,43 @@
+#include "cli_usage.h"
+
+#include "cli_command.h"
+
+namespace {
+
+constexpr const char* kOptions =
+    "\n"
+    "Options of run and step:\n"
+    "  --max-steps N        (run only, N >= 1) halt the run if it is still going after N steps\n"
+    "  --break ADDR         set a breakpoint at ADDR (repeatable)\n"
+    "  --set REG=VALUE      set R0, R1, R2, R3, SP, PS or PC before executing (repeatable)\n"
+    "  --vector-base VALUE  0000 or FFF0, selected before the program is loaded\n"
+    "  --no-break-low       do not stop on accesses to 0x9000-0x9FFF\n"
+    "  --no-break-high      do not stop on accesses to 0xA100-0xFFFF\n"
+    "  --input VALUE        set the input word before executing\n"
+    "  --trace              print every trace entry as it is stored, oldest first\n"
+    "  --stats FILE         save the execution counts to FILE after executing\n"
+    "\n"
+    "Values and addresses are hexadecimal, with or without 0x; counts N are decimal.\n"
+    "Every program is loaded into a fresh machine: random memory, reset, the Intel HEX file, reset.\n"
+    "After run and step the last line shows PC, SP, PS, R0-R3, the cycles and the instructions.\n"
+    "Exit status: 0 after executing; 1 when the program could not be loaded to its end record (nothing\n"
+    "is executed then) or a file could not be written; 2 for a wrong command line.\n";
+
+}  // namespace
+
+void PrintUsage(std::FILE* out) {
+    std::fputs("Usage:\n", out);
+    for (const clCliCommand& command : CliCommands())
+        std::fprintf(out, "  brontium-cli %s\n", command.m_synopsis);
+    std::fputs("  brontium-cli --help\n\nCommands:\n", out);
+    for (const clCliCommand& command : CliCommands())
+        std::fprintf(out, "  %-9s %s\n", command.m_name, command.m_summary);
+    std::fputs(kOptions, out);
+}
+
+int UsageError(const std::string& reason) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "brontium-cli: %s\n\n", reason.c_str());
+    PrintUsage(stderr);
+    return kExitUsage;
+}

@@ -1,0 +1,151 @@
+#include "hex_loader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+#include "cl_host.h"
+#include "cl_simulator.h"
+
+namespace {
+
+constexpr const char* kCouldNotOpen = "Could not open file.";
+constexpr const char* kNoEndRecord = "Error in, or end of, file before finding end record.";
+constexpr const char* kBadlyFormed = "Badly formed hex record";
+constexpr const char* kLengthWrong = "Badly formed hex record (length wrong)";
+constexpr const char* kChecksumMismatch = "Checksum mismatch";
+constexpr const char* kTypeNotHandled = "Record type not handled (not 0 or 1)";
+
+// A record is read as text of at most this many characters, its line end not counted. The longest data
+// record needs 521, so a longer line is never a record: it is refused as badly formed.
+constexpr std::size_t kMaxLineLength = 549;
+
+constexpr int kRecordData = 0;
+constexpr int kRecordEnd = 1;
+
+enum class LineResult { kLine, kTooLong, kEnd };
+
+// Reads one line without its line end ("\n", or "\r\n" as on text files of other hosts). Stops reading
+// once the line is too long, so an endless line costs bounded memory. NUL and other bytes are kept as
+// they are and later refused as non-hexadecimal.
+LineResult ReadLine(std::streambuf& in, std::string& line) {
+    line.clear();
+    int c = in.sbumpc();
+    if (c == std::char_traits<char>::eof()) return LineResult::kEnd;
+    while (c != std::char_traits<char>::eof() && c != '\n') {
+        // One more character than the limit is kept: it may be the CR of a CR LF line end.
+        if (line.size() > kMaxLineLength) return LineResult::kTooLong;
+        line.push_back(static_cast<char>(c));
+        c = in.sbumpc();
+    }
+    if (c == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
+    return line.size() > kMaxLineLength ? LineResult::kTooLong : LineResult::kLine;
+}
+
+// Value of a hexadecimal digit of either case, or -1.
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The byte written as the two digits at text[pos]; the digits are known to be valid.
+int HexByte(std::string_view text, std::size_t pos) {
+    return HexDigit(text[pos]) * 16 + HexDigit(text[pos + 1]);
+}
+
+// The text after the colon: an even number, at least 10, of hexadecimal digits.
+bool IsWellFormed(std::string_view line) {
+    if (line.empty() || line[0] != ':') return false;
+    const std::string_view text = line.substr(1);
+    if (text.size() < 10 || text.size() % 2 != 0) return false;
+    for (char c : text) {
+        if (HexDigit(c) < 0) return false;
+    }
+    return true;
+}
+
+enum class RecordResult { kNext, kStop, kEnd };
+
+// Stores the bytes of a data record as they are read, then compares its checksum.
+RecordResult LoadDataRecord(std::string_view text, clSimulator& sim, clHost& host) {
+    const int count = HexByte(text, 0);
+    if (text.size() != static_cast<std::size_t>(2 * count + 10)) {
+        host.ShowMessage(kLengthWrong);
+        return RecordResult::kNext;
+    }
+    const int address = HexByte(text, 2) * 256 + HexByte(text, 4);
+    int sum = count + (address >> 8) + (address & 0xFF) + kRecordData;
+    for (int i = 0; i < count; ++i) {
+        const int byte = HexByte(text, 8 + 2 * i);
+        sim.m_pMemory[(address + i) & 0xFFFF] = static_cast<uint8_t>(byte);
+        sum += byte;
+    }
+    const int expected = (0 - sum) & 0xFF;
+    if (HexByte(text, 8 + 2 * count) != expected) {
+        host.ShowMessage(kChecksumMismatch);
+        return RecordResult::kStop;
+    }
+    return RecordResult::kNext;
+}
+
+RecordResult LoadRecord(std::string_view line, clSimulator& sim, clHost& host) {
+    if (!IsWellFormed(line)) {
+        host.ShowMessage(kBadlyFormed);
+        return RecordResult::kStop;
+    }
+    const std::string_view text = line.substr(1);
+    switch (HexByte(text, 6)) {
+        case kRecordData:
+            return LoadDataRecord(text, sim, host);
+        case kRecordEnd:
+            // The end record's count, address, data and checksum are not examined.
+            sim.Reset(host);
+            return RecordResult::kEnd;
+        default:
+            host.ShowMessage(kTypeNotHandled);
+            return RecordResult::kStop;
+    }
+}
+
+}  // namespace
+
+bool LoadIntelHex(std::istream& in, clSimulator& sim, clHost& host) {
+    std::streambuf* buffer = in.rdbuf();
+    std::string line;
+    line.reserve(kMaxLineLength + 2);
+    while (true) {
+        const LineResult read = buffer ? ReadLine(*buffer, line) : LineResult::kEnd;
+        if (read == LineResult::kEnd) {
+            host.ShowMessage(kNoEndRecord);
+            return false;
+        }
+        if (read == LineResult::kTooLong) {
+            host.ShowMessage(kBadlyFormed);
+            return false;
+        }
+        switch (LoadRecord(line, sim, host)) {
+            case RecordResult::kNext:
+                break;
+            case RecordResult::kStop:
+                return false;
+            case RecordResult::kEnd:
+                return true;
+        }
+    }
+}
+
+bool LoadIntelHexFile(const std::string& path, clSimulator& sim, clHost& host) {
+    std::error_code error;
+    std::ifstream in;
+    // A directory opens like a file on some systems but has no lines to read.
+    if (!std::filesystem::is_directory(path, error)) in.open(path, std::ios::in | std::ios::binary);
+    if (!in.is_open()) {
+        host.ShowMessage(kCouldNotOpen);
+        return false;
+    }
+    return LoadIntelHex(in, sim, host);
+}
