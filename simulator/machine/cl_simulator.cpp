@@ -1,7 +1,33 @@
 // Construction, memory fill, reset and the program listing; the statistics and input controls.
 #include <algorithm>
+#include <cstring>
 
 #include "cl_simulator.h"
+#include "disassembler.h"
+
+namespace {
+
+// Byte prefix of a listing line, " %04X : %02X %02X %02X | " with unused byte columns blank.
+constexpr int kPrefixLength = 19;
+constexpr char kPrefixTemplate[] = "      :          | ";
+static_assert(sizeof kPrefixTemplate - 1 == kPrefixLength);
+// Room left behind the prefix for the instruction text, terminator included.
+constexpr int kDisassemblySize = 80;
+
+void PutHex(char* out, unsigned value, int digits) {
+    for (int i = digits - 1; i >= 0; --i) {
+        out[i] = "0123456789ABCDEF"[value & 0xF];
+        value >>= 4;
+    }
+}
+
+void WritePrefix(char* out, const uint8_t* memory, int address, int nBytes) {
+    std::memcpy(out, kPrefixTemplate, kPrefixLength);
+    PutHex(out + 1, static_cast<unsigned>(address), 4);
+    for (int i = 0; i < nBytes; ++i) PutHex(out + 8 + 3 * i, memory[(address + i) & 0xFFFF], 2);
+}
+
+}  // namespace
 
 clSimulator::clSimulator() {
     m_pListing = new clListingLine[kMaxListingLines];
@@ -62,9 +88,23 @@ void clSimulator::Reset(clHost& host) {
 }
 
 void clSimulator::BuildListing() {
-    // Interim until the decoder is in the model library: an empty listing.
     std::fill_n(m_pListingIndex, kMemorySize, -1);
-    m_nListingLines = 0;
+    // External RAM is decoded linearly from 0x0000; the last instruction may reach into 0x8000-0x8001.
+    int address = 0;
+    int j = 0;
+    while (address < kMaxListingLines) {
+        clListingLine& line = m_pListing[j];
+        delete line.m_pDecode;
+        line.m_pDecode = DecodeInstruction(m_pMemory, static_cast<uint16_t>(address));
+        line.m_address = address;
+        m_pListingIndex[address] = j;
+        const int nBytes = line.m_pDecode->NumBytes();
+        WritePrefix(line.m_text, m_pMemory, address, nBytes);
+        line.m_pDecode->Disassemble(line.m_text + kPrefixLength, kDisassemblySize);
+        ++j;
+        address += nBytes;
+    }
+    m_nListingLines = j;
 }
 
 void clSimulator::ClearStats() { std::fill_n(m_execCount, kMemorySize, 0); }

@@ -1,0 +1,63 @@
+// Test support for the machine: a host that records instead of showing, and a machine holding a small
+// program written byte by byte over a memory of NOPs.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cl_host.h"
+#include "cl_simulator.h"
+
+// Collects messages and hints; PumpMessages counts calls and runs m_onPump, if set.
+class RecordingHost : public clHost {
+public:
+    std::vector<std::string> m_messages;
+    std::vector<clChangeHint> m_hints;
+    int m_pumps = 0;
+    std::function<void()> m_onPump;
+
+    void UpdateAllViews(const clChangeHint& hint) override { m_hints.push_back(hint); }
+    void ShowMessage(const char* text) override { m_messages.push_back(text); }
+    void PumpMessages() override {
+        ++m_pumps;
+        if (m_onPump) m_onPump();
+    }
+};
+
+// Every byte 0xFF (NOP, one byte, one cycle) until a test writes its program and resets.
+class MachineTest : public ::testing::Test {
+protected:
+    static constexpr uint8_t kNop = 0xFF;
+
+    MachineTest() { std::fill_n(m.m_pMemory, clSimulator::kMemorySize, kNop); }
+
+    void Write(int address, std::initializer_list<uint8_t> bytes) {
+        for (uint8_t b : bytes) m.m_pMemory[address++ & 0xFFFF] = b;
+    }
+
+    // Resets and forgets what the reset told the host.
+    void ResetQuietly() {
+        m.Reset(host);
+        host.m_hints.clear();
+    }
+
+    void Step() {
+        bool violation = false;
+        m.Step(host, violation);
+    }
+
+    // The whole trace, newest first.
+    std::vector<std::string> Trace() const {
+        std::vector<std::string> entries;
+        for (int k = 0; k < m.m_traceCount; ++k) entries.push_back(m.TraceEntry(k));
+        return entries;
+    }
+
+    clSimulator m;
+    RecordingHost host;
+};

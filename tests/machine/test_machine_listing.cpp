@@ -1,0 +1,149 @@
+// Construction, memory fill, reset and the program listing.
+#include <cstring>
+
+#include "machine_fixture.h"
+
+TEST(MachineConstruction, StartsWithZeroRegistersAndEmptyTables) {
+    clSimulator m;
+    for (int r = REG_R0; r <= REG_VBASE; ++r) EXPECT_EQ(m.m_registers[r], 0) << "register " << r;
+    EXPECT_TRUE(m.m_breakOnLowInvalid);
+    EXPECT_TRUE(m.m_breakOnHighInvalid);
+    EXPECT_FALSE(m.m_running);
+    EXPECT_EQ(m.m_nListingLines, 0);
+    EXPECT_EQ(m.m_cycleCount, 0);
+    EXPECT_TRUE(m.m_bus.m_writeEnable);
+    EXPECT_EQ(m.m_bus.m_memory, m.m_pMemory);
+    for (int a = 0; a < clSimulator::kMemorySize; ++a) {
+        ASSERT_EQ(m.m_pBreakpoints[a], 0) << a;
+        ASSERT_EQ(m.m_pListingIndex[a], -1) << a;
+        ASSERT_EQ(m.m_execCount[a], 0) << a;
+    }
+}
+
+TEST(MachineConstruction, RandomiseMemoryGivesTheSameVariedBytesEveryTime) {
+    clSimulator a;
+    clSimulator b;
+    a.RandomiseMemory();
+    b.RandomiseMemory();
+    EXPECT_EQ(std::memcmp(a.m_pMemory, b.m_pMemory, clSimulator::kMemorySize), 0);
+    int histogram[256] = {};
+    for (int i = 0; i < clSimulator::kMemorySize; ++i) ++histogram[a.m_pMemory[i]];
+    for (int v = 0; v < 256; ++v) EXPECT_GT(histogram[v], 128) << "byte value " << v;
+}
+
+TEST(MachineListing, RandomImageKeepsTheIndexAndLineInvariants) {
+    clSimulator m;
+    RecordingHost host;
+    m.RandomiseMemory();
+    m.Reset(host);
+
+    ASSERT_GT(m.m_nListingLines, 0);
+    ASSERT_LE(m.m_nListingLines, clSimulator::kMaxListingLines);
+    EXPECT_EQ(m.m_pListing[0].m_address, 0);
+    int expectedIndex[clSimulator::kMemorySize];
+    std::fill_n(expectedIndex, clSimulator::kMemorySize, -1);
+    for (int j = 0; j < m.m_nListingLines; ++j) {
+        const clListingLine& line = m.m_pListing[j];
+        ASSERT_NE(line.m_pDecode, nullptr);
+        ASSERT_LT(line.m_address, 0x8000);
+        if (j + 1 < m.m_nListingLines)
+            ASSERT_EQ(m.m_pListing[j + 1].m_address, line.m_address + line.m_pDecode->NumBytes()) << j;
+        else
+            EXPECT_GE(line.m_address + line.m_pDecode->NumBytes(), 0x8000);
+        expectedIndex[line.m_address] = j;
+    }
+    for (int a = 0; a < clSimulator::kMemorySize; ++a) ASSERT_EQ(m.m_pListingIndex[a], expectedIndex[a]) << a;
+}
+
+TEST_F(MachineTest, ListingPrefixesShowAddressAndBytesForEachLength) {
+    Write(0x0000, {0xFF});              // 0000  NOP
+    Write(0x0001, {0xD5, 0x12});        // 0001  LD.B R1, #0x12
+    Write(0x0003, {0xD0, 0x34, 0x12});  // 0003  LD.W R0, #0x1234
+    Write(0x0006, {0xB8, 0x00, 0x90});  // 0006  ST.W 0x9000, R0
+    ResetQuietly();
+
+    const char* expected[] = {
+        " 0000 : FF       | NOP     ",
+        " 0001 : D5 12    | LD.B    R1, #0x12",
+        " 0003 : D0 34 12 | LD.W    R0, #0x1234",
+        " 0006 : B8 00 90 | ST.W    0x9000, R0",
+    };
+    for (int j = 0; j < 4; ++j) EXPECT_STREQ(m.m_pListing[j].Text(), expected[j]) << j;
+    EXPECT_EQ(m.m_pListingIndex[0x0003], 2);
+    EXPECT_EQ(m.m_pListingIndex[0x0004], -1);
+}
+
+TEST_F(MachineTest, ThreeByteInstructionAt7FFEIsTheLastLineAndShowsBytesPast8000) {
+    Write(0x7FFE, {0xD0, 0x34});  // 7FFE  LD.W R0, #0x..34, high byte at 0x8000
+    Write(0x8000, {0x12});
+    ResetQuietly();
+
+    ASSERT_EQ(m.m_nListingLines, 0x7FFF);
+    const clListingLine& last = m.m_pListing[m.m_nListingLines - 1];
+    EXPECT_EQ(last.m_address, 0x7FFE);
+    EXPECT_STREQ(last.Text(), " 7FFE : D0 34 12 | LD.W    R0, #0x1234");
+    EXPECT_EQ(m.m_pListingIndex[0x7FFF], -1);
+    EXPECT_EQ(m.m_pListingIndex[0x8000], -1);
+}
+
+TEST_F(MachineTest, AllNopImageFillsEveryListingLine) {
+    ResetQuietly();
+    EXPECT_EQ(m.m_nListingLines, clSimulator::kMaxListingLines);
+    EXPECT_EQ(m.m_pListingIndex[0x7FFF], 0x7FFF);
+}
+
+TEST_F(MachineTest, ResetSetsPcResetsTraceAndPeripheralsAndKeepsRegisters) {
+    const uint16_t kept[] = {0x1111, 0x2222, 0x3333, 0x4444, 0xA080};
+    for (int r = REG_R0; r <= REG_SP; ++r) m.m_registers[r] = kept[r];
+    m.m_registers[REG_PS] = 0x00A5;
+    m.m_registers[REG_VBASE] = 0xFFF0;
+    m.m_pBreakpoints[0x0010] = 1;
+    ResetQuietly();
+    Step();
+    m.m_registers[REG_PC] = 0;
+    Step();
+    Step();
+    m.m_breakOnLowInvalid = false;
+    m.SelectJoystick(3);
+    m.m_timerCtrl = 7;
+    host.m_hints.clear();
+
+    m.Reset(host);
+
+    EXPECT_EQ(m.m_registers[REG_PC], 0xFFF0);
+    for (int r = REG_R0; r <= REG_SP; ++r) EXPECT_EQ(m.m_registers[r], kept[r]);
+    EXPECT_EQ(m.m_registers[REG_PS], 0x00A5);
+    EXPECT_EQ(m.m_pBreakpoints[0x0010], 1);
+    EXPECT_FALSE(m.m_breakOnLowInvalid);
+    EXPECT_EQ(Trace(), std::vector<std::string>{"RESET"});
+    EXPECT_EQ(m.m_traceHead, 0);
+    EXPECT_EQ(m.m_instructionCount, 0);
+    EXPECT_EQ(m.m_cycleCount, 0);
+    EXPECT_EQ(m.m_counter, 0);
+    EXPECT_EQ(m.m_timer, 0);
+    EXPECT_EQ(m.m_timerCtrl, 0);
+    EXPECT_EQ(m.m_joystick, 0);
+    EXPECT_EQ(m.m_input, 0xFFFF);
+    EXPECT_EQ(m.m_execCount[0], 0);
+    EXPECT_EQ(m.m_execCount[0xFFF0], 0);
+
+    ASSERT_EQ(host.m_hints.size(), 1u);
+    const clChangeHint& hint = host.m_hints[0];
+    EXPECT_TRUE(hint.m_registersChanged);
+    EXPECT_TRUE(hint.m_pcChanged);
+    EXPECT_FALSE(hint.m_breakpointsChanged);
+    EXPECT_FALSE(hint.m_runEnded);
+    EXPECT_EQ(hint.m_nWrites, 0);
+}
+
+TEST_F(MachineTest, BytesChangedAfterResetDoNotChangeTheListedInstruction) {
+    Write(0x0000, {0xD0, 0x34, 0x12});  // 0000  LD.W R0, #0x1234
+    ResetQuietly();
+    Write(0x0000, {0xD1, 0x00, 0x00});  // now LD.W R1, #0x0000 in memory only
+
+    Step();
+
+    EXPECT_EQ(m.m_registers[REG_R0], 0x1234);
+    EXPECT_EQ(m.m_registers[REG_R1], 0x0000);
+    EXPECT_STREQ(m.m_pListing[0].Text(), " 0000 : D0 34 12 | LD.W    R0, #0x1234");
+}
