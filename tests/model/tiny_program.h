@@ -1,0 +1,75 @@
+// A bare machine for tests written as tiny programs.
+//
+// Put the instruction bytes at an address with Load (which also points PC there), set registers and
+// memory, then Step: it decodes at PC as the machine does, empties the bus log and executes. Log() gives
+// the bus log as one line ("Wr.B [0FFE] 34, Wr.B [0FFF] 12") and Flags() PS as letters, so a failing
+// expectation shows what differs.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "disassembler.h"
+#include "emu_core.h"
+#include "emu_mem_access.h"
+
+namespace tiny {
+
+// PS as its flag letters, bit 0 first, '-' for a clear flag; a set high byte shows as "+hi".
+inline std::string Flags(uint16_t ps) {
+    std::string s = "INZVXCDU";
+    for (int bit = 0; bit < 8; ++bit)
+        if (!(ps & (1 << bit))) s[bit] = '-';
+    if (ps & 0xFF00) s += "+hi";
+    return s;
+}
+
+inline std::string Text(const clDecode& instruction) {
+    char buffer[100];
+    instruction.Disassemble(buffer, sizeof buffer);
+    return buffer;
+}
+
+struct Program {
+    clRegisterFile regs;
+    std::vector<uint8_t> memory = std::vector<uint8_t>(65536);
+    clMemAccess bus{memory.data()};
+    // The instruction of the last Step, kept so that its cycles and text can be checked.
+    std::unique_ptr<clDecode> last;
+
+    Program() { bus.m_writeEnable = true; }
+
+    void Load(uint16_t address, std::initializer_list<uint8_t> bytes) {
+        Poke(address, bytes);
+        regs[REG_PC] = address;
+    }
+
+    void Poke(uint16_t address, std::initializer_list<uint8_t> bytes) {
+        for (uint8_t b : bytes) memory[address++] = b;
+    }
+
+    clDecode& Step() {
+        last.reset(DecodeInstruction(memory.data(), regs[REG_PC]));
+        bus.ClearLog();
+        last->Execute(regs, bus);
+        return *last;
+    }
+
+    std::string Log() const {
+        std::string text;
+        for (int i = 0; i < bus.m_count; ++i) {
+            char entry[32];
+            std::snprintf(entry, sizeof entry, bus.m_logSize[i] == 'W' ? "%s.%c [%04X] %04X" : "%s.%c [%04X] %02X",
+                          bus.m_logKind[i], bus.m_logSize[i], bus.m_logAddress[i], bus.m_logValue[i]);
+            if (i > 0) text += ", ";
+            text += entry;
+        }
+        return text;
+    }
+};
+
+}  // namespace tiny
