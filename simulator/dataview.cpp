@@ -1,0 +1,113 @@
+#include "dataview.h"
+
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "brontiumdoc.h"
+#include "cl_change_hint.h"
+#include "cl_simulator.h"
+#include "registervalue.h"
+#include "resethint.h"
+#include "viewtext.h"
+
+CDataView::CDataView(QWidget* parent) : QWidget(parent), m_font(ViewFont()) {
+    setWindowTitle(QStringLiteral("Data"));
+    m_scroller.m_pLineHeight = &m_lineHeight;
+    m_scroller.m_pNofLines = &m_nofLines;
+    m_scroller.m_pParent = this;
+}
+
+void CDataView::OnInitialUpdate() {
+    SetFrameCaption(QStringLiteral("Data"));
+    m_scroller.Create(101);
+}
+
+void CDataView::SetRange(const QString& title, int baseAddress, int size) {
+    SetFrameCaption(title);
+    m_baseAddress = baseAddress;
+    m_size = size;
+    m_nofLines = size / kBytesPerRow;
+    m_scroller.UpdateScrollInfo();
+}
+
+void CDataView::OnUpdate(const clChangeHint* hint) {
+    const clSimulator* machine = Machine();
+    if (!hint || !machine || machine->m_running) return;
+    if (hint->m_nWrites > 0 || hint->m_runEnded || IsResetHint(*hint, *machine)) RequestRepaint();
+}
+
+void CDataView::Draw(QPainter& painter) {
+    const clSimulator* machine = Machine();
+    if (!machine) return;
+    painter.setFont(m_font);
+    painter.setPen(Qt::black);
+    const QFontMetrics metrics = painter.fontMetrics();
+    for (int i = 0; i < m_scroller.m_nofVisibleLines; ++i) {
+        const int y = i * m_lineHeight;
+        const int address = m_baseAddress + kBytesPerRow * (m_scroller.m_firstLine + i);
+        DrawTextTopLeft(painter, 0, y, QString::asprintf("%04X :", address & 0xFFFF));
+        for (int j = 0; j < kBytesPerRow; ++j) {
+            const QString text = QString::asprintf("%02X", machine->m_pMemory[(address + j) & 0xFFFF]);
+            const int x = (2 * j + 4) * m_lineHeight;
+            DrawTextTopLeft(painter, x, y, text);
+            m_columnLeft[j] = x;
+            m_columnRight[j] = x + metrics.horizontalAdvance(text);
+        }
+    }
+}
+
+void CDataView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::white);
+    Draw(painter);
+}
+
+void CDataView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_scroller.OnSize(0, event->size().width(), event->size().height());
+}
+
+void CDataView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QWidget::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton || !Machine()) return;
+    const QPoint point = event->position().toPoint();
+    const int row = point.y() / m_lineHeight;
+    if (point.y() < 0 || row >= m_scroller.m_nofVisibleLines) return;
+    for (int j = 0; j < kBytesPerRow; ++j) {
+        if (m_columnLeft[j] < point.x() && point.x() < m_columnRight[j]) {
+            EditByte((row + m_scroller.m_firstLine) * kBytesPerRow + m_baseAddress + j);
+            return;
+        }
+    }
+}
+
+void CDataView::EditByte(int address) {
+    clSimulator* machine = Machine();
+    CRegisterValue dialog(this);
+    dialog.m_label = QString::asprintf("%04X", address);
+    dialog.m_value = QString::asprintf("%02X", machine->m_pMemory[address]);
+    dialog.m_title = QStringLiteral("Change Memory Value");
+    uint32_t value = 0;
+    // Cancel, or a text that does not start with a hexadecimal number, leaves the byte as it is.
+    if (dialog.exec() != QDialog::Accepted || !CRegisterValue::ReadHex(dialog.m_value, value)) return;
+    machine->m_pMemory[address] = static_cast<uint8_t>(value);
+    clChangeHint hint;
+    hint.AddWrite(address);
+    GetDocument()->UpdateAllViews(hint);
+}
+
+void CDataView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* gotoAction = menu.addAction(QStringLiteral("Goto..."));
+    if (menu.exec(event->globalPos()) == gotoAction) OnGoto();
+}
+
+void CDataView::OnGoto() {
+    int address = 0;
+    if (GetDocument() && GetDocument()->AskGotoAddress(this, m_baseAddress, m_baseAddress + m_size, address))
+        m_scroller.SetFirstLine((address - m_baseAddress) / kBytesPerRow);
+}

@@ -1,0 +1,53 @@
+// A memory data window: a range of memory as a hexadecimal dump, 16 bytes to a row, scrolled with
+// CMultiLineHelper. After the view is attached, SetRange gives it its caption and range, e.g.
+//   view->SetRange("Internal RAM data", 0xA000, 256);
+// A double-click on a byte edits it (CRegisterValue) and tells every view of the document; "Goto..." in
+// the context menu scrolls to a typed address. It redraws on written memory, at the end of a run and on a
+// reset, never during a run.
+#pragma once
+
+#include <QFont>
+#include <QWidget>
+
+#include "brontiumview.h"
+#include "multilinehelper.h"
+
+class QPainter;
+
+class CDataView : public QWidget, public CBrontiumView {
+    Q_OBJECT
+public:
+    explicit CDataView(QWidget* parent = nullptr);
+
+    void OnInitialUpdate() override;
+    void OnUpdate(const clChangeHint* hint) override;
+
+    // Caption of the frame, first address and number of bytes (a multiple of 16) of the range.
+    void SetRange(const QString& title, int baseAddress, int size);
+    // The "Goto..." command: asks for an address in the range and brings its row to the top.
+    void OnGoto();
+    // Draws the visible rows and records the byte columns' bounds.
+    void Draw(QPainter& painter);
+
+    static constexpr int kBytesPerRow = 16;
+
+    CMultiLineHelper m_scroller;
+    int m_lineHeight = 15;
+    int m_nofLines = 100;
+    int m_baseAddress = 0;
+    int m_size = 100 * kBytesPerRow;
+    // Left and right x of each byte column's text, as last drawn; a double-click between them edits it.
+    int m_columnLeft[kBytesPerRow] = {};
+    int m_columnRight[kBytesPerRow] = {};
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void EditByte(int address);
+
+    QFont m_font;
+};

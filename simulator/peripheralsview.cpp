@@ -1,0 +1,213 @@
+#include "peripheralsview.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "cl_simulator.h"
+#include "contentscroll.h"
+#include "viewtext.h"
+
+namespace {
+
+constexpr int h = CPeripheralsView::kLineHeight;
+
+// The joystick: left edge of each circle, its offset below the base line, and the digit of its
+// direction bit with the digit's place relative to the circle. Index = position.
+struct JoystickCircle {
+    int x;
+    int yOffset;
+    const char* digit;
+    int digitDx;
+    int digitDy;
+};
+constexpr JoystickCircle kJoystick[] = {
+    {4 * h, 3 * h, nullptr, 0, 0},  // 0 centre
+    {4 * h, 1 * h, "0", 0, -h},     // 1 up: digit above
+    {4 * h, 5 * h, "1", 0, h},      // 2 down: digit below
+    {2 * h, 3 * h, "2", -h, 0},     // 3 left: digit to the left
+    {6 * h, 3 * h, "3", h, 0},      // 4 right: digit to the right
+};
+
+// The symbol in the row above each switch box (the buttons of a game pad).
+enum class SwitchSymbol { None, Square, Triangle, Circle, Cross, Text };
+struct SwitchMark {
+    SwitchSymbol symbol;
+    const char* text;
+};
+constexpr SwitchMark kSwitchMarks[CPeripheralsView::kNofSwitches] = {
+    {SwitchSymbol::Square, nullptr},   {SwitchSymbol::Triangle, nullptr}, {SwitchSymbol::Circle, nullptr},
+    {SwitchSymbol::Cross, nullptr},    {SwitchSymbol::Text, "L1"},        {SwitchSymbol::Text, "L2"},
+    {SwitchSymbol::Text, "R1"},        {SwitchSymbol::Text, "R2"},        {SwitchSymbol::None, nullptr},
+    {SwitchSymbol::None, nullptr},     {SwitchSymbol::None, nullptr},     {SwitchSymbol::None, nullptr},
+};
+
+// The shape bounded by left/top inclusive and right/bottom exclusive, as Qt outlines it with a
+// one-pixel pen (Qt strokes a rectangle or an ellipse one pixel beyond its width and height).
+QRect Cell(int left, int top, int right, int bottom) { return QRect(left, top, right - left - 1, bottom - top - 1); }
+
+// A rectangle of four lines through both corners.
+void DrawFrame(QPainter& painter, QPoint topLeft, QPoint bottomRight) {
+    const QPoint corners[] = {topLeft, {bottomRight.x(), topLeft.y()}, bottomRight,
+                              {topLeft.x(), bottomRight.y()}, topLeft};
+    painter.drawPolyline(corners, 5);
+}
+
+}  // namespace
+
+CPeripheralsView::CPeripheralsView(QWidget* parent)
+    : QAbstractScrollArea(parent), m_font(ViewFont()), m_crossPen(Qt::black, 2) {
+    setWindowTitle(QStringLiteral("Peripherals"));
+}
+
+void CPeripheralsView::OnInitialUpdate() {
+    SetContentScroll(*this, kContentSize);
+    SetFrameCaption(QStringLiteral("Peripherals"));
+}
+
+void CPeripheralsView::OnUpdate(const clChangeHint* hint) {
+    if (hint) RequestRepaint();
+}
+
+void CPeripheralsView::Draw(QPainter& painter) {
+    const clSimulator* machine = Machine();
+    if (!machine) return;
+    painter.setFont(m_font);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::white);
+    const int x = 2;
+    int y = 0;
+    DrawTextTopLeft(painter, x, y,
+                    QString::asprintf("%12s : %08X", "Cycle Count", static_cast<unsigned>(machine->m_cycleCount)));
+    y += h + 4;
+    y += h;
+
+    DrawFrame(painter, {1, y - 2}, {15 * h + 1, y + 4 * h + 16});
+    DrawTextTopLeft(painter, x, y, QStringLiteral("TIMER BLOCK"));
+    y += h + 4;
+    const struct {
+        const char* name;
+        uint16_t value;
+    } timerRows[] = {{"Counter", machine->m_counter}, {"Timer", machine->m_timer}, {"Timer Ctrl", machine->m_timerCtrl}};
+    for (const auto& row : timerRows) {
+        DrawTextTopLeft(painter, x, y, QString::asprintf("%12s : %04X", row.name, row.value));
+        y += h + 4;
+    }
+    y += h;
+
+    DrawFrame(painter, {1, y - 2}, {40 * h + 1, y + 8 * h + 32});
+    DrawTextTopLeft(painter, x, y, QStringLiteral("I/O BLOCK"));
+    y += h + 6;
+    DrawTextTopLeft(painter, x, y, QString::asprintf("%12s : ", "Input"));
+    y += h + 4;
+    m_joystickBase = y;
+
+    DrawJoystick(painter);
+    DrawSwitches(painter);
+}
+
+void CPeripheralsView::DrawJoystick(QPainter& painter) {
+    const int selected = Machine()->m_joystick;
+    for (int p = 0; p < static_cast<int>(std::size(kJoystick)); ++p) {
+        const JoystickCircle& c = kJoystick[p];
+        const int top = m_joystickBase + c.yOffset;
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(Cell(c.x, top, c.x + h, top + h));
+        if (p == selected) {
+            painter.setBrush(Qt::black);
+            painter.drawEllipse(Cell(c.x + 2, top + 2, c.x + h - 2, top + h - 2));
+        }
+        if (c.digit) DrawTextTopLeft(painter, c.x + c.digitDx, top + c.digitDy, QString::fromLatin1(c.digit));
+    }
+    painter.setBrush(Qt::white);
+}
+
+void CPeripheralsView::DrawSwitches(QPainter& painter) {
+    const uint16_t input = Machine()->m_input;
+    const QPen thinPen(Qt::black, 1);
+    for (int s = 0; s < kNofSwitches; ++s) {
+        const int a = (kFirstSwitchColumn + 2 * s) * h;
+        const int b = m_joystickBase + 3 * h;
+        DrawTextTopLeft(painter, a, b + h, QString::asprintf("%X", s + 4));
+        painter.drawRect(Cell(a, b, a + h, b + h));
+        if (input & (1u << (s + 4))) {
+            painter.setPen(m_crossPen);
+            painter.drawLine(a, b, a + h - 1, b + h - 1);
+            painter.drawLine(a, b + h - 1, a + h - 1, b);
+            painter.setPen(thinPen);
+        }
+        // The symbol's square in the row above the box.
+        const int left = a + 2, top = b - h + 2, right = a + h - 2, bottom = b - 2;
+        switch (kSwitchMarks[s].symbol) {
+            case SwitchSymbol::None:
+                break;
+            case SwitchSymbol::Square:
+                painter.drawRect(Cell(left, top, right, bottom));
+                break;
+            case SwitchSymbol::Triangle: {
+                const QPoint corners[] = {{a + h / 2, top}, {right, bottom}, {left, bottom}};
+                painter.drawPolygon(corners, 3);
+                break;
+            }
+            case SwitchSymbol::Circle:
+                painter.drawEllipse(Cell(left, top, right, bottom));
+                break;
+            case SwitchSymbol::Cross:
+                painter.drawLine(left, top, right, bottom);
+                painter.drawLine(left, bottom, right, top);
+                break;
+            case SwitchSymbol::Text:
+                DrawTextTopLeft(painter, a, b - h, QString::fromLatin1(kSwitchMarks[s].text));
+                break;
+        }
+    }
+}
+
+int CPeripheralsView::JoystickAt(QPoint point) const {
+    for (int p = 0; p < static_cast<int>(std::size(kJoystick)); ++p) {
+        const int left = kJoystick[p].x;
+        const int top = m_joystickBase + kJoystick[p].yOffset;
+        if (point.x() >= left && point.x() <= left + h && point.y() >= top && point.y() <= top + h) return p;
+    }
+    return -1;
+}
+
+int CPeripheralsView::SwitchAt(QPoint point) const {
+    const int rowTop = m_joystickBase + 3 * h;
+    if (point.y() < rowTop || point.y() > rowTop + h) return -1;
+    // Columns alternate box, gap, box, ...: only even columns hold a switch.
+    const int column = point.x() / h - kFirstSwitchColumn;
+    if (column < 0 || column % 2 != 0 || column / 2 >= kNofSwitches) return -1;
+    return column / 2;
+}
+
+void CPeripheralsView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), Qt::white);
+    painter.translate(-ContentOffset(*this));
+    Draw(painter);
+}
+
+void CPeripheralsView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    SetContentScroll(*this, kContentSize);
+}
+
+void CPeripheralsView::mousePressEvent(QMouseEvent* event) {
+    clSimulator* machine = Machine();
+    // The hit areas come from the last drawing; before it nothing can be hit.
+    if (machine && event->button() == Qt::LeftButton && m_joystickBase >= 0) {
+        const QPoint point = event->position().toPoint() + ContentOffset(*this);
+        const int position = JoystickAt(point);
+        if (position >= 0) {
+            machine->SelectJoystick(position);
+            viewport()->update();
+        }
+        const int s = SwitchAt(point);
+        if (s >= 0) {
+            machine->ToggleSwitch(s);
+            viewport()->update();
+        }
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+}

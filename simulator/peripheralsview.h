@@ -1,0 +1,54 @@
+// The "Peripherals" window: the cycle count, the timer block and the input/output block with a four-way
+// joystick (five circles) and twelve switches (boxes, crossed while the switch bit is 1). A click on a
+// circle or a box changes the machine's inputs through clSimulator::SelectJoystick / ToggleSwitch; the
+// machine copies the input word into memory at its next step. Every change hint repaints the view, also
+// during a run, so the counters follow each step.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QFont>
+#include <QPen>
+#include <QSize>
+
+#include "brontiumview.h"
+
+class QPainter;
+
+class CPeripheralsView : public QAbstractScrollArea, public CBrontiumView {
+    Q_OBJECT
+public:
+    explicit CPeripheralsView(QWidget* parent = nullptr);
+
+    void OnInitialUpdate() override;
+    void OnUpdate(const clChangeHint* hint) override;
+
+    // Draws the view in content coordinates and records the joystick base line.
+    void Draw(QPainter& painter);
+
+    static constexpr int kLineHeight = 15;
+    // Column of switch 0, in units of kLineHeight; switch s stands at column kFirstSwitchColumn + 2 s.
+    static constexpr int kFirstSwitchColumn = 10;
+    static constexpr int kNofSwitches = 12;
+    // Everything drawn, down to the right and bottom lines of the I/O block frame.
+    static constexpr QSize kContentSize{602, 278};
+
+    // Top of the row below the "Input" line, found while drawing: the joystick hangs from it and the
+    // switch boxes stand three lines below it.
+    int m_joystickBase = -1;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void DrawJoystick(QPainter& painter);
+    void DrawSwitches(QPainter& painter);
+    // The position 0..4 whose circle holds the content point, or -1.
+    int JoystickAt(QPoint point) const;
+    // The switch 0..11 whose column on the switch row holds the content point, or -1.
+    int SwitchAt(QPoint point) const;
+
+    QFont m_font;
+    QPen m_crossPen;
+};

@@ -1,0 +1,88 @@
+#include "ramledsview.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "cl_change_hint.h"
+#include "cl_simulator.h"
+#include "contentscroll.h"
+#include "resethint.h"
+
+namespace {
+
+constexpr int kRamBase = 0xA000;
+constexpr int kRamSize = 0x100;
+constexpr int kBytesPerRow = 4;
+// A grid line after every eighth lamp, across and down.
+constexpr int kGridStep = 8 * CRAMledsView::kLedSize;
+
+}  // namespace
+
+CRAMledsView::CRAMledsView(QWidget* parent)
+    : QAbstractScrollArea(parent), m_litBrush(QColor(255, 0, 0)), m_unlitBrush(QColor(192, 192, 192)) {
+    setWindowTitle(QStringLiteral("RAM LEDs"));
+}
+
+void CRAMledsView::OnInitialUpdate() {
+    SetContentScroll(*this, kContentSize);
+    SetFrameCaption(QStringLiteral("RAM LEDs"));
+}
+
+QRect CRAMledsView::ByteRect(int address) {
+    const int offset = address - kRamBase;
+    const int group = offset % kBytesPerRow;
+    const int row = offset / kBytesPerRow;
+    return QRect(8 * group * kLedSize, row * kLedSize, 8 * kLedSize, kLedSize);
+}
+
+void CRAMledsView::OnUpdate(const clChangeHint* hint) {
+    const clSimulator* machine = Machine();
+    if (!hint || !machine) return;
+    if (IsResetHint(*hint, *machine)) {
+        RequestRepaint();
+        return;
+    }
+    const QPoint offset = ContentOffset(*this);
+    for (int i = 0; i < hint->m_nWrites; ++i) {
+        const int address = hint->m_writes[i];
+        if (address >= kRamBase && address < kRamBase + kRamSize) RequestRepaint(ByteRect(address).translated(-offset));
+    }
+}
+
+void CRAMledsView::Draw(QPainter& painter, const QRect& clip) {
+    const clSimulator* machine = Machine();
+    if (!machine) return;
+    painter.setPen(QPen(Qt::white, 1));
+    // Only the rows and lamp columns that meet the clip; a write repaints one byte's strip.
+    const int firstRow = std::max(0, clip.top() / kLedSize);
+    const int lastRow = std::min(kLedsDown - 1, clip.bottom() / kLedSize);
+    const int firstColumn = std::max(0, clip.left() / kLedSize);
+    const int lastColumn = std::min(kLedsAcross - 1, clip.right() / kLedSize);
+    for (int r = firstRow; r <= lastRow; ++r) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const int group = column / 8;
+            const int bit = column % 8;
+            const uint8_t byte = machine->m_pMemory[kRamBase + kBytesPerRow * r + group];
+            painter.setBrush((byte >> bit) & 1 ? m_litBrush : m_unlitBrush);
+            // A disc filling the cell, with a white rim.
+            painter.drawEllipse(QRect(column * kLedSize, r * kLedSize, kLedSize - 1, kLedSize - 1));
+        }
+    }
+    painter.setPen(QPen(Qt::black, 1));
+    for (int x = 0; x <= kContentSize.width(); x += kGridStep) painter.drawLine(x, 0, x, kContentSize.height());
+    for (int y = 0; y <= kContentSize.height(); y += kGridStep) painter.drawLine(0, y, kContentSize.width(), y);
+}
+
+void CRAMledsView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), Qt::white);
+    const QPoint offset = ContentOffset(*this);
+    painter.translate(-offset);
+    Draw(painter, event->rect().translated(offset));
+}
+
+void CRAMledsView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    SetContentScroll(*this, kContentSize);
+}

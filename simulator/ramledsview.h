@@ -1,0 +1,43 @@
+// The "RAM LEDs" window: every bit of internal RAM (0xA000-0xA0FF) as a lamp, red for 1 and light grey
+// for 0, 32 lamps across (four bytes, least significant bit on the left of each) and 64 rows down, with
+// a black grid every eight lamps. It follows memory writes byte by byte, also during a run, by asking
+// to repaint only the eight lamps of each written internal-RAM byte; a reset repaints it whole.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QBrush>
+#include <QRect>
+#include <QSize>
+
+#include "brontiumview.h"
+
+class QPainter;
+
+class CRAMledsView : public QAbstractScrollArea, public CBrontiumView {
+    Q_OBJECT
+public:
+    explicit CRAMledsView(QWidget* parent = nullptr);
+
+    void OnInitialUpdate() override;
+    void OnUpdate(const clChangeHint* hint) override;
+
+    // Draws the lamps that meet clip (content coordinates) and the whole grid.
+    void Draw(QPainter& painter, const QRect& clip);
+
+    // Side of the square cell of one lamp.
+    static constexpr int kLedSize = 10;
+    static constexpr int kLedsAcross = 32;
+    static constexpr int kLedsDown = 64;
+    static constexpr QSize kContentSize{kLedsAcross * kLedSize, kLedsDown * kLedSize};
+
+    // The eight lamps of the internal-RAM byte at address, in content coordinates.
+    static QRect ByteRect(int address);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QBrush m_litBrush;
+    QBrush m_unlitBrush;
+};

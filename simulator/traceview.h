@@ -1,0 +1,35 @@
+// The "Trace Log" window: the machine's trace store, newest entry on top, one line per entry, scrolled
+// with CMultiLineHelper over the machine's trace count. A scrolled view keeps showing the same ages
+// (the row under the top shows the k-th newest entry), so new entries push the text down. It stands
+// still during a run and catches up on the hint that ends it.
+#pragma once
+
+#include <QFont>
+#include <QWidget>
+
+#include "brontiumview.h"
+#include "multilinehelper.h"
+
+class QPainter;
+
+class CTraceView : public QWidget, public CBrontiumView {
+    Q_OBJECT
+public:
+    explicit CTraceView(QWidget* parent = nullptr);
+
+    void OnInitialUpdate() override;
+    void OnUpdate(const clChangeHint* hint) override;
+
+    // Draws the visible entries, from age m_firstLine on.
+    void Draw(QPainter& painter);
+
+    CMultiLineHelper m_scroller;
+    int m_lineHeight = 15;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QFont m_font;
+};

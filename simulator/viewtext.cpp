@@ -1,0 +1,17 @@
+#include "viewtext.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QString>
+
+QFont ViewFont() {
+    QFont font(QStringLiteral("Courier"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPixelSize(15);
+    return font;
+}
+
+void DrawTextTopLeft(QPainter& painter, int x, int y, const QString& text) {
+    painter.drawText(x, y + painter.fontMetrics().ascent(), text);
+}
