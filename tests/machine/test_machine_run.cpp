@@ -1,0 +1,120 @@
+// Runs: how they stop (breakpoint, halt, violation, PC without a line) and what they tell the host.
+#include "machine_fixture.h"
+
+namespace {
+
+const char* kNoLineMessage =
+    "The current PC location is either outside the external RAM or else it was not thought to be a valid "
+    "code location when the image was originally loaded. Refer to documentation as to how to proceed from "
+    "here.";
+
+}  // namespace
+
+TEST_F(MachineTest, RunStartedOnABreakpointExecutesItAndStopsAtTheNext) {
+    m.m_pBreakpoints[0x0000] = 1;
+    m.m_pBreakpoints[0x0002] = 1;
+    ResetQuietly();
+
+    m.Run(host);
+
+    EXPECT_FALSE(m.m_running);
+    EXPECT_EQ(m.m_registers[REG_PC], 0x0002);
+    EXPECT_EQ(m.m_instructionCount, 2);
+    EXPECT_EQ(host.m_pumps, 2);
+    EXPECT_TRUE(host.m_messages.empty());
+    const std::vector<std::string> trace = Trace();
+    ASSERT_EQ(trace.size(), 5u);
+    EXPECT_EQ(trace[0], "BREAKPOINT");
+    EXPECT_EQ(trace[1].substr(0, 6), "    1:");
+    EXPECT_EQ(trace[2].substr(0, 6), "    0:");
+    EXPECT_EQ(trace[3], "RUN");
+    EXPECT_EQ(trace[4], "RESET");
+    // One hint per step, then the run-ended hint alone.
+    ASSERT_EQ(host.m_hints.size(), 3u);
+    EXPECT_TRUE(host.m_hints[2].m_runEnded);
+    EXPECT_FALSE(host.m_hints[2].m_registersChanged);
+    EXPECT_FALSE(host.m_hints[2].m_pcChanged);
+}
+
+TEST_F(MachineTest, HaltFromInsidePumpMessagesEndsTheRunAfterThatPass) {
+    ResetQuietly();
+    host.m_onPump = [this] {
+        if (host.m_pumps == 5) m.Halt();
+    };
+
+    m.Run(host);
+
+    EXPECT_FALSE(m.m_running);
+    EXPECT_EQ(m.m_instructionCount, 5);
+    EXPECT_EQ(host.m_pumps, 5);
+    EXPECT_EQ(m.TraceEntry(0), "HALT");
+    EXPECT_EQ(m.TraceEntry(1).substr(0, 6), "    4:");
+    EXPECT_TRUE(host.m_hints.back().m_runEnded);
+}
+
+TEST_F(MachineTest, BreakingViolationShowsOneMessageForTwoBadAccesses) {
+    Write(0x0000, {0xB8, 0x00, 0x90});  // 0000  ST.W 0x9000, R0
+    ResetQuietly();
+
+    m.Run(host);
+
+    EXPECT_EQ(host.m_messages, std::vector<std::string>{"Breaking on memory access violation."});
+    EXPECT_EQ(m.m_instructionCount, 1);
+    EXPECT_EQ(m.m_registers[REG_PC], 0x0003);
+    EXPECT_EQ(m.TraceEntry(0), "Access violation : Wr @ 0x9001");
+    EXPECT_EQ(m.TraceEntry(1), "Access violation : Wr @ 0x9000");
+}
+
+TEST_F(MachineTest, ViolationsWithBreakingClearedAreOnlyTraced) {
+    Write(0x0000, {0xB8, 0x00, 0x90});  // 0000  ST.W 0x9000, R0
+    Write(0x0003, {0xBC, 0x00, 0xB0});  // 0003  ST.B 0xB000, R0
+    m.m_breakOnLowInvalid = false;
+    m.m_breakOnHighInvalid = false;
+    ResetQuietly();
+    host.m_onPump = [this] {
+        if (host.m_pumps == 3) m.Halt();
+    };
+
+    m.Run(host);
+
+    EXPECT_TRUE(host.m_messages.empty());
+    EXPECT_EQ(m.m_instructionCount, 3);
+    const std::vector<std::string> trace = Trace();
+    ASSERT_EQ(trace.size(), 9u);
+    EXPECT_EQ(trace[0], "HALT");
+    EXPECT_EQ(trace[2], "Access violation : Wr @ 0xB000");
+    EXPECT_EQ(trace[4], "Access violation : Wr @ 0x9001");
+}
+
+TEST_F(MachineTest, RunReachingAPcWithoutLineShowsOnlyThePcMessage) {
+    Write(0x0000, {0xF3, 0x00, 0xA0});  // 0000  JMP 0xA000
+    ResetQuietly();
+
+    m.Run(host);
+
+    EXPECT_FALSE(m.m_running);
+    EXPECT_EQ(host.m_messages, std::vector<std::string>{kNoLineMessage});
+    EXPECT_EQ(m.m_registers[REG_PC], 0xA000);
+    EXPECT_EQ(m.m_execCount[0xA000], 1);
+    EXPECT_EQ(host.m_pumps, 2);
+    EXPECT_TRUE(host.m_hints.back().m_runEnded);
+}
+
+TEST_F(MachineTest, ResetFromInsideARunRestartsItAtTheVectorBase) {
+    ResetQuietly();
+    host.m_onPump = [this] {
+        if (host.m_pumps == 3) m.Reset(host);
+        if (host.m_pumps == 5) m.Halt();
+    };
+
+    m.Run(host);
+
+    EXPECT_EQ(m.m_instructionCount, 2);
+    EXPECT_EQ(m.m_registers[REG_PC], 0x0002);
+    const std::vector<std::string> trace = Trace();
+    ASSERT_EQ(trace.size(), 4u);
+    EXPECT_EQ(trace[0], "HALT");
+    EXPECT_EQ(trace[1].substr(0, 13), "    1: 0001 :");
+    EXPECT_EQ(trace[2].substr(0, 13), "    0: 0000 :");
+    EXPECT_EQ(trace[3], "RESET");
+}
