@@ -1,0 +1,94 @@
+// Timings of the machine's real code paths: a run of a tight loop, a reset (decode and listing of all
+// external RAM) and loading a 64 KiB Intel HEX file. Each is reported as the median of several
+// repetitions; the run also as instructions per second.
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "cl_simulator.h"
+#include "hex_loader.h"
+
+namespace {
+
+// Does nothing but end a run after a given number of message pumps, one per step.
+class HaltingHost : public clHost {
+public:
+    explicit HaltingHost(clSimulator& sim) : m_sim(sim) {}
+    void UpdateAllViews(const clChangeHint&) override {}
+    void ShowMessage(const char*) override {}
+    void PumpMessages() override {
+        if (--m_pumpsLeft <= 0) m_sim.Halt();
+    }
+    long long m_pumpsLeft = 0;
+
+private:
+    clSimulator& m_sim;
+};
+
+void BM_RunTightLoop(benchmark::State& state) {
+    clSimulator sim;
+    HaltingHost host(sim);
+    sim.RandomiseMemory();
+    const uint8_t loop[] = {
+        0x54,              // 0000  ADDQ R0, #1
+        0xB8, 0x00, 0xA0,  // 0001  ST.W 0xA000, R0
+        0xB5, 0x00, 0xA0,  // 0004  LD.B R1, 0xA000
+        0xF3, 0x00, 0x00,  // 0007  JMP 0x0000
+    };
+    for (unsigned i = 0; i < sizeof loop; ++i) sim.m_pMemory[i] = loop[i];
+    sim.Reset(host);
+    const long long steps = state.range(0);
+    for (auto _ : state) {
+        sim.m_registers[REG_PC] = 0;
+        host.m_pumpsLeft = steps;
+        sim.Run(host);
+    }
+    state.SetItemsProcessed(state.iterations() * steps);
+    state.counters["instr/s"] = benchmark::Counter(static_cast<double>(state.iterations() * steps),
+                                                   benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RunTightLoop)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+void BM_Reset(benchmark::State& state) {
+    clSimulator sim;
+    HaltingHost host(sim);
+    sim.RandomiseMemory();
+    for (auto _ : state) sim.Reset(host);
+}
+BENCHMARK(BM_Reset)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// 4096 data records of 16 bytes covering all 64 KiB, then the end record.
+std::string MakeHexImage() {
+    std::string text;
+    char record[64];
+    for (int address = 0; address < 0x10000; address += 16) {
+        int sum = 16 + (address >> 8) + (address & 0xFF);
+        int n = std::snprintf(record, sizeof record, ":10%04X00", address);
+        for (int i = 0; i < 16; ++i) {
+            const int byte = (address * 7 + i * 13) & 0xFF;
+            sum += byte;
+            n += std::snprintf(record + n, sizeof record - n, "%02X", byte);
+        }
+        std::snprintf(record + n, sizeof record - n, "%02X\n", (-sum) & 0xFF);
+        text += record;
+    }
+    return text + ":00000001FF\n";
+}
+
+void BM_LoadHex64K(benchmark::State& state) {
+    clSimulator sim;
+    HaltingHost host(sim);
+    const std::string image = MakeHexImage();
+    for (auto _ : state) {
+        std::istringstream in(image);
+        if (!LoadIntelHex(in, sim, host)) state.SkipWithError("the image did not load");
+    }
+}
+BENCHMARK(BM_LoadHex64K)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
