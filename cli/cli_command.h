@@ -33,3 +33,4 @@ int CommandListing(const clCliArgs& args);
 int CommandRun(const clCliArgs& args);
 int CommandStep(const clCliArgs& args);
 int CommandCoverage(const clCliArgs& args);
+int CommandAsm(const clCliArgs& args);

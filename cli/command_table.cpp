@@ -15,6 +15,8 @@ constexpr clCliCommand kCommands[] = {
     {"step", CommandStep, "step PROGRAM.hex --count N [options]",
      "load the program, apply the options, execute N single steps"},
     {"coverage", CommandCoverage, "coverage", "write the decode coverage report decode_coverage.log here"},
+    {"asm", CommandAsm, "asm SOURCE.s [-o OUT.hex]",
+     "assemble SOURCE.s into OUT.hex (default SOURCE.hex; -o - for standard output)"},
 };
 
 }  // namespace

@@ -1,0 +1,93 @@
+// asm SOURCE [-o OUT.hex]: assemble a source file into an Intel HEX file.
+//
+// Errors go to standard error as "FILE:LINE:COLUMN: message", and then nothing is written. The file is
+// written beside its final name and renamed into place, so a failed write leaves no partial file.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "assembler.h"
+#include "cli_command.h"
+#include "cli_usage.h"
+#include "intel_hex_writer.h"
+
+namespace {
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".part";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    const int error = errno;
+    std::remove(temporary.c_str());
+    errno = error;
+    return false;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return a == b || std::filesystem::equivalent(a, b, error);
+}
+
+}  // namespace
+
+int CommandAsm(const clCliArgs& args) {
+    std::string source;
+    std::string output;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o") {
+            if (i + 1 >= args.size()) return UsageError("-o needs a file name (or - for standard output)");
+            output = args[++i];
+        } else if (args[i].size() > 1 && args[i][0] == '-') {
+            return UsageError("unknown option '" + args[i] + "'");
+        } else if (source.empty()) {
+            source = args[i];
+        } else {
+            return UsageError("unexpected argument '" + args[i] + "'");
+        }
+    }
+    if (source.empty()) return UsageError("asm needs a source file");
+    if (output.empty()) output = std::filesystem::path(source).replace_extension(".hex").string();
+
+    std::string text;
+    if (!ReadWholeFile(source, text)) {
+        std::fprintf(stderr, "%s: cannot read the file: %s\n", source.c_str(), std::strerror(errno));
+        return kExitFailed;
+    }
+    const clAsmResult result = AssembleSource(text);
+    if (!result.Ok()) {
+        for (const clAsmError& error : result.m_errors)
+            std::fprintf(stderr, "%s\n", FormatAsmError(source, error).c_str());
+        return kExitFailed;
+    }
+    const std::string hex = WriteIntelHex(result.m_chunks);
+    if (output == "-") {
+        std::fputs(hex.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+    }
+    if (SameFile(source, output)) {
+        std::fprintf(stderr, "%s: the output would overwrite the source; name another with -o\n",
+                     output.c_str());
+        return kExitFailed;
+    }
+    if (!WriteFileAtomically(output, hex)) {
+        std::fprintf(stderr, "%s: cannot write the file: %s\n", output.c_str(), std::strerror(errno));
+        return kExitFailed;
+    }
+    return kExitOk;
+}
