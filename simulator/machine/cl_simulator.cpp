@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cl_simulator.h"
+#include "cl_unseeded_random.h"
 #include "disassembler.h"
 
 namespace {
@@ -51,15 +52,8 @@ clSimulator::~clSimulator() {
 }
 
 void clSimulator::RandomiseMemory() {
-    // xorshift32 (shifts 13, 17, 5) from a fixed start value, never seeded: every program start fills
-    // memory with the same bytes. Each byte is the low 8 bits of the next value.
-    uint32_t state = 2463534242u;
-    for (int address = 0; address < kMemorySize; ++address) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        m_pMemory[address] = static_cast<uint8_t>(state);
-    }
+    clUnseededRandom generator;
+    for (int address = 0; address < kMemorySize; ++address) m_pMemory[address] = static_cast<uint8_t>(generator.Next());
 }
 
 void clSimulator::Reset(clHost& host) {

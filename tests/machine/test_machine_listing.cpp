@@ -26,6 +26,11 @@ TEST(MachineConstruction, RandomiseMemoryGivesTheSameVariedBytesEveryTime) {
     a.RandomiseMemory();
     b.RandomiseMemory();
     EXPECT_EQ(std::memcmp(a.m_pMemory, b.m_pMemory, clSimulator::kMemorySize), 0);
+    // Low bytes of the unseeded C library sequence 0x6B8B4567, 0x327B23C6, 0x643C9869, 0x66334873.
+    EXPECT_EQ(a.m_pMemory[0], 0x67);
+    EXPECT_EQ(a.m_pMemory[1], 0xC6);
+    EXPECT_EQ(a.m_pMemory[2], 0x69);
+    EXPECT_EQ(a.m_pMemory[3], 0x73);
     int histogram[256] = {};
     for (int i = 0; i < clSimulator::kMemorySize; ++i) ++histogram[a.m_pMemory[i]];
     for (int v = 0; v < 256; ++v) EXPECT_GT(histogram[v], 128) << "byte value " << v;
