@@ -43,7 +43,8 @@ clToken LexNumber(std::string_view text, size_t& i, int column) {
     return clToken{clTokenKind::Number, std::string(text.substr(start, i - start)), value, column};
 }
 
-clToken LexString(std::string_view text, size_t& i, int column) {
+clToken LexString(std::string_view text, size_t& i, int firstColumn) {
+    const int column = firstColumn + static_cast<int>(i);
     std::string bytes;
     ++i;  // opening quote
     while (true) {
@@ -55,7 +56,7 @@ clToken LexString(std::string_view text, size_t& i, int column) {
             continue;
         }
         if (i >= text.size()) throw clAsmLineError{column, "string has no closing '\"'"};
-        const int escColumn = column + static_cast<int>(i) - 1;
+        const int escColumn = firstColumn + static_cast<int>(i) - 1;
         c = text[i++];
         switch (c) {
             case 'n': bytes += '\n'; break;
@@ -98,7 +99,7 @@ std::vector<clToken> LexLine(std::string_view text, int firstColumn) {
         } else if (std::isdigit(static_cast<unsigned char>(c))) {
             tokens.push_back(LexNumber(text, i, column));
         } else if (c == '"') {
-            tokens.push_back(LexString(text, i, column));
+            tokens.push_back(LexString(text, i, firstColumn));
         } else if (c == '+' && i + 1 < text.size() && text[i + 1] == '+') {
             tokens.push_back({clTokenKind::PlusPlus, "++", 0, column});
             i += 2;

@@ -103,8 +103,9 @@ private:
     bool m_secondPass = false;
     std::vector<clPlaced> m_placed;
 
+    // An empty message stands for an error already reported elsewhere.
     void Error(int line, int column, std::string message) {
-        m_errors.push_back({line, column, std::move(message)});
+        if (!message.empty()) m_errors.push_back({line, column, std::move(message)});
     }
 
     long long Resolve(const std::string& name, int column) {
@@ -116,8 +117,7 @@ private:
         clSymbol& sym = it->second;
         switch (sym.m_state) {
             case clSymbol::State::Done: return sym.m_value;
-            case clSymbol::State::Failed:
-                throw clAsmLineError{column, "'" + name + "' has no value (see line " + std::to_string(sym.m_line) + ")"};
+            case clSymbol::State::Failed: throw clAsmLineError{column, ""};  // reported on its own line
             case clSymbol::State::Evaluating:
                 throw clAsmLineError{column, "'" + name + "' is defined in terms of itself"};
             case clSymbol::State::Pending: break;

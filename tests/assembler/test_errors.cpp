@@ -1,0 +1,104 @@
+// Every kind of mistake is reported with its line, its column and what was expected.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "assembler.h"
+
+namespace {
+
+struct ErrorCase {
+    const char* source;
+    int line;
+    int column;
+    const char* message;  // the whole message
+};
+
+// clang-format off
+const ErrorCase kErrorCases[] = {
+    {"  FOO R0", 1, 3, "unknown instruction 'FOO'"},
+    {"LD.W R0, (R1)", 1, 10,
+     "operands do not fit LD.W; expected LD.W R0/R1, (R2/R3) or LD.W R0/R1, (R2/R3++) or LD.W R0..R3, (SP,offset) "
+     "or LD.W R0..R3, address or LD.W R0..R3, #value"},
+    {"ST.W #1, R0", 1, 6,
+     "operands do not fit ST.W; expected ST.W (R2/R3), R0/R1 or ST.W (R2/R3++), R0/R1 or ST.W (SP,offset), R0..R3 "
+     "or ST.W address, R0..R3"},
+    {"ADD R0", 1, 7, "operands do not fit ADD; expected ADD R0..R3, R0..R3 or ADD SP, #value"},
+    {"RET R0", 1, 5, "operands do not fit RET; expected RET"},
+    {"MOVE R1, R1", 1, 10, "MOVE needs two different registers; the byte of MOVE R1, R1 is SXT R1"},
+    {"CMP R3,R3", 1, 8, "CMP needs two different registers; the byte of CMP R3, R3 is ABS R3"},
+    {".org 0x027C\nBNE 0x0300", 2, 5, "branch target 0x0300 is 130 bytes away; a branch reaches -128 to +127"},
+    {"back: NOP\n.org 0x0100\nBEQ back", 3, 5, "branch target 0x0000 is -258 bytes away; a branch reaches -128 to +127"},
+    {"JMP nowhere", 1, 5, "undefined label 'nowhere'"},
+    {"a: NOP\n\na: NOP", 3, 1, "'a' is already defined on line 1"},
+    {"sp: NOP", 1, 1, "'sp' is a register name and cannot be a label"},
+    {"ADD SP, #0x80", 1, 10,
+     "ADD SP adds -128 to +127 (written 0xFF80 to 0xFFFF or 0x00 to 0x7F); 128 is out of range"},
+    {"ADD SP, #-129", 1, 10,
+     "ADD SP adds -128 to +127 (written 0xFF80 to 0xFFFF or 0x00 to 0x7F); -129 is out of range"},
+    {"ADDQ R1, #3", 1, 11, "ADDQ adds 2, 1, -2 or -1; 3 is not one of them"},
+    {"LSL R1, #16", 1, 10, "a shift distance is -16 to 15 (negative shifts right); 16 is out of range"},
+    {"LSR R1, #4", 1, 9,
+     "LSR takes its distance in a register; an immediate distance goes with LSL, negative to shift right "
+     "(LSL R1, #-4)"},
+    {"ROL.WT R0, #1", 1, 12, "the weight form ROL.WT takes its distance in a register"},
+    {"BSET R2, #16", 1, 11, "a bit number is 0 to 15; 16 is out of range"},
+    {"LD.B R0, (SP,256)", 1, 14, "a stack offset is 0 to 255; 256 is out of range"},
+    {"LD.W R0, (R2,4)", 1, 11, "only SP takes an offset: (SP,offset)"},
+    {"LD.W R0, #0x10000", 1, 11, "a word is -32768 to 65535 (0xFFFF); 65536 is out of range"},
+    {"LD.B R0, #256", 1, 11, "a byte is -128 to 255 (0xFF); 256 is out of range"},
+    {"JMP 0x10000", 1, 5, "an address is 0x0000 to 0xFFFF; 65536 is out of range"},
+    {"TRAP #2", 1, 7, "TRAP always enters vector 3; write TRAP #3"},
+    {"NEGX R1", 1, 6, "operands do not fit NEGX; expected NEGX R0"},
+    {".org later\nlater: NOP", 1, 6, "'later' is not defined above this line; .org needs a value known here"},
+    {".equ loop, loop + 1", 1, 12, "'loop' is defined in terms of itself"},
+    {".equ x, y\nJMP x", 1, 9, "undefined label 'y'"},
+    {"NOP\n.org 0\nRET", 3, 1, "address 0x0000 already holds a byte from line 1"},
+    {".org 0xFFFE\nJMP 0", 2, 1, "the program runs past 0xFFFF"},
+    {".fill 3", 1, 1, "unknown directive '.fill'; expected .org, .byte, .word, .ascii or .equ"},
+    {".byte 1, 256", 1, 10, "a byte is -128 to 255 (0xFF); 256 is out of range"},
+    {".word -32769", 1, 7, "a word is -32768 to 65535 (0xFFFF); -32769 is out of range"},
+    {".ascii 12", 1, 8, "expected a string in double quotes: .ascii \"text\""},
+    {".ascii \"open", 1, 8, "string has no closing '\"'"},
+    {".ascii \"\\q\"", 1, 9, "unknown escape '\\q'; use \\n, \\r, \\t, \\0, \\\\, \\\" or \\xHH"},
+    {".org", 1, 5, "expected one address: .org ADDRESS"},
+    {"LD.W R0, #12ab", 1, 11, "bad number '12a': expected decimal digits, or 0x and hexadecimal digits"},
+    {"LD.W R0, #0x", 1, 11, "expected hexadecimal digits after 0x"},
+    {"LD.W R0, #99999999999", 1, 11, "number '9999999999...' is too large; numbers go up to 0xFFFFFFFF"},
+    {"ADD R0, R1 @", 1, 12, "unexpected character '@'"},
+    {"ADD R0,", 1, 8, "expected an operand after ','"},
+    {"JMP label R0", 1, 11, "expected '+', '-', ',' or the end of the line, found 'R0'"},
+    {"JMP R1 + 2", 1, 5, "register R1 where a number or a label was expected"},
+    {"LD.W R0, (R2", 1, 13, "expected ')'"},
+    {"42", 1, 1, "expected an instruction, a directive or a label, found 42"},
+};
+// clang-format on
+
+TEST(AssemblerErrors, EachMistakeNamesLineColumnAndWhatWasExpected) {
+    for (const ErrorCase& c : kErrorCases) {
+        const clAsmResult result = AssembleSource(c.source);
+        ASSERT_EQ(result.m_errors.size(), 1u) << c.source;
+        EXPECT_EQ(result.m_errors[0].m_line, c.line) << c.source;
+        EXPECT_EQ(result.m_errors[0].m_column, c.column) << c.source;
+        EXPECT_EQ(result.m_errors[0].m_message, c.message) << c.source;
+        EXPECT_TRUE(result.m_chunks.empty()) << c.source;
+    }
+}
+
+TEST(AssemblerErrors, AllErrorsOfAFileAreReportedInLineOrderAndFormattedWithTheFileName) {
+    const clAsmResult result = AssembleSource("JMP missing\nNOP\nBNE far\n.org 0x200\nfar: FOO\n");
+    ASSERT_EQ(result.m_errors.size(), 3u);
+    EXPECT_EQ(FormatAsmError("p.s", result.m_errors[0]), "p.s:1:5: undefined label 'missing'");
+    EXPECT_EQ(result.m_errors[1].m_line, 3);
+    EXPECT_EQ(result.m_errors[2].m_line, 5);
+    EXPECT_TRUE(result.m_chunks.empty());
+}
+
+// A label defined on a line with a bad instruction does not add "undefined label" errors elsewhere.
+TEST(AssemblerErrors, ALabelOnABadLineIsStillDefined) {
+    const clAsmResult result = AssembleSource("here: ADD R0\nJMP here\n");
+    ASSERT_EQ(result.m_errors.size(), 1u);
+    EXPECT_EQ(result.m_errors[0].m_line, 1);
+}
+
+}  // namespace

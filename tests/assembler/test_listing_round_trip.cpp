@@ -1,0 +1,54 @@
+// A whole listing, as the machine prints it, assembles to an image whose listing is the same text.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "assembler.h"
+#include "cl_host.h"
+#include "cl_simulator.h"
+#include "hex_loader.h"
+#include "intel_hex_writer.h"
+
+namespace {
+
+class clQuietHost : public clHost {
+public:
+    void UpdateAllViews(const clChangeHint&) override {}
+    void ShowMessage(const char* text) override { m_messages.push_back(text); }
+    void PumpMessages() override {}
+    std::vector<std::string> m_messages;
+};
+
+std::vector<std::string> ListingTexts(const clSimulator& sim) {
+    std::vector<std::string> texts;
+    for (int j = 0; j < sim.m_nListingLines; ++j) texts.push_back(sim.m_pListing[j].Text());
+    return texts;
+}
+
+// The listing of the start-up machine's random memory holds every kind of instruction in quantity.
+TEST(ListingRoundTrip, TheStartUpListingAssemblesLoadsAndListsIdentically) {
+    clQuietHost host;
+    clSimulator original;
+    original.RandomiseMemory();
+    original.Reset(host);
+    std::string source;
+    for (const std::string& line : ListingTexts(original)) source += line + "\n";
+
+    const clAsmResult result = AssembleSource(source);
+    ASSERT_TRUE(result.Ok()) << result.m_errors[0].m_line << ": " << result.m_errors[0].m_message;
+
+    clSimulator copy;
+    std::istringstream hex(WriteIntelHex(result.m_chunks));
+    ASSERT_TRUE(LoadIntelHex(hex, copy, host));
+    EXPECT_TRUE(host.m_messages.empty());
+
+    const std::vector<std::string> before = ListingTexts(original);
+    const std::vector<std::string> after = ListingTexts(copy);
+    ASSERT_EQ(before.size(), after.size());
+    // The bytes may differ where the processor ignores bits; the instruction texts may not.
+    for (size_t j = 0; j < before.size(); ++j) ASSERT_EQ(before[j].substr(19), after[j].substr(19)) << before[j];
+}
+
+}  // namespace
