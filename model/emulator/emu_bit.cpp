@@ -32,10 +32,17 @@ void clDecodeBit::Emulate(clRegisterFile& regs, clMemAccess&) {
     const uint16_t v = regs[m_reg];
     uint16_t result = v;
     switch (m_operation) {
-        case OP_TEST: break;
-        case OP_CHANGE: result = v ^ mask; break;
-        case OP_CLEAR: result = v & ~mask; break;
-        case OP_SET: result = v | mask; break;
+        case OP_TEST:
+            break;
+        case OP_CHANGE:
+            result = v ^ mask;
+            break;
+        case OP_CLEAR:
+            result = v & ~mask;
+            break;
+        case OP_SET:
+            result = v | mask;
+            break;
     }
     regs[m_reg] = result;
     uint16_t& ps = regs[REG_PS];

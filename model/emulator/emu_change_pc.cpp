@@ -4,21 +4,28 @@
 #include "emu_assert.h"
 #include "emu_mem_access.h"
 
-clDecodeJMP_ABS::clDecodeJMP_ABS(int, int byte2, int byte3) : m_destination(static_cast<uint16_t>(byte3 * 256 + byte2)) {}
+clDecodeJMP_ABS::clDecodeJMP_ABS(int, int byte2, int byte3)
+    : m_destination(static_cast<uint16_t>(byte3 * 256 + byte2)) {}
 
 void clDecodeJMP_ABS::Disassemble(char* buffer, int size) const {
     EMU_DisasmValue(buffer, size, FMT_ADDRESS, Mnemonic(), m_destination);
 }
 
-void clDecodeJMP_ABS::Emulate(clRegisterFile& regs, clMemAccess&) { regs[REG_PC] = m_destination; }
+void clDecodeJMP_ABS::Emulate(clRegisterFile& regs, clMemAccess&) {
+    regs[REG_PC] = m_destination;
+}
 
-clDecodeJMP_R0::clDecodeJMP_R0(int byte1) { EMU_ASSERT(byte1 == OPCODE_JMP_R0); }
+clDecodeJMP_R0::clDecodeJMP_R0(int byte1) {
+    EMU_ASSERT(byte1 == OPCODE_JMP_R0);
+}
 
 void clDecodeJMP_R0::Disassemble(char* buffer, int size) const {
     EMU_DisasmReg(buffer, size, FMT_REG_INDIRECT, Mnemonic(), REG_R0);
 }
 
-void clDecodeJMP_R0::Emulate(clRegisterFile& regs, clMemAccess&) { regs[REG_PC] = regs[REG_R0]; }
+void clDecodeJMP_R0::Emulate(clRegisterFile& regs, clMemAccess&) {
+    regs[REG_PC] = regs[REG_R0];
+}
 
 void clDecodeJSR::Emulate(clRegisterFile& regs, clMemAccess& bus) {
     regs[REG_SP] = static_cast<uint16_t>(regs[REG_SP] - 2);
@@ -34,28 +41,42 @@ void clDecodeJSR_ABS::Disassemble(char* buffer, int size) const {
     EMU_DisasmValue(buffer, size, FMT_ADDRESS, Mnemonic(), m_destination);
 }
 
-uint16_t clDecodeJSR_ABS::TargetAddress(const clRegisterFile&) const { return static_cast<uint16_t>(m_destination); }
+uint16_t clDecodeJSR_ABS::TargetAddress(const clRegisterFile&) const {
+    return static_cast<uint16_t>(m_destination);
+}
 
-clDecodeJSR_R0::clDecodeJSR_R0(int byte1) { EMU_ASSERT(byte1 == OPCODE_JSR_R0); }
+clDecodeJSR_R0::clDecodeJSR_R0(int byte1) {
+    EMU_ASSERT(byte1 == OPCODE_JSR_R0);
+}
 
 void clDecodeJSR_R0::Disassemble(char* buffer, int size) const {
     EMU_DisasmReg(buffer, size, FMT_REG_INDIRECT, Mnemonic(), REG_R0);
 }
 
-uint16_t clDecodeJSR_R0::TargetAddress(const clRegisterFile& regs) const { return regs[REG_R0]; }
+uint16_t clDecodeJSR_R0::TargetAddress(const clRegisterFile& regs) const {
+    return regs[REG_R0];
+}
 
-clDecodeRET::clDecodeRET(int byte1) { EMU_ASSERT(byte1 == OPCODE_RET); }
+clDecodeRET::clDecodeRET(int byte1) {
+    EMU_ASSERT(byte1 == OPCODE_RET);
+}
 
-void clDecodeRET::Disassemble(char* buffer, int size) const { EMU_Disasm(buffer, size, FMT_NONE, Mnemonic()); }
+void clDecodeRET::Disassemble(char* buffer, int size) const {
+    EMU_Disasm(buffer, size, FMT_NONE, Mnemonic());
+}
 
 void clDecodeRET::Emulate(clRegisterFile& regs, clMemAccess& bus) {
     regs[REG_PC] = bus.ReadWord(regs[REG_SP]);
     regs[REG_SP] = static_cast<uint16_t>(regs[REG_SP] + 2);
 }
 
-clDecodeRETI::clDecodeRETI(int byte1) { EMU_ASSERT(byte1 == OPCODE_RETI); }
+clDecodeRETI::clDecodeRETI(int byte1) {
+    EMU_ASSERT(byte1 == OPCODE_RETI);
+}
 
-void clDecodeRETI::Disassemble(char* buffer, int size) const { EMU_Disasm(buffer, size, FMT_NONE, Mnemonic()); }
+void clDecodeRETI::Disassemble(char* buffer, int size) const {
+    EMU_Disasm(buffer, size, FMT_NONE, Mnemonic());
+}
 
 void clDecodeRETI::Emulate(clRegisterFile& regs, clMemAccess& bus) {
     const uint16_t sp = regs[REG_SP];
@@ -112,15 +133,20 @@ const BranchCondition kBranchConditions[16] = {
 }  // namespace
 
 clDecodeBcc::clDecodeBcc(int byte1, int byte2, uint16_t address)
-    : clDecodeBranch(byte2, address), m_condition(byte1 & 0x0F), m_mnemonic(kBranchConditions[m_condition].mnemonic) {}
+    : clDecodeBranch(byte2, address),
+      m_condition(byte1 & 0x0F),
+      m_mnemonic(kBranchConditions[m_condition].mnemonic) {}
 
 bool clDecodeBcc::ConditionMet(const clRegisterFile& regs) const {
     const uint16_t ps = regs[REG_PS];
-    const Flags flags{(ps & PS_N) != 0, (ps & PS_Z) != 0, (ps & PS_V) != 0, (ps & PS_C) != 0, (ps & PS_U) != 0};
+    const Flags flags{(ps & PS_N) != 0, (ps & PS_Z) != 0, (ps & PS_V) != 0, (ps & PS_C) != 0,
+                      (ps & PS_U) != 0};
     return kBranchConditions[m_condition].met(flags);
 }
 
-clDecodeTRAP::clDecodeTRAP(int byte1, int number) : m_number(number & 0x0F) { EMU_ASSERT(byte1 == OPCODE_TRAP); }
+clDecodeTRAP::clDecodeTRAP(int byte1, int number) : m_number(number & 0x0F) {
+    EMU_ASSERT(byte1 == OPCODE_TRAP);
+}
 
 void clDecodeTRAP::Disassemble(char* buffer, int size) const {
     EMU_DisasmValue(buffer, size, FMT_NUMBER, Mnemonic(), m_number);

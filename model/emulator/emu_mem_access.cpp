@@ -4,7 +4,8 @@
 
 void clMemAccess::PrintLog(std::FILE* out) const {
     for (int i = 0; i < m_count; ++i) {
-        const char* format = m_logSize[i] == 'W' ? "        %s.%c [%04X] %04X\n" : "        %s.%c [%04X] %02X\n";
+        const char* format =
+            m_logSize[i] == 'W' ? "        %s.%c [%04X] %04X\n" : "        %s.%c [%04X] %02X\n";
         std::fprintf(out, format, m_logKind[i], m_logSize[i], m_logAddress[i], m_logValue[i]);
     }
 }
@@ -12,15 +13,23 @@ void clMemAccess::PrintLog(std::FILE* out) const {
 namespace {
 
 // Bit 3 of the opcode byte marks a store (or a push), bit 2 a byte access.
-inline bool IsLoad(int byte1) { return (byte1 & 0x08) == 0; }
-inline bool IsByte(int byte1) { return (byte1 & 0x04) != 0; }
+inline bool IsLoad(int byte1) {
+    return (byte1 & 0x08) == 0;
+}
+inline bool IsByte(int byte1) {
+    return (byte1 & 0x04) != 0;
+}
 
 // The four addressing modes' mnemonics, indexed by [load][byte].
 const char* const kLoadStoreMnemonics[2][2] = {{"ST.W", "ST.B"}, {"LD.W", "LD.B"}};
 
-inline const char* LoadStoreMnemonic(int byte1) { return kLoadStoreMnemonics[IsLoad(byte1)][IsByte(byte1)]; }
+inline const char* LoadStoreMnemonic(int byte1) {
+    return kLoadStoreMnemonics[IsLoad(byte1)][IsByte(byte1)];
+}
 
-inline int Cycles(int byte1, int wordCycles) { return IsByte(byte1) ? wordCycles - 1 : wordCycles; }
+inline int Cycles(int byte1, int wordCycles) {
+    return IsByte(byte1) ? wordCycles - 1 : wordCycles;
+}
 
 }  // namespace
 
@@ -126,7 +135,8 @@ clDecodeImmediate::clDecodeImmediate(int byte1, int byte2, int byte3)
       m_cycles(m_byte ? 2 : 3) {}
 
 void clDecodeImmediate::Disassemble(char* buffer, int size) const {
-    EMU_DisasmRegValue(buffer, size, m_byte ? FMT_REG_IMM_BYTE : FMT_REG_IMM_WORD, m_mnemonic, m_reg, m_value);
+    EMU_DisasmRegValue(buffer, size, m_byte ? FMT_REG_IMM_BYTE : FMT_REG_IMM_WORD, m_mnemonic, m_reg,
+                       m_value);
 }
 
 void clDecodeImmediate::Emulate(clRegisterFile& regs, clMemAccess&) {

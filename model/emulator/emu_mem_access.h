@@ -80,7 +80,8 @@ public:
     virtual uint16_t EffectiveAddress(clRegisterFile& regs) = 0;
 
 protected:
-    clDecodeLoadStore(int reg, bool load, bool byte, int cycles) : m_reg(reg), m_load(load), m_byte(byte), m_cycles(cycles) {}
+    clDecodeLoadStore(int reg, bool load, bool byte, int cycles)
+        : m_reg(reg), m_load(load), m_byte(byte), m_cycles(cycles) {}
     int Size() const { return m_byte ? 1 : 2; }
 
     int m_reg;
@@ -124,7 +125,9 @@ public:
     const char* Mnemonic() const override { return m_mnemonic; }
     int NumBytes() const override { return 2; }
     void Disassemble(char* buffer, int size) const override;
-    uint16_t EffectiveAddress(clRegisterFile& regs) override { return static_cast<uint16_t>(regs[REG_SP] + m_offset); }
+    uint16_t EffectiveAddress(clRegisterFile& regs) override {
+        return static_cast<uint16_t>(regs[REG_SP] + m_offset);
+    }
 
 private:
     uint16_t m_offset;

@@ -22,7 +22,9 @@ const ShiftKind kShiftKinds[4] = {
     {OP_ROTATE_X, "ROXL", "ROXR"},
 };
 
-inline void Put(uint16_t& ps, uint16_t mask, bool on) { ps = on ? (ps | mask) : (ps & ~mask); }
+inline void Put(uint16_t& ps, uint16_t mask, bool on) {
+    ps = on ? (ps | mask) : (ps & ~mask);
+}
 
 }  // namespace
 
@@ -69,10 +71,19 @@ void clDecodeShifter::Emulate(clRegisterFile& regs, clMemAccess&) {
         out = right ? (value & 1) != 0 : (value & 0x8000) != 0;
         bool in = false;
         switch (m_operation) {
-            case OP_LOGICAL: in = false; break;
-            case OP_ARITHMETIC: in = right && (value & 0x8000) != 0; break;
-            case OP_ROTATE: in = out; break;
-            case OP_ROTATE_X: in = carry; carry = out; break;
+            case OP_LOGICAL:
+                in = false;
+                break;
+            case OP_ARITHMETIC:
+                in = right && (value & 0x8000) != 0;
+                break;
+            case OP_ROTATE:
+                in = out;
+                break;
+            case OP_ROTATE_X:
+                in = carry;
+                carry = out;
+                break;
         }
         value = right ? static_cast<uint16_t>((value >> 1) | (in ? 0x8000 : 0))
                       : static_cast<uint16_t>((value << 1) | (in ? 1 : 0));

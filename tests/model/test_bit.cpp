@@ -30,8 +30,10 @@ const BitCase kBitCases[] = {
     {"bit 4 of the operand byte is ignored", 0xDC, 0x12, 0x0004, 0, 0, 0x0004, 0, 0, "BTST    R0, #2"},
     {"bit number from a register uses its low four bits", 0xDC, 0xE1, 0x0000, 0x0013, 0, 0x0008, 0x0013, Z,
      "BSET    R0, R1"},
-    {"register form ignores bits 3 and 2", 0xDC, 0xAD, 0x0002, 0x0001, 0, 0x0000, 0x0001, 0, "BCLR    R0, R1"},
-    {"bit number read before its own register changes", 0xDD, 0xE1, 0, 0x0004, 0, 0, 0x0014, Z, "BSET    R1, R1"},
+    {"register form ignores bits 3 and 2", 0xDC, 0xAD, 0x0002, 0x0001, 0, 0x0000, 0x0001, 0,
+     "BCLR    R0, R1"},
+    {"bit number read before its own register changes", 0xDD, 0xE1, 0, 0x0004, 0, 0, 0x0014, Z,
+     "BSET    R1, R1"},
 };
 
 TEST(BitGroup, TableOfBitOperations) {

@@ -60,10 +60,8 @@ TEST(Branch, TargetIsRelativeToTheFollowingInstructionAndWraps) {
     };
     const Case cases[] = {
         {0x0200, 0xFE, 0x0200, "BUC     0x0200"},  // branch to itself
-        {0x0200, 0x7F, 0x0281, "BUC     0x0281"},
-        {0x0200, 0x80, 0x0182, "BUC     0x0182"},
-        {0xFFFF, 0x05, 0x0006, "BUC     0x0006"},
-        {0x0000, 0x80, 0xFF82, "BUC     0xFF82"},
+        {0x0200, 0x7F, 0x0281, "BUC     0x0281"}, {0x0200, 0x80, 0x0182, "BUC     0x0182"},
+        {0xFFFF, 0x05, 0x0006, "BUC     0x0006"}, {0x0000, 0x80, 0xFF82, "BUC     0xFF82"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -178,7 +176,7 @@ TEST(Trap, EntersVectorThreeAtEitherBaseAndReturnRestoresTheFrame) {
     for (const Case c : {Case{0x0000, 0x000C}, Case{0xFFF0, 0xFFFC}}) {
         SCOPED_TRACE(c.vectorBase);
         Program p;
-        p.Load(0x0200, {0xCD});  // TRAP #3
+        p.Load(0x0200, {0xCD});   // TRAP #3
         p.Poke(c.entry, {0xC7});  // RETI
         p.regs[REG_VBASE] = c.vectorBase;
         p.regs[REG_SP] = 0x1000;

@@ -24,7 +24,8 @@ constexpr uint16_t I = PS_I, N = PS_N, Z = PS_Z, V = PS_V, X = PS_X, C = PS_C;
 
 const ShiftCase kShiftCases[] = {
     // Immediate distances: the text always carries the left-hand mnemonic.
-    {"distance 0 keeps X, clears C and V", 0xD8, 0x00, 0x8001, 0, X | C | V, 0x8001, 0, X | N, 4, "LSL     R0, #0"},
+    {"distance 0 keeps X, clears C and V", 0xD8, 0x00, 0x8001, 0, X | C | V, 0x8001, 0, X | N, 4,
+     "LSL     R0, #0"},
     {"-16 is right by 16", 0xD8, 0x10, 0x8001, 0, 0, 0x0000, 0, Z | X | C, 20, "LSL     R0, #-16"},
     {"+15 to the left", 0xD8, 0x0F, 0x0003, 0, 0, 0x8000, 0, N | X | C, 19, "LSL     R0, #15"},
     {"logical right shifts in zeros", 0xD8, 0x1F, 0x8003, 0, 0, 0x4001, 0, X | C, 5, "LSL     R0, #-1"},
@@ -34,18 +35,23 @@ const ShiftCase kShiftCases[] = {
      "ASL     R0, #2"},
     {"arithmetic right keeps the sign and never sets V", 0xD8, 0x51, 0x8000, 0, X | V, 0xFFFF, 0, N, 19,
      "ASL     R0, #-15"},
-    {"rotate left carries bit 15 round, X unchanged", 0xD8, 0x81, 0x8001, 0, X, 0x0003, 0, X | C, 5, "ROL     R0, #1"},
+    {"rotate left carries bit 15 round, X unchanged", 0xD8, 0x81, 0x8001, 0, X, 0x0003, 0, X | C, 5,
+     "ROL     R0, #1"},
     {"rotate by 0 clears C", 0xD8, 0x80, 0x1234, 0, X | C, 0x1234, 0, X, 4, "ROL     R0, #0"},
     {"rotate through X right, X clear", 0xD8, 0xDF, 0x0001, 0, 0, 0x0000, 0, Z | X | C, 5, "ROXL    R0, #-1"},
     {"rotate through X right, X set", 0xD8, 0xDF, 0x0001, 0, X, 0x8000, 0, N | X | C, 5, "ROXL    R0, #-1"},
-    {"rotate through X left is a 17-bit rotation", 0xD8, 0xC2, 0x8000, 0, X, 0x0003, 0, 0, 6, "ROXL    R0, #2"},
-    {"rotate through X by 0 copies X into C", 0xD8, 0xC0, 0x1234, 0, X, 0x1234, 0, X | C, 4, "ROXL    R0, #0"},
+    {"rotate through X left is a 17-bit rotation", 0xD8, 0xC2, 0x8000, 0, X, 0x0003, 0, 0, 6,
+     "ROXL    R0, #2"},
+    {"rotate through X by 0 copies X into C", 0xD8, 0xC0, 0x1234, 0, X, 0x1234, 0, X | C, 4,
+     "ROXL    R0, #0"},
 
     // Register distances: the low five bits as a signed number, negated for the right-hand mnemonic.
     {"negated register 3 is right by 3", 0xD8, 0x31, 0x00F0, 3, 0, 0x001E, 3, 0, 7, "LSR     R0, R1"},
     {"negated register 0 changes nothing", 0xD8, 0x31, 0x00F0, 0, X | C, 0x00F0, 0, X, 4, "LSR     R0, R1"},
-    {"negated register 16 is right by 16", 0xD8, 0x31, 0x8001, 16, 0, 0x0000, 16, Z | X | C, 20, "LSR     R0, R1"},
-    {"negated register 19 is left by 13", 0xD8, 0x31, 0x0008, 19, 0, 0x0000, 19, Z | X | C, 17, "LSR     R0, R1"},
+    {"negated register 16 is right by 16", 0xD8, 0x31, 0x8001, 16, 0, 0x0000, 16, Z | X | C, 20,
+     "LSR     R0, R1"},
+    {"negated register 19 is left by 13", 0xD8, 0x31, 0x0008, 19, 0, 0x0000, 19, Z | X | C, 17,
+     "LSR     R0, R1"},
     {"register 16 is right by 16 despite the text", 0xD8, 0x21, 0x8001, 16, 0, 0x0000, 16, Z | X | C, 20,
      "LSL     R0, R1"},
     {"only the low five bits of the register count", 0xD8, 0x21, 0x0001, 0x0105, 0, 0x0020, 0x0105, 0, 9,
@@ -57,10 +63,11 @@ const ShiftCase kShiftCases[] = {
      "LSL     R1, R1"},
 
     // Weight form: the register becomes the number of one-bits that passed bit 0.
-    {"weight of a rotate right by 16 counts every one-bit", 0xD8, 0xB9, 0xF00F, 16, I | N | V | X | C, 8, 16, I, 20,
-     "ROR.WT  R0, R1"},
+    {"weight of a rotate right by 16 counts every one-bit", 0xD8, 0xB9, 0xF00F, 16, I | N | V | X | C, 8, 16,
+     I, 20, "ROR.WT  R0, R1"},
     {"weight of a logical right shift by 4", 0xD8, 0x39, 0x0007, 4, 0, 3, 4, C, 8, "LSR.WT  R0, R1"},
-    {"weight of a left shift counts only the first bit 0", 0xD8, 0x29, 0x0003, 3, 0, 1, 3, C, 7, "LSL.WT  R0, R1"},
+    {"weight of a left shift counts only the first bit 0", 0xD8, 0x29, 0x0003, 3, 0, 1, 3, C, 7,
+     "LSL.WT  R0, R1"},
     {"weight with distance 0 is zero", 0xD8, 0x39, 0xFFFF, 0, N | X, 0, 0, Z, 4, "LSR.WT  R0, R1"},
     {"weight form text of rotate through X", 0xD8, 0xFB, 0x0001, 0, 0, 0, 0, Z, 4, "ROXR.WT R0, R3"},
 };

@@ -63,7 +63,8 @@ struct Program {
         std::string text;
         for (int i = 0; i < bus.m_count; ++i) {
             char entry[32];
-            std::snprintf(entry, sizeof entry, bus.m_logSize[i] == 'W' ? "%s.%c [%04X] %04X" : "%s.%c [%04X] %02X",
+            std::snprintf(entry, sizeof entry,
+                          bus.m_logSize[i] == 'W' ? "%s.%c [%04X] %04X" : "%s.%c [%04X] %02X",
                           bus.m_logKind[i], bus.m_logSize[i], bus.m_logAddress[i], bus.m_logValue[i]);
             if (i > 0) text += ", ";
             text += entry;
