@@ -5,7 +5,12 @@
 
 #include "emu_assert.h"
 
+// NOTE: the assertion messages quote their conditions as written; the clang-format off blocks keep the
+// spelling of those conditions.
+
+// clang-format off
 clBit::clBit(int initVal) : m_state(initVal) { EMU_ASSERT((initVal==0) || (initVal == 1)); }
+// clang-format on
 
 clBit& clBit::operator=(int rhs) {
     EMU_ASSERT((rhs == 0) || (rhs == 1));
@@ -102,7 +107,9 @@ void clMultiBit::SetUndefined() {
 uint16_t clMultiBit::Value() const {
     unsigned value = 0;
     for (int loop = 0; loop < m_nBits; ++loop) {
+        // clang-format off
         EMU_ASSERT(! m_pBits[loop].IsUndefined());
+        // clang-format on
         if (loop < 16) value |= static_cast<unsigned>(m_pBits[loop].Value()) << loop;
     }
     return static_cast<uint16_t>(value);
@@ -145,10 +152,12 @@ clBit clMultiBit::operator==(const clMultiBit& rhs) const {
 }
 
 void clBusSlice::Connect(const clMultiBit& rPort, int low, int high) {
+    // clang-format off
     EMU_ASSERT(low <= high);
     EMU_ASSERT(low>=0);
     EMU_ASSERT(high < rPort.Width());
     EMU_ASSERT(high - low + 1 == m_output.Width());
+    // clang-format on
     m_pPort = &rPort;
     m_low = low;
     m_high = high;
@@ -159,13 +168,15 @@ void clBusSlice::Update() {
     for (int i = 0; i < m_output.Width(); ++i) m_output[i] = (*m_pPort)[m_low + i];
 }
 
-void clBusJoin::Connect(const clMultiBit& bottom, int bot_low, int bot_high, const clMultiBit& top, int top_low,
-                        int top_high) {
+void clBusJoin::Connect(const clMultiBit& bottom, int bot_low, int bot_high, const clMultiBit& top,
+                        int top_low, int top_high) {
+    // clang-format off
     EMU_ASSERT(bot_low <= bot_high);
     EMU_ASSERT(bot_low>=0);
     EMU_ASSERT(top_low <= top_high);
     EMU_ASSERT(top_low>=0);
     EMU_ASSERT((bot_high - bot_low) + 1 + (top_high - top_low) + 1 == m_output.Width());
+    // clang-format on
     m_pBottom = &bottom;
     m_botLow = bot_low;
     m_botHigh = bot_high;

@@ -4,10 +4,14 @@
 #include "emu_assert.h"
 
 namespace {
-inline uint16_t ExtendBit(uint16_t ps) { return (ps & PS_X) ? 1 : 0; }
+inline uint16_t ExtendBit(uint16_t ps) {
+    return (ps & PS_X) ? 1 : 0;
+}
 }  // namespace
 
-clDecodeADDX::clDecodeADDX(int byte1) { EMU_ASSERT(byte1 == OPCODE_ADDX); }
+clDecodeADDX::clDecodeADDX(int byte1) {
+    EMU_ASSERT(byte1 == OPCODE_ADDX);
+}
 
 void clDecodeADDX::Disassemble(char* buffer, int size) const {
     EMU_DisasmRegReg(buffer, size, FMT_REG_REG, Mnemonic(), REG_R0, REG_R1);
@@ -20,7 +24,9 @@ void clDecodeADDX::Emulate(clRegisterFile& regs, clMemAccess&) {
     EMU_SetAddXFlags(regs[REG_PS], a, b, r);
 }
 
-clDecodeSUBX::clDecodeSUBX(int byte1) { EMU_ASSERT(byte1 == OPCODE_SUBX); }
+clDecodeSUBX::clDecodeSUBX(int byte1) {
+    EMU_ASSERT(byte1 == OPCODE_SUBX);
+}
 
 void clDecodeSUBX::Disassemble(char* buffer, int size) const {
     EMU_DisasmRegReg(buffer, size, FMT_REG_REG, Mnemonic(), REG_R0, REG_R1);
@@ -33,7 +39,9 @@ void clDecodeSUBX::Emulate(clRegisterFile& regs, clMemAccess&) {
     EMU_SetSubXFlags(regs[REG_PS], a, b, r);
 }
 
-clDecodeNEGX::clDecodeNEGX(int byte1) { EMU_ASSERT(byte1 == OPCODE_NEGX); }
+clDecodeNEGX::clDecodeNEGX(int byte1) {
+    EMU_ASSERT(byte1 == OPCODE_NEGX);
+}
 
 void clDecodeNEGX::Disassemble(char* buffer, int size) const {
     EMU_DisasmReg(buffer, size, FMT_REG, Mnemonic(), REG_R0);

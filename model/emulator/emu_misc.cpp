@@ -17,14 +17,18 @@ clDecodeNOP::clDecodeNOP(int byte1) : m_mnemonic(byte1 == kOpcodeNopX ? "NOP_x" 
     EMU_ASSERT((byte1 == kOpcodeNopX) || (byte1 == kOpcodeNop));
 }
 
-void clDecodeNOP::Disassemble(char* buffer, int size) const { EMU_Disasm(buffer, size, FMT_NONE, m_mnemonic); }
+void clDecodeNOP::Disassemble(char* buffer, int size) const {
+    EMU_Disasm(buffer, size, FMT_NONE, m_mnemonic);
+}
 
 void clDecodeNOP::Emulate(clRegisterFile&, clMemAccess&) {}
 
 clDecodeMUL::clDecodeMUL(int byte1)
     : m_signed((byte1 & 1) != 0), m_mnemonic(m_signed ? "MULS" : "MULU"), m_cycles(m_signed ? 19 : 18) {}
 
-void clDecodeMUL::Disassemble(char* buffer, int size) const { EMU_Disasm(buffer, size, FMT_NONE, m_mnemonic); }
+void clDecodeMUL::Disassemble(char* buffer, int size) const {
+    EMU_Disasm(buffer, size, FMT_NONE, m_mnemonic);
+}
 
 void clDecodeMUL::Emulate(clRegisterFile& regs, clMemAccess&) {
     const uint16_t a = regs[REG_R0], b = regs[REG_R1];
@@ -44,7 +48,9 @@ void clDecodeMUL::Emulate(clRegisterFile& regs, clMemAccess&) {
 clDecodeDIV::clDecodeDIV(int byte1)
     : m_signed((byte1 & 1) != 0), m_mnemonic(m_signed ? "DIV.S" : "DIV.U"), m_cycles(m_signed ? 19 : 18) {}
 
-void clDecodeDIV::Disassemble(char* buffer, int size) const { EMU_Disasm(buffer, size, FMT_NONE, m_mnemonic); }
+void clDecodeDIV::Disassemble(char* buffer, int size) const {
+    EMU_Disasm(buffer, size, FMT_NONE, m_mnemonic);
+}
 
 void clDecodeDIV::Emulate(clRegisterFile& regs, clMemAccess& bus) {
     const uint16_t dividend = regs[REG_R0], divisor = regs[REG_R1];
@@ -74,9 +80,13 @@ void clDecodeDIV::Emulate(clRegisterFile& regs, clMemAccess& bus) {
     regs[REG_PS] &= kKeptFlags;
 }
 
-clDecodeSqrt::clDecodeSqrt(int byte1) { EMU_ASSERT(byte1 == OPCODE_SQRT); }
+clDecodeSqrt::clDecodeSqrt(int byte1) {
+    EMU_ASSERT(byte1 == OPCODE_SQRT);
+}
 
-void clDecodeSqrt::Disassemble(char* buffer, int size) const { EMU_Disasm(buffer, size, FMT_NONE, Mnemonic()); }
+void clDecodeSqrt::Disassemble(char* buffer, int size) const {
+    EMU_Disasm(buffer, size, FMT_NONE, Mnemonic());
+}
 
 // Digit-by-digit integer square root: exact for every 16-bit value, and leaves the remainder behind.
 void clDecodeSqrt::Emulate(clRegisterFile& regs, clMemAccess&) {

@@ -98,7 +98,9 @@ void clDecodeANDI_PS::Disassemble(char* buffer, int size) const {
     EMU_DisasmRegValue(buffer, size, FMT_REG_IMM_BYTE, Mnemonic(), REG_PS, m_imm);
 }
 
-void clDecodeANDI_PS::Emulate(clRegisterFile& regs, clMemAccess&) { regs[REG_PS] &= m_imm; }
+void clDecodeANDI_PS::Emulate(clRegisterFile& regs, clMemAccess&) {
+    regs[REG_PS] &= m_imm;
+}
 
 clDecodeORI_PS::clDecodeORI_PS(int byte1, int byte2) : m_imm(byte2 & 0xFF) {
     EMU_ASSERT(byte1 == OPCODE_ORI_PS);
@@ -108,7 +110,9 @@ void clDecodeORI_PS::Disassemble(char* buffer, int size) const {
     EMU_DisasmRegValue(buffer, size, FMT_REG_IMM_BYTE, Mnemonic(), REG_PS, m_imm);
 }
 
-void clDecodeORI_PS::Emulate(clRegisterFile& regs, clMemAccess&) { regs[REG_PS] |= m_imm; }
+void clDecodeORI_PS::Emulate(clRegisterFile& regs, clMemAccess&) {
+    regs[REG_PS] |= m_imm;
+}
 
 clDecodeADDI_SP::clDecodeADDI_SP(int byte1, int byte2) : m_imm(static_cast<int8_t>(byte2 & 0xFF)) {
     EMU_ASSERT(byte1 == OPCODE_ADDI_SP);

@@ -37,7 +37,9 @@ clDecodeTEST::clDecodeTEST(int byte1) : clSimpleReg(byte1) {
     EMU_ASSERT(EMU_ExtractRA(byte1) == EMU_ExtractRB(byte1));
 }
 
-void clDecodeTEST::Emulate(clRegisterFile& regs, clMemAccess&) { EMU_SetLogicFlags(regs[REG_PS], regs[m_ra]); }
+void clDecodeTEST::Emulate(clRegisterFile& regs, clMemAccess&) {
+    EMU_SetLogicFlags(regs[REG_PS], regs[m_ra]);
+}
 
 clDecodeINV::clDecodeINV(int byte1) : clSimpleReg(byte1) {
     EMU_ASSERT(((byte1 & 0xF0) >> 4) == OPCODE_GROUP_OR);
@@ -59,7 +61,9 @@ void clDecodeCLR::Emulate(clRegisterFile& regs, clMemAccess&) {
     EMU_SetLogicFlags(regs[REG_PS], 0);
 }
 
-clDecodeABS::clDecodeABS(int byte1) : clSimpleReg(byte1) { EMU_ASSERT((byte1 >> 4) == OPCODE_GROUP_CMP); }
+clDecodeABS::clDecodeABS(int byte1) : clSimpleReg(byte1) {
+    EMU_ASSERT((byte1 >> 4) == OPCODE_GROUP_CMP);
+}
 
 void clDecodeABS::Emulate(clRegisterFile& regs, clMemAccess&) {
     const uint16_t a = regs[m_ra];

@@ -12,7 +12,9 @@ namespace {
 
 constexpr int U = -1;
 
-clBit B(int state) { return state == U ? clBit() : clBit(state); }
+clBit B(int state) {
+    return state == U ? clBit() : clBit(state);
+}
 
 // A width-bit value from value, with bit undefinedBit made U.
 clMultiBit WithUndefinedBit(int width, int value, int undefinedBit) {
@@ -25,11 +27,13 @@ TEST(BitLogic, TruthTablesWithTheUndefinedState) {
     struct Row {
         int a, b, andAB, orAB, xorAB, equal;
     };
+    // clang-format off
     const Row rows[] = {
         {0, 0, 0, 0, 0, 1}, {0, 1, 0, 1, 1, 0}, {1, 0, 0, 1, 1, 0}, {1, 1, 1, 1, 0, 1},
         {0, U, 0, U, U, U}, {U, 0, 0, U, U, U}, {1, U, U, U, U, U}, {U, 1, U, U, U, U},
         {U, U, U, U, U, U},
     };
+    // clang-format on
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "a " << r.a << ", b " << r.b);
         const clBit a = B(r.a), b = B(r.b);
@@ -39,9 +43,7 @@ TEST(BitLogic, TruthTablesWithTheUndefinedState) {
         EXPECT_EQ((a == b).Value(), r.equal);
         EXPECT_EQ((a != b).Value(), r.equal == U ? U : 1 - r.equal);
     }
-    const struct {
-        int a, notA;
-    } negations[] = {{0, 1}, {1, 0}, {U, U}};
+    const struct { int a, notA; } negations[] = {{0, 1}, {1, 0}, {U, U}};
     for (const auto& n : negations) {
         EXPECT_EQ((!B(n.a)).Value(), n.notA);
         EXPECT_EQ((~B(n.a)).Value(), n.notA);
@@ -68,12 +70,14 @@ TEST(MultiBit, ValueAndText) {
         uint16_t expectedValue;
         const char* text;
     };
+    // clang-format off
     const Row rows[] = {
         {4, 0xA, 0xA, "A"},
         {5, 0x1F, 0x1F, "1F"},
         {16, 0x00FF, 0x00FF, "00FF"},
         {20, 0xF1234, 0x1234, "01234"},  // bits 16 and up fall out of Value
     };
+    // clang-format on
     for (const Row& row : rows) {
         const clMultiBit v(row.width, row.value);
         EXPECT_EQ(v.Width(), row.width);
@@ -194,6 +198,7 @@ TEST(BitModelDeathTest, PreconditionsQuoteTheirCondition) {
         const char* condition;
         std::function<void()> action;
     };
+    // clang-format off
     const Row rows[] = {
         {"(initVal==0) || (initVal == 1)", [] { clBit bit(2); }},
         {"(rhs == 0) || (rhs == 1)", [] { clBit bit; bit = -1; }},
@@ -221,6 +226,7 @@ TEST(BitModelDeathTest, PreconditionsQuoteTheirCondition) {
              join.Update();
          }},
     };
+    // clang-format on
     for (const Row& row : rows) EXPECT_DEATH(row.action(), AssertPattern(row.condition)) << row.condition;
 }
 

@@ -8,31 +8,33 @@
 namespace {
 
 TEST(ExtendedPrecision, ResultsAndFlags) {
+    // clang-format off
     const RegCase cases[] = {
         // R0, R1, R2, R3, SP in; PS in; R0, R1, R2, R3, SP out; PS out.
-        {"ADDX wraps to zero, Z stays set", Make<clDecodeADDX, 0xFC>,  //
+        {"ADDX wraps to zero, Z stays set", Make<clDecodeADDX, 0xFC>,
          {0xFFFF, 0, 0, 0, 0}, PS_X | PS_Z, {0, 0, 0, 0, 0}, PS_X | PS_C | PS_Z},
-        {"ADDX wraps to zero, Z stays clear", Make<clDecodeADDX, 0xFC>,  //
+        {"ADDX wraps to zero, Z stays clear", Make<clDecodeADDX, 0xFC>,
          {0xFFFF, 0, 0, 0, 0}, PS_X, {0, 0, 0, 0, 0}, PS_X | PS_C},
-        {"ADDX overflows through the carry-in", Make<clDecodeADDX, 0xFC>,  //
+        {"ADDX overflows through the carry-in", Make<clDecodeADDX, 0xFC>,
          {0x7FFF, 0, 0, 0, 0}, PS_X | PS_Z, {0x8000, 0, 0, 0, 0}, PS_N | PS_V},
-        {"ADDX of 0xFFFF + 0xFFFF + 1", Make<clDecodeADDX, 0xFC>,  //
+        {"ADDX of 0xFFFF + 0xFFFF + 1", Make<clDecodeADDX, 0xFC>,
          {0xFFFF, 0xFFFF, 0, 0, 0}, PS_X, {0xFFFF, 0xFFFF, 0, 0, 0}, PS_N | PS_X | PS_C},
-        {"SUBX borrows to zero, Z unchanged", Make<clDecodeSUBX, 0xFD>,  //
+        {"SUBX borrows to zero, Z unchanged", Make<clDecodeSUBX, 0xFD>,
          {0, 0xFFFF, 0, 0, 0}, PS_X | PS_Z, {0, 0xFFFF, 0, 0, 0}, PS_X | PS_C | PS_Z},
-        {"SUBX overflows to zero", Make<clDecodeSUBX, 0xFD>,  //
+        {"SUBX overflows to zero", Make<clDecodeSUBX, 0xFD>,
          {0x8000, 0x7FFF, 0, 0, 0}, PS_X, {0, 0x7FFF, 0, 0, 0}, PS_V},
-        {"SUBX of equal values with X set", Make<clDecodeSUBX, 0xFD>,  //
+        {"SUBX of equal values with X set", Make<clDecodeSUBX, 0xFD>,
          {0x1234, 0x1234, 0, 0, 0}, PS_X | PS_Z, {0xFFFF, 0x1234, 0, 0, 0}, PS_N | PS_X | PS_C},
-        {"NEGX of zero without X", Make<clDecodeNEGX, 0xFE>,  //
+        {"NEGX of zero without X", Make<clDecodeNEGX, 0xFE>,
          {0, 0, 0, 0, 0}, PS_Z, {0, 0, 0, 0, 0}, PS_Z},
-        {"NEGX of zero with X", Make<clDecodeNEGX, 0xFE>,  //
+        {"NEGX of zero with X", Make<clDecodeNEGX, 0xFE>,
          {0, 0, 0, 0, 0}, PS_X | PS_Z, {0xFFFF, 0, 0, 0, 0}, PS_N | PS_X | PS_C},
-        {"NEGX of 0x8000 without X", Make<clDecodeNEGX, 0xFE>,  //
+        {"NEGX of 0x8000 without X", Make<clDecodeNEGX, 0xFE>,
          {0x8000, 0, 0, 0, 0}, 0, {0x8000, 0, 0, 0, 0}, PS_N | PS_V | PS_X | PS_C},
-        {"NEGX of 0x8000 with X", Make<clDecodeNEGX, 0xFE>,  //
+        {"NEGX of 0x8000 with X", Make<clDecodeNEGX, 0xFE>,
          {0x8000, 0, 0, 0, 0}, PS_X | PS_I | PS_D | PS_U, {0x7FFF, 0, 0, 0, 0}, PS_X | PS_C | PS_I | PS_D | PS_U},
     };
+    // clang-format on
     for (const RegCase& c : cases) CheckCase(c);
 }
 
@@ -70,8 +72,8 @@ TEST(ExtendedPrecision, TextLengthAndCycles) {
     EXPECT_EQ(Text(addx), "ADDX    R0, R1");
     EXPECT_EQ(Text(subx), "SUBX    R0, R1");
     EXPECT_EQ(Text(negx), "NEGX    R0");
-    for (const clDecode* instruction : {static_cast<const clDecode*>(&addx), static_cast<const clDecode*>(&subx),
-                                        static_cast<const clDecode*>(&negx)}) {
+    const clDecode* const all[] = {&addx, &subx, &negx};
+    for (const clDecode* instruction : all) {
         EXPECT_EQ(instruction->NumBytes(), 1);
         EXPECT_EQ(instruction->NumCycles(), 1);
     }

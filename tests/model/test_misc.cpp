@@ -12,41 +12,43 @@ constexpr uint16_t kAllFlags = 0x00FF;
 constexpr uint16_t kKept = PS_I | PS_D | PS_U;
 
 TEST(LongArithmetic, ResultsAndFlags) {
+    // clang-format off
     const RegCase cases[] = {
         // R0, R1, R2, R3, SP in; PS in; R0, R1, R2, R3, SP out; PS out.
-        {"MULU of 0xFFFF by 0xFFFF clears every arithmetic flag", Make<clDecodeMUL, 0xF8>,  //
+        {"MULU of 0xFFFF by 0xFFFF clears every arithmetic flag", Make<clDecodeMUL, 0xF8>,
          {0xFFFF, 0xFFFF, 0, 0, 0}, kAllFlags, {0xFFFF, 0xFFFF, 0x0001, 0xFFFE, 0}, kKept},
-        {"MULS of -1 by -1 leaves the correction word", Make<clDecodeMUL, 0xF9>,  //
+        {"MULS of -1 by -1 leaves the correction word", Make<clDecodeMUL, 0xF9>,
          {0xFFFF, 0xFFFF, 0, 0, 0}, 0, {0xFFFE, 0xFFFF, 0x0001, 0x0000, 0}, 0},
-        {"MULS of 5 by 7", Make<clDecodeMUL, 0xF9>,  //
+        {"MULS of 5 by 7", Make<clDecodeMUL, 0xF9>,
          {5, 7, 0, 0, 0}, PS_Z, {0, 7, 35, 0, 0}, 0},
-        {"MULS of 2 by -3", Make<clDecodeMUL, 0xF9>,  //
+        {"MULS of 2 by -3", Make<clDecodeMUL, 0xF9>,
          {2, 0xFFFD, 0, 0, 0}, 0, {0x0002, 0xFFFD, 0xFFFA, 0xFFFF, 0}, 0},
-        {"DIV.U of 0xFFFF by 16", Make<clDecodeDIV, 0xFA>,  //
+        {"DIV.U of 0xFFFF by 16", Make<clDecodeDIV, 0xFA>,
          {0xFFFF, 0x0010, 0, 0, 0}, kAllFlags, {0xFFFF, 0x0010, 0x0FFF, 0x000F, 0}, kKept},
-        {"DIV.S of -7 by 2 truncates", Make<clDecodeDIV, 0xFB>,  //
+        {"DIV.S of -7 by 2 truncates", Make<clDecodeDIV, 0xFB>,
          {0xFFF9, 2, 0, 0, 0}, PS_N | PS_C, {0xFFF9, 2, 0xFFFD, 0xFFFF, 0}, 0},
-        {"DIV.S of -7 by 2 with D rounds down", Make<clDecodeDIV, 0xFB>,  //
+        {"DIV.S of -7 by 2 with D rounds down", Make<clDecodeDIV, 0xFB>,
          {0xFFF9, 2, 0, 0, 0}, PS_D, {0xFFF9, 2, 0xFFFC, 0x0001, 0}, PS_D},
-        {"DIV.S of 7 by -2", Make<clDecodeDIV, 0xFB>,  //
+        {"DIV.S of 7 by -2", Make<clDecodeDIV, 0xFB>,
          {7, 0xFFFE, 0, 0, 0}, 0, {7, 2, 0xFFFD, 0x0001, 0}, 0},
-        {"DIV.S of 7 by -2 with D", Make<clDecodeDIV, 0xFB>,  //
+        {"DIV.S of 7 by -2 with D", Make<clDecodeDIV, 0xFB>,
          {7, 0xFFFE, 0, 0, 0}, PS_D, {7, 2, 0xFFFD, 0x0001, 0}, PS_D},
-        {"DIV.S of -8 by 2 with D is exact", Make<clDecodeDIV, 0xFB>,  //
+        {"DIV.S of -8 by 2 with D is exact", Make<clDecodeDIV, 0xFB>,
          {0xFFF8, 2, 0, 0, 0}, PS_D, {0xFFF8, 2, 0xFFFC, 0, 0}, PS_D},
-        {"DIV.S of -32768 by -1 reports no overflow", Make<clDecodeDIV, 0xFB>,  //
+        {"DIV.S of -32768 by -1 reports no overflow", Make<clDecodeDIV, 0xFB>,
          {0x8000, 0xFFFF, 0, 0, 0}, PS_V, {0x8000, 1, 0x8000, 0, 0}, 0},
-        {"SQRT of 0xFFFF", Make<clDecodeSqrt, 0xF7>,  //
+        {"SQRT of 0xFFFF", Make<clDecodeSqrt, 0xF7>,
          {0, 0xFFFF, 0x1234, 0x5678, 0}, kAllFlags, {255, 510, 0x1234, 0, 0}, kKept},
-        {"SQRT of 0x0100", Make<clDecodeSqrt, 0xF7>,  //
+        {"SQRT of 0x0100", Make<clDecodeSqrt, 0xF7>,
          {0, 0x0100, 0, 0, 0}, 0, {16, 0, 0, 0, 0}, 0},
-        {"SQRT of 0", Make<clDecodeSqrt, 0xF7>,  //
+        {"SQRT of 0", Make<clDecodeSqrt, 0xF7>,
          {7, 0, 0, 0, 0}, 0, {0, 0, 0, 0, 0}, 0},
-        {"NOP changes nothing", Make<clDecodeNOP, 0xFF>,  //
+        {"NOP changes nothing", Make<clDecodeNOP, 0xFF>,
          {1, 2, 3, 4, 5}, kAllFlags, {1, 2, 3, 4, 5}, kAllFlags},
-        {"NOP_x changes nothing", Make<clDecodeNOP, 0xC5>,  //
+        {"NOP_x changes nothing", Make<clDecodeNOP, 0xC5>,
          {1, 2, 3, 4, 5}, PS_Z, {1, 2, 3, 4, 5}, PS_Z},
     };
+    // clang-format on
     for (const RegCase& c : cases) CheckCase(c);
 }
 
@@ -56,12 +58,14 @@ TEST(LongArithmetic, TextLengthAndCycles) {
         const char* text;
         int cycles;
     };
+    // clang-format off
     const Row rows[] = {
         {Make<clDecodeNOP, 0xC5>, "NOP_x   ", 1}, {Make<clDecodeNOP, 0xFF>, "NOP     ", 1},
         {Make<clDecodeSqrt, 0xF7>, "SQRT    ", 18}, {Make<clDecodeMUL, 0xF8>, "MULU    ", 18},
         {Make<clDecodeMUL, 0xF9>, "MULS    ", 19}, {Make<clDecodeDIV, 0xFA>, "DIV.U   ", 18},
         {Make<clDecodeDIV, 0xFB>, "DIV.S   ", 19},
     };
+    // clang-format on
     for (const Row& row : rows) {
         const auto instruction = row.make();
         EXPECT_EQ(Text(*instruction), row.text);
@@ -156,7 +160,8 @@ TEST(LongArithmetic, DivisionAgreesWithReferenceArithmetic) {
             divs.Emulate(m.regs, m.bus);
             const int q = static_cast<int16_t>(m.regs[REG_R2]), r = m.regs[REG_R3];
             ASSERT_LT(r, std::abs(b)) << a << " / " << b << " with D";
-            ASSERT_EQ(static_cast<uint16_t>(b * q + r), static_cast<uint16_t>(a)) << a << " / " << b << " with D";
+            ASSERT_EQ(static_cast<uint16_t>(b * q + r), static_cast<uint16_t>(a))
+                << a << " / " << b << " with D";
         }
     }
 }
