@@ -2,9 +2,8 @@
 // devices that build one value from bit ranges of others.
 //
 // U spreads through the logic operators (& | ^ ! ~ == !=), so a signal never driven shows as U rather
-// than as a made-up 0. Connect a clBusSlice or clBusJoin to its input values, call Update, read m_output.
-// Broken preconditions (a value that does not fit, an index out of range) stop the program through
-// EMU_ASSERT.
+// than as a made-up 0. Connect a clBusSlice or clBusJoin to its inputs, call Update, read m_output.
+// A broken precondition (a value that does not fit, an index out of range) stops the program.
 #pragma once
 
 #include <cstdint>
