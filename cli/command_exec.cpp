@@ -43,13 +43,14 @@ int Execute(const clCliArgs& args, ExecMode mode) {
     const std::string error = ParseExecOptions(args, mode, options);
     if (!error.empty()) return UsageError(error);
 
+    // From here on Ctrl+C only asks for a halt, so the last line is still printed.
+    InstallInterruptHandler();
     clCliHost host;
     const auto sim = LoadProgram(options.m_program, options.m_vectorBase, host);
     if (!sim) return kExitFailed;
     ApplyOptions(options, *sim);
 
     host.Watch(*sim, options.m_trace, options.m_maxSteps);
-    InstallInterruptHandler();
     if (mode == ExecMode::kRun) {
         sim->Run(host);
     } else {

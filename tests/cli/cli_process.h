@@ -1,0 +1,27 @@
+// Test support for the runner: start brontium-cli in a directory of its own, collect what it printed,
+// and write small Intel HEX programs for it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct CliResult {
+    int status = -1;  // exit status, or 128 + signal number
+    std::string out;
+    std::string err;
+};
+
+// Runs brontium-cli with args in dir; whileRunning, if given, is called with the child's pid.
+CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                 const std::function<void(pid_t)>& whileRunning = {});
+
+// An Intel HEX text holding bytes from address on, 16 bytes a record, and the end record.
+std::string HexProgram(int address, const std::vector<uint8_t>& bytes);
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& text);
