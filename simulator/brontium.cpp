@@ -1,0 +1,506 @@
+#include "brontium.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSettings>
+#include <algorithm>
+#include <sstream>
+
+#include "aboutdlg.h"
+#include "brontiumdisassemblyview.h"
+#include "brontiumdoc.h"
+#include "childfrmnonclose.h"
+#include "dataview.h"
+#include "hex_loader.h"
+#include "hexwriter.h"
+#include "mainfrm.h"
+#include "peripheralsview.h"
+#include "ramledsview.h"
+#include "registersview.h"
+#include "sharedprinter.h"
+#include "traceview.h"
+
+namespace {
+
+constexpr int kMaxRecentFiles = 4;
+const char* const kRecentGroup = "Recent File List";
+
+// Where the start-up layout puts the disassembly window.
+constexpr QPoint kDisassemblyAt(150, 150);
+
+struct DataRange {
+    const char* title;
+    int base;
+    int size;
+};
+constexpr DataRange kExternalRam = {"External RAM data", 0x0000, 0x8000};
+constexpr DataRange kInternalRam = {"Internal RAM data", 0xA000, 256};
+
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+}  // namespace
+
+CBrontiumApp::CBrontiumApp()
+    : m_disassemblyTemplate(CDocTemplate::Of<CDisassemblyView>(FrameKind::Closable)),
+      m_ledsTemplate(CDocTemplate::Of<CRAMledsView>(FrameKind::Closable)),
+      m_registersTemplate(CDocTemplate::Of<CRegistersView>(FrameKind::NonClosable)),
+      m_peripheralsTemplate(CDocTemplate::Of<CPeripheralsView>(FrameKind::NonClosable)),
+      m_dataTemplate(CDocTemplate::Of<CDataView>(FrameKind::Closable)),
+      m_traceTemplate(CDocTemplate::Of<CTraceView>(FrameKind::Closable)) {
+    QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
+    QCoreApplication::setApplicationName(QStringLiteral("Brontium"));
+}
+
+CBrontiumApp::~CBrontiumApp() {
+    // Frames and views go first (they unregister from their documents), then the documents.
+    for (auto& doc : m_documents) disconnect(doc.get(), nullptr, this, nullptr);
+    m_mainFrame.reset();
+    m_documents.clear();
+}
+
+bool CBrontiumApp::InitInstance() {
+    QSettings settings;
+    settings.beginGroup(QLatin1String(kRecentGroup));
+    for (int i = 1; i <= kMaxRecentFiles; ++i) {
+        const QString path = settings.value(QStringLiteral("File%1").arg(i)).toString();
+        if (!path.isEmpty()) m_recentFiles.append(path);
+    }
+    settings.endGroup();
+
+    m_mainFrame = std::make_unique<CMainFrame>();
+    m_mainFrame->SetHaltRunsForClose([this] { return HaltRunsForClose(); });
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        m_mainFrame->resize(std::min(1400, room.width() * 9 / 10), std::min(950, room.height() * 9 / 10));
+    }
+    CreateActions();
+    BuildMenus();
+    connect(m_mainFrame->MdiArea(), &QMdiArea::subWindowActivated, this, [this] { UpdateCommandStates(); });
+
+    // The command line: a file to open, or by default a new document.
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    CBrontiumDoc* doc = args.isEmpty() ? OnFileNew() : OpenDocumentFile(args.first());
+    if (!doc) return false;
+
+    m_mainFrame->show();
+    m_startupDoc = doc;
+    QMdiSubWindow* disassembly = m_mainFrame->MdiArea()->currentSubWindow();
+
+    OpenStartupWindow(m_ledsTemplate);
+    OpenStartupWindow(m_registersTemplate);
+    OpenStartupWindow(m_peripheralsTemplate);
+    OpenDataWindow(QLatin1String(kExternalRam.title), kExternalRam.base, kExternalRam.size);
+    OpenDataWindow(QLatin1String(kInternalRam.title), kInternalRam.base, kInternalRam.size);
+    OpenStartupWindow(m_traceTemplate);
+    if (disassembly) {
+        disassembly->move(kDisassemblyAt);
+        disassembly->raise();
+        m_mainFrame->MdiArea()->setActiveSubWindow(disassembly);
+    }
+    UpdateCommandStates();
+    return true;
+}
+
+QAction* CBrontiumApp::AddAction(Command command, const QString& text, const QString& prompt) {
+    auto* action = new QAction(text, m_mainFrame.get());
+    action->setStatusTip(prompt);
+    // Added to the main frame as well, so that keys work whether or not a menu shows the command.
+    m_mainFrame->addAction(action);
+    m_actions.insert(static_cast<int>(command), action);
+    return action;
+}
+
+void CBrontiumApp::CreateActions() {
+    CMainFrame* frame = m_mainFrame.get();
+    QMdiArea* area = frame->MdiArea();
+
+    AddAction(Command::FileNew, QStringLiteral("&New\tCtrl+N"), QStringLiteral("Create a new document"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    AddAction(Command::FileOpen, QStringLiteral("&Open...\tCtrl+O"), QStringLiteral("Open an existing document"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddAction(Command::FileSave, QStringLiteral("&Save\tCtrl+S"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    AddAction(Command::FilePrintSetup, QStringLiteral("P&rint Setup..."),
+              QStringLiteral("Change the printer and printing options"));
+    AddAction(Command::FilePrint, QStringLiteral("&Print...\tCtrl+P"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    AddAction(Command::FileClose, QStringLiteral("&Close"), QStringLiteral("Close the active document"));
+    AddAction(Command::Exit, QStringLiteral("E&xit"), QStringLiteral("Quit the application; prompts to save documents"));
+    AddAction(Command::About, QStringLiteral("&About Brontium..."),
+              QStringLiteral("Display program information, version number and copyright"));
+    AddAction(Command::Load, QStringLiteral("&Load"));
+
+    AddAction(Command::Run, QStringLiteral("Run\tF5"))->setShortcut(QKeySequence(Qt::Key_F5));
+    AddAction(Command::Step, QStringLiteral("Step\tF10"))->setShortcut(QKeySequence(Qt::Key_F10));
+    AddAction(Command::Halt, QStringLiteral("Halt\tShift+F5"))->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    AddAction(Command::Reset, QStringLiteral("Reset"));
+    AddAction(Command::StatsReset, QStringLiteral("Stats Reset"));
+    AddAction(Command::StatsSave, QStringLiteral("Stats Save..."));
+
+    AddAction(Command::NewDisassembly, QStringLiteral("New Disassembly"));
+    AddAction(Command::NewIntRam, QStringLiteral("New Int Ram"));
+    AddAction(Command::NewExtRam, QStringLiteral("New Ext RAM"));
+    AddAction(Command::NewLeds, QStringLiteral("New LEDs"));
+    AddAction(Command::NewTrace, QStringLiteral("New Trace"));
+    AddAction(Command::WindowCascade, QStringLiteral("&Cascade"), QStringLiteral("Arrange windows so they overlap"));
+    AddAction(Command::WindowTile, QStringLiteral("&Tile"), QStringLiteral("Arrange windows as non-overlapping tiles"));
+    AddAction(Command::WindowArrange, QStringLiteral("&Arrange Icons"),
+              QStringLiteral("Arrange icons at the bottom of the window"));
+
+    for (int i = 0; i < kMaxRecentFiles; ++i) {
+        auto* action = new QAction(frame);
+        action->setStatusTip(QStringLiteral("Open this document"));
+        connect(action, &QAction::triggered, this, [this, i] {
+            if (i >= m_recentFiles.size()) return;
+            const QString path = m_recentFiles[i];
+            if (!OpenDocumentFile(path)) {
+                m_recentFiles.removeAll(path);
+                UpdateRecentMenu();
+            }
+        });
+        m_recentActions.append(action);
+    }
+
+    // Every command checks its own enable rule as well, so a key that arrives before the menus have
+    // caught up with the running state still does nothing.
+    auto on = [this](Command command, auto handler) {
+        connect(Action(command), &QAction::triggered, this, handler);
+    };
+    auto onDoc = [this, on](Command command, void (CBrontiumDoc::*handler)()) {
+        on(command, [this, handler] {
+            if (CBrontiumDoc* doc = ActiveDocument()) (doc->*handler)();
+        });
+    };
+    on(Command::FileNew, [this] { OnFileNew(); });
+    on(Command::FileOpen, [this] { OnFileOpen(); });
+    on(Command::FileSave, [this] { OnFileSave(); });
+    on(Command::FilePrintSetup, [this] {
+        QPageSetupDialog dialog(&SharedPrinter(), m_mainFrame.get());
+        dialog.exec();
+    });
+    on(Command::FilePrint, [this] {
+        if (auto* view = dynamic_cast<CDisassemblyView*>(ActiveView())) view->OnFilePrint();
+    });
+    on(Command::FileClose, [this, area] {
+        CBrontiumDoc* doc = ActiveDocument();
+        if (!doc) return;
+        for (QMdiSubWindow* frame : area->subWindowList()) {
+            auto* view = dynamic_cast<CBrontiumView*>(frame->widget());
+            if (!view || view->GetDocument() != doc) continue;
+            if (auto* nonClose = qobject_cast<CChildFrameNonClose*>(frame)) nonClose->AllowClose();
+            frame->close();
+        }
+    });
+    on(Command::Exit, [frame] { frame->close(); });
+    on(Command::About, [this] { OnAbout(); });
+    on(Command::Load, [this] { OnLoad(); });
+    onDoc(Command::Run, &CBrontiumDoc::OnRun);
+    onDoc(Command::Step, &CBrontiumDoc::OnStep);
+    onDoc(Command::Halt, &CBrontiumDoc::OnHalt);
+    onDoc(Command::Reset, &CBrontiumDoc::OnReset);
+    onDoc(Command::StatsReset, &CBrontiumDoc::OnStatsReset);
+    on(Command::StatsSave, [this] {
+        if (CBrontiumDoc* doc = ActiveDocument()) doc->OnStatsSave(m_mainFrame.get());
+    });
+    on(Command::NewDisassembly, [this] { OnNewDisassembly(); });
+    on(Command::NewIntRam, [this] { OnNewIntRam(); });
+    on(Command::NewExtRam, [this] { OnNewExtRam(); });
+    on(Command::NewLeds, [this] { OnNewLeds(); });
+    on(Command::NewTrace, [this] { OnNewTrace(); });
+    on(Command::WindowCascade, [area] { area->cascadeSubWindows(); });
+    on(Command::WindowTile, [area] { area->tileSubWindows(); });
+    on(Command::WindowArrange, [area] {
+        // Minimised frames in a row along the bottom edge.
+        int x = 0;
+        for (QMdiSubWindow* frame : area->subWindowList()) {
+            if (!frame->isMinimized()) continue;
+            frame->move(x, area->height() - frame->height());
+            x += frame->width();
+        }
+    });
+}
+
+void CBrontiumApp::BuildMenus() {
+    CMainFrame* frame = m_mainFrame.get();
+    auto menu = [frame, this](const QString& title) {
+        auto* m = new QMenu(title, frame);
+        connect(m, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+        connect(m, &QMenu::aboutToHide, frame, [frame] { frame->SetPrompt(QString()); });
+        return m;
+    };
+    auto addRecent = [this](QMenu* m) {
+        for (QAction* action : m_recentActions) m->addAction(action);
+    };
+
+    // Menu 128: no document open.
+    m_fileMenuNoDoc = menu(QStringLiteral("&File"));
+    m_fileMenuNoDoc->addAction(Action(Command::FileNew));
+    m_fileMenuNoDoc->addAction(Action(Command::FileOpen));
+    m_fileMenuNoDoc->addSeparator();
+    m_fileMenuNoDoc->addAction(Action(Command::FilePrintSetup));
+    m_fileMenuNoDoc->addSeparator();
+    addRecent(m_fileMenuNoDoc);
+    m_fileMenuNoDoc->addSeparator();
+    m_fileMenuNoDoc->addAction(Action(Command::FileClose));
+    m_fileMenuNoDoc->addAction(Action(Command::Exit));
+    m_helpMenuNoDoc = menu(QStringLiteral("&Help"));
+    m_helpMenuNoDoc->addAction(Action(Command::About));
+
+    // Menu 129: a document open.
+    m_fileMenu = menu(QStringLiteral("&File"));
+    m_fileMenu->addAction(Action(Command::Load));
+    m_fileMenu->addSeparator();
+    addRecent(m_fileMenu);
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(Action(Command::Exit));
+    m_debugMenu = menu(QStringLiteral("&Debug"));
+    m_debugMenu->addAction(Action(Command::Run));
+    m_debugMenu->addAction(Action(Command::Step));
+    m_debugMenu->addAction(Action(Command::Halt));
+    m_debugMenu->addSeparator();
+    m_debugMenu->addAction(Action(Command::Reset));
+    m_debugMenu->addSeparator();
+    m_debugMenu->addAction(Action(Command::StatsReset));
+    m_debugMenu->addAction(Action(Command::StatsSave));
+    m_windowMenu = menu(QStringLiteral("&Window"));
+    m_windowMenu->addAction(Action(Command::NewDisassembly));
+    m_windowMenu->addAction(Action(Command::NewIntRam));
+    m_windowMenu->addAction(Action(Command::NewExtRam));
+    m_windowMenu->addAction(Action(Command::NewLeds));
+    m_windowMenu->addAction(Action(Command::NewTrace));
+    m_windowMenu->addSeparator();
+    m_windowMenu->addAction(Action(Command::WindowCascade));
+    m_windowMenu->addAction(Action(Command::WindowTile));
+    m_windowMenu->addAction(Action(Command::WindowArrange));
+    m_helpMenu = menu(QStringLiteral("&Help"));
+    m_helpMenu->addAction(Action(Command::About));
+
+    UpdateRecentMenu();
+    ShowMenusFor(false);
+}
+
+void CBrontiumApp::ShowMenusFor(bool documentOpen) {
+    if (documentOpen == m_documentMenus && !m_mainFrame->menuBar()->actions().isEmpty()) return;
+    m_documentMenus = documentOpen;
+    QMenuBar* bar = m_mainFrame->menuBar();
+    bar->clear();
+    const QList<QMenu*> menus = documentOpen ? QList<QMenu*>{m_fileMenu, m_debugMenu, m_windowMenu, m_helpMenu}
+                                             : QList<QMenu*>{m_fileMenuNoDoc, m_helpMenuNoDoc};
+    for (QMenu* m : menus) bar->addMenu(m);
+}
+
+void CBrontiumApp::UpdateRecentMenu() {
+    // An empty list shows one grey "Recent File" entry.
+    for (int i = 0; i < kMaxRecentFiles; ++i) {
+        QAction* action = m_recentActions[i];
+        if (i < m_recentFiles.size()) {
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(m_recentFiles[i])));
+            action->setVisible(true);
+            action->setEnabled(true);
+        } else {
+            action->setText(QStringLiteral("Recent File"));
+            action->setVisible(i == 0 && m_recentFiles.isEmpty());
+            action->setEnabled(false);
+        }
+    }
+    QSettings settings;
+    settings.beginGroup(QLatin1String(kRecentGroup));
+    settings.remove(QString());
+    for (int i = 0; i < m_recentFiles.size(); ++i) settings.setValue(QStringLiteral("File%1").arg(i + 1), m_recentFiles[i]);
+    settings.endGroup();
+}
+
+void CBrontiumApp::AddRecentFile(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    m_recentFiles.removeAll(absolute);
+    m_recentFiles.prepend(absolute);
+    while (m_recentFiles.size() > kMaxRecentFiles) m_recentFiles.removeLast();
+    UpdateRecentMenu();
+}
+
+CBrontiumView* CBrontiumApp::ActiveView() const {
+    QMdiSubWindow* frame = m_mainFrame ? m_mainFrame->MdiArea()->currentSubWindow() : nullptr;
+    return frame ? dynamic_cast<CBrontiumView*>(frame->widget()) : nullptr;
+}
+
+CBrontiumDoc* CBrontiumApp::ActiveDocument() const {
+    CBrontiumView* view = ActiveView();
+    return view ? view->GetDocument() : nullptr;
+}
+
+void CBrontiumApp::UpdateCommandStates() {
+    CBrontiumDoc* doc = ActiveDocument();
+    Action(Command::Run)->setEnabled(doc && doc->CanRun());
+    Action(Command::Step)->setEnabled(doc && doc->CanStep());
+    Action(Command::Halt)->setEnabled(doc && doc->CanHalt());
+    Action(Command::Reset)->setEnabled(doc && doc->CanReset());
+    for (Command c : {Command::StatsReset, Command::StatsSave, Command::FileSave, Command::FileClose})
+        Action(c)->setEnabled(doc != nullptr);
+    Action(Command::FilePrint)->setEnabled(dynamic_cast<CDisassemblyView*>(ActiveView()) != nullptr);
+    for (Command c : {Command::Load, Command::NewDisassembly, Command::NewIntRam, Command::NewExtRam,
+                      Command::NewLeds, Command::NewTrace})
+        Action(c)->setEnabled(m_startupDoc != nullptr);
+}
+
+CBrontiumDoc* CBrontiumApp::NewDocument() {
+    m_documents.push_back(std::make_unique<CBrontiumDoc>());
+    CBrontiumDoc* doc = m_documents.back().get();
+    connect(doc, &CBrontiumDoc::runningChanged, this, [this] {
+        UpdateCommandStates();
+        const bool anyInRun =
+            std::any_of(m_documents.begin(), m_documents.end(), [](const auto& d) { return d->InRun(); });
+        if (!anyInRun) m_mainFrame->RunLoopReturned();
+    });
+    connect(doc, &CBrontiumDoc::lastViewClosed, this, &CBrontiumApp::CloseDocument);
+    return doc;
+}
+
+void CBrontiumApp::CloseDocument(CBrontiumDoc* doc) {
+    // A run loop still uses the machine: halt it; the document tells again once the loop has returned.
+    if (doc->InRun()) {
+        doc->OnHalt();
+        return;
+    }
+    // Deleted from the event loop, never from inside a call of the document itself.
+    QMetaObject::invokeMethod(
+        this,
+        [this, doc] {
+            auto it = std::find_if(m_documents.begin(), m_documents.end(),
+                                   [doc](const auto& d) { return d.get() == doc; });
+            if (it == m_documents.end() || !doc->Views().empty() || doc->InRun()) return;
+            if (doc == m_startupDoc) m_startupDoc = nullptr;
+            m_documents.erase(it);
+            ShowMenusFor(!m_documents.empty());
+            UpdateCommandStates();
+        },
+        Qt::QueuedConnection);
+}
+
+bool CBrontiumApp::HaltRunsForClose() {
+    bool anyInRun = false;
+    for (auto& doc : m_documents) {
+        if (!doc->InRun()) continue;
+        anyInRun = true;
+        doc->OnHalt();
+    }
+    return anyInRun;
+}
+
+CBrontiumDoc* CBrontiumApp::OnFileNew() {
+    CBrontiumDoc* doc = NewDocument();
+    ShowMenusFor(true);
+    m_disassemblyTemplate.OpenFrame(*doc, *m_mainFrame->MdiArea());
+    return doc;
+}
+
+void CBrontiumApp::OnFileOpen() {
+    const QString path = QFileDialog::getOpenFileName(m_mainFrame.get(), QString(), QString(),
+                                                      QStringLiteral("Intel HEX files (*.hex);;All files (*)"));
+    if (!path.isEmpty()) OpenDocumentFile(path);
+}
+
+CBrontiumDoc* CBrontiumApp::OpenDocumentFile(const QString& path) {
+    // A machine made as for New, with the program loaded over its random memory.
+    CBrontiumDoc* doc = NewDocument();
+    if (!LoadIntelHexFile(LocalPath(path), doc->Machine(), *doc)) {
+        m_documents.pop_back();
+        return nullptr;
+    }
+    doc->SetPathName(path);
+    ShowMenusFor(true);
+    m_disassemblyTemplate.OpenFrame(*doc, *m_mainFrame->MdiArea());
+    AddRecentFile(path);
+    return doc;
+}
+
+void CBrontiumApp::OnFileSave() {
+    CBrontiumDoc* doc = ActiveDocument();
+    if (!doc) return;
+    QString path = doc->PathName();
+    if (path.isEmpty()) {
+        path = QFileDialog::getSaveFileName(m_mainFrame.get(), QString(), QStringLiteral("Brontium.hex"),
+                                            QStringLiteral("Intel HEX files (*.hex);;All files (*)"));
+        if (path.isEmpty()) return;
+    }
+    SaveDocumentFile(*doc, path);
+}
+
+bool CBrontiumApp::SaveDocumentFile(CBrontiumDoc& doc, const QString& path) {
+    std::ostringstream text;
+    WriteIntelHex(doc.Machine().m_pMemory, text);
+    const std::string bytes = text.str();
+    // Written beside the target and renamed over it, so a failure leaves the old file as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
+        !file.commit()) {
+        doc.ShowMessage(QStringLiteral("Could not save the memory image to %1: %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString())
+                            .toUtf8()
+                            .constData());
+        return false;
+    }
+    doc.SetPathName(path);
+    AddRecentFile(path);
+    return true;
+}
+
+void CBrontiumApp::OnLoad() {
+    if (!m_startupDoc) return;
+    QFileDialog dialog(m_mainFrame.get());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDefaultSuffix(QStringLiteral("hex"));
+    dialog.setNameFilters({QStringLiteral("*.hex"), QStringLiteral("*")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    LoadFile(dialog.selectedFiles().first());
+}
+
+bool CBrontiumApp::LoadFile(const QString& path) {
+    if (!m_startupDoc) return false;
+    return LoadIntelHexFile(LocalPath(path), m_startupDoc->Machine(), *m_startupDoc);
+}
+
+void CBrontiumApp::OnAbout() {
+    CAboutDlg about(m_mainFrame.get());
+    about.exec();
+}
+
+CBrontiumView* CBrontiumApp::OpenStartupWindow(const CDocTemplate& tmpl) {
+    if (!m_startupDoc) return nullptr;
+    return tmpl.OpenFrame(*m_startupDoc, *m_mainFrame->MdiArea());
+}
+
+void CBrontiumApp::OpenDataWindow(const QString& title, int baseAddress, int size) {
+    if (auto* view = dynamic_cast<CDataView*>(OpenStartupWindow(m_dataTemplate))) view->SetRange(title, baseAddress, size);
+}
+
+void CBrontiumApp::OnNewDisassembly() {
+    OpenStartupWindow(m_disassemblyTemplate);
+}
+
+void CBrontiumApp::OnNewExtRam() {
+    OpenDataWindow(QLatin1String(kExternalRam.title), kExternalRam.base, kExternalRam.size);
+}
+
+void CBrontiumApp::OnNewIntRam() {
+    OpenDataWindow(QLatin1String(kInternalRam.title), kInternalRam.base, kInternalRam.size);
+}
+
+void CBrontiumApp::OnNewLeds() {
+    OpenStartupWindow(m_ledsTemplate);
+}
+
+void CBrontiumApp::OnNewTrace() {
+    OpenStartupWindow(m_traceTemplate);
+}

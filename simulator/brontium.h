@@ -1,0 +1,129 @@
+// The application: builds the main frame with menus 128 (no document) and 129 (a document open) and the
+// key table, creates the start-up document with its disassembly window, opens the start-up layout, and
+// handles the application's commands (New, Open, Save, Load, Print Setup, About, the Window menu).
+//   QApplication qt(argc, argv);
+//   CBrontiumApp app;
+//   if (!app.InitInstance()) return 1;
+//   return qt.exec();
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "doctemplate.h"
+
+class CBrontiumDoc;
+class CBrontiumView;
+class CMainFrame;
+class QAction;
+class QMenu;
+
+// Command numbers of the menus and keys.
+enum class Command : int {
+    Run = 32771,
+    Step = 32772,
+    Halt = 32773,
+    Reset = 32783,
+    Load = 32784,
+    NewDisassembly = 32787,
+    NewTrace = 32788,
+    NewLeds = 32789,
+    NewIntRam = 32790,
+    NewExtRam = 32791,
+    StatsReset = 32792,
+    StatsSave = 32793,
+    FileNew = 57600,
+    FileOpen = 57601,
+    FileClose = 57602,
+    FileSave = 57603,
+    FilePrintSetup = 57606,
+    FilePrint = 57607,
+    RecentFile = 57616,
+    EditCopy = 57634,
+    EditCut = 57635,
+    EditPaste = 57637,
+    EditUndo = 57643,
+    WindowArrange = 57649,
+    WindowCascade = 57650,
+    WindowTile = 57651,
+    About = 57664,
+    Exit = 57665,
+    NextPane = 57680,
+    PrevPane = 57681,
+};
+
+class CBrontiumApp : public QObject {
+    Q_OBJECT
+public:
+    CBrontiumApp();
+    ~CBrontiumApp() override;
+
+    // Start-up: main frame, start-up document with its disassembly window, start-up layout.
+    bool InitInstance();
+
+    CMainFrame* MainFrame() const { return m_mainFrame.get(); }
+    CBrontiumDoc* StartupDocument() const { return m_startupDoc; }
+    // The document of the active child frame, or null.
+    CBrontiumDoc* ActiveDocument() const;
+    CBrontiumView* ActiveView() const;
+    // The action of a command (menu item or key), or null.
+    QAction* Action(Command command) const { return m_actions.value(static_cast<int>(command)); }
+    // Recomputes every command's enable state (before a menu shows and when the running state changes).
+    void UpdateCommandStates();
+
+    // File commands; the ...File variants are what follows the file dialog.
+    CBrontiumDoc* OnFileNew();
+    void OnFileOpen();
+    CBrontiumDoc* OpenDocumentFile(const QString& path);
+    void OnFileSave();
+    bool SaveDocumentFile(CBrontiumDoc& doc, const QString& path);
+    void OnLoad();
+    bool LoadFile(const QString& path);
+    void OnAbout();
+    QStringList RecentFiles() const { return m_recentFiles; }
+
+    // Window menu: new views of the start-up document.
+    void OnNewDisassembly();
+    void OnNewExtRam();
+    void OnNewIntRam();
+    void OnNewLeds();
+    void OnNewTrace();
+
+private:
+    void CreateActions();
+    QAction* AddAction(Command command, const QString& text, const QString& prompt = QString());
+    void BuildMenus();
+    void ShowMenusFor(bool documentOpen);
+    void UpdateRecentMenu();
+    void AddRecentFile(const QString& path);
+    CBrontiumDoc* NewDocument();
+    void CloseDocument(CBrontiumDoc* doc);
+    CBrontiumView* OpenStartupWindow(const CDocTemplate& tmpl);
+    void OpenDataWindow(const QString& title, int baseAddress, int size);
+    bool HaltRunsForClose();
+
+    std::unique_ptr<CMainFrame> m_mainFrame;
+    std::vector<std::unique_ptr<CBrontiumDoc>> m_documents;
+    CBrontiumDoc* m_startupDoc = nullptr;
+
+    CDocTemplate m_disassemblyTemplate;
+    CDocTemplate m_ledsTemplate;
+    CDocTemplate m_registersTemplate;
+    CDocTemplate m_peripheralsTemplate;
+    CDocTemplate m_dataTemplate;
+    CDocTemplate m_traceTemplate;
+
+    QHash<int, QAction*> m_actions;
+    QList<QAction*> m_recentActions;
+    QStringList m_recentFiles;
+    QMenu* m_fileMenuNoDoc = nullptr;
+    QMenu* m_helpMenuNoDoc = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_debugMenu = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    QMenu* m_helpMenu = nullptr;
+    bool m_documentMenus = false;
+};

@@ -1,0 +1,145 @@
+#include "brontiumdisassemblyview.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include "brontiumdoc.h"
+#include "cl_simulator.h"
+#include "sharedprinter.h"
+
+namespace {
+
+// Lines the external RAM can hold a listing line for: the Goto range.
+constexpr int kGotoLow = 0x0000;
+constexpr int kGotoHigh = 0x8000;
+
+}  // namespace
+
+CDisassemblyView::CDisassemblyView(QWidget* parent)
+    : QWidget(parent), m_pcPen(QColor(0, 192, 0), 3), m_breakpointBrush(QColor(192, 0, 0)) {
+    m_font.setFamily(QStringLiteral("Courier"));
+    m_font.setStyleHint(QFont::TypeWriter);
+    m_font.setPixelSize(m_lineHeight);
+    m_scroller.m_pLineHeight = &m_lineHeight;
+    m_scroller.m_pParent = this;
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+}
+
+void CDisassemblyView::OnInitialUpdate() {
+    SetFrameCaption(QStringLiteral("Disassembly"));
+    m_scroller.m_pNofLines = &Machine()->m_nListingLines;
+    m_scroller.Create(101);
+}
+
+void CDisassemblyView::OnUpdate(const clChangeHint* hint) {
+    const clSimulator* sim = Machine();
+    if (!hint || !sim || sim->m_running) return;
+    if (hint->m_pcChanged || hint->m_runEnded) {
+        // A reset may have rebuilt the listing with another length: the scroll range follows it.
+        if (m_scroller.m_created) m_scroller.UpdateScrollInfo();
+        ScrollToAddress(sim->m_registers[REG_PC]);
+    }
+    if (hint->m_breakpointsChanged) update();
+}
+
+void CDisassemblyView::ScrollToAddress(int address) {
+    const clSimulator* sim = Machine();
+    if (!sim || sim->m_nListingLines == 0) return;
+    int at = std::clamp(address, 0, clSimulator::kMemorySize - 1);
+    while (at > 0 && sim->m_pListingIndex[at] < 0) --at;
+    m_scroller.SetFirstLine(sim->m_pListingIndex[at]);
+}
+
+void CDisassemblyView::OnGoto() {
+    int address = 0;
+    if (GetDocument() && GetDocument()->AskGotoAddress(this, kGotoLow, kGotoHigh, address)) ScrollToAddress(address);
+}
+
+void CDisassemblyView::Draw(QPainter& p) {
+    const clSimulator* sim = Machine();
+    if (!sim) return;
+    const int h = m_lineHeight;
+    p.save();
+    p.setFont(m_font);
+    const int ascent = p.fontMetrics().ascent();
+    for (int i = 0; i < m_scroller.m_nofVisibleLines; ++i) {
+        const int line = m_scroller.m_firstLine + i;
+        if (line >= sim->m_nListingLines) break;
+        const clListingLine& listing = sim->m_pListing[line];
+        const int y = i * h;
+        p.setPen(Qt::black);
+        p.drawText(QPoint(h, y + ascent), QString::fromLatin1(listing.Text()));
+        if (sim->m_pBreakpoints[listing.m_address]) {
+            p.setPen(QPen(Qt::black, 1));
+            p.setBrush(m_breakpointBrush);
+            p.drawEllipse(0, y, h - 1, h - 1);
+            p.setBrush(Qt::NoBrush);
+        }
+        if (listing.m_address == sim->m_registers[REG_PC]) {
+            p.setPen(m_pcPen);
+            const QPoint arrow[3] = {QPoint(h - 1, y), QPoint(h + 6, y + h / 2), QPoint(h - 1, y + h)};
+            p.drawPolyline(arrow, 3);
+        }
+    }
+    p.restore();
+}
+
+void CDisassemblyView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    Draw(painter);
+}
+
+void CDisassemblyView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_scroller.OnSize(0, width(), height());
+}
+
+void CDisassemblyView::mouseDoubleClickEvent(QMouseEvent* event) {
+    clSimulator* sim = Machine();
+    const int row = static_cast<int>(event->position().y()) / m_lineHeight;
+    const int line = m_scroller.m_firstLine + row;
+    if (sim && event->button() == Qt::LeftButton && row < m_scroller.m_nofVisibleLines &&
+        line < sim->m_nListingLines) {
+        sim->m_pBreakpoints[sim->m_pListing[line].m_address] ^= 1;
+        clChangeHint hint;
+        hint.m_breakpointsChanged = true;
+        GetDocument()->UpdateAllViews(hint);
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void CDisassemblyView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu popup(QStringLiteral("Data Popup"), this);
+    popup.addAction(QStringLiteral("Goto..."), this, &CDisassemblyView::OnGoto);
+    popup.addSeparator();
+    popup.addAction(QStringLiteral("Print Preview"), this, &CDisassemblyView::OnFilePrintPreview);
+    popup.exec(event->globalPos());
+}
+
+void CDisassemblyView::OnFilePrint() {
+    QPrinter& printer = SharedPrinter();
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
+}
+
+void CDisassemblyView::PrintTo(QPrinter& printer) {
+    QPainter painter(&printer);
+    // One page, drawn as on the screen at the printer's resolution.
+    const qreal scale = printer.resolution() / qreal(logicalDpiY());
+    painter.scale(scale, scale);
+    Draw(painter);
+}
+
+void CDisassemblyView::OnFilePrintPreview() {
+    QPrintPreviewDialog preview(&SharedPrinter(), this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { PrintTo(*printer); });
+    preview.exec();
+}

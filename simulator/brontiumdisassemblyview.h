@@ -1,0 +1,51 @@
+// The "Disassembly" window: the program listing, a red disc on every line with a breakpoint and a green
+// arrow on the program counter's line. It follows PC after each step, reset and run end (never during a
+// run), toggles a line's breakpoint on double-click, scrolls to a typed address ("Goto..." in its context
+// menu) and prints one page with the same drawing routine (Print, Print Preview).
+#pragma once
+
+#include <QBrush>
+#include <QFont>
+#include <QPen>
+#include <QWidget>
+
+#include "brontiumview.h"
+#include "multilinehelper.h"
+
+class QPainter;
+class QPrinter;
+
+class CDisassemblyView : public QWidget, public CBrontiumView {
+    Q_OBJECT
+public:
+    explicit CDisassemblyView(QWidget* parent = nullptr);
+
+    void OnInitialUpdate() override;
+    void OnUpdate(const clChangeHint* hint) override;
+
+    // Brings the listing line that holds address to the top (as far as the last page allows).
+    void ScrollToAddress(int address);
+    // The "Goto..." command.
+    void OnGoto();
+    // Printing: with the print dialog, straight to the given printer, and the print preview.
+    void OnFilePrint();
+    void PrintTo(QPrinter& printer);
+    void OnFilePrintPreview();
+
+    // Draws the visible lines; used for the screen and for the printed page.
+    void Draw(QPainter& painter);
+
+    CMultiLineHelper m_scroller;
+    int m_lineHeight = 15;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QFont m_font;
+    QPen m_pcPen;
+    QBrush m_breakpointBrush;
+};

@@ -1,0 +1,168 @@
+#include "brontiumdoc.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <algorithm>
+
+#include "brontiumview.h"
+#include "registervalue.h"
+#include "stats_file.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Reading the clock costs about as much as a step; it is read once per this many steps.
+constexpr int kStepsPerClockCheck = 256;
+// Events are dispatched this often during a run: often enough for Halt and clicks to feel immediate,
+// rarely enough that a pass through the event loop costs well under 1% of the run.
+constexpr auto kPumpInterval = std::chrono::milliseconds(1);
+// Views that follow every step are repainted this often during a run (about a display frame).
+constexpr auto kRepaintInterval = std::chrono::milliseconds(15);
+
+std::function<void(const QString&)>& MessageSink() {
+    static std::function<void(const QString&)> sink;
+    return sink;
+}
+
+// The register names the Goto prompt accepts in place of an address, in the order they are tried.
+struct RegisterName {
+    const char* name;
+    int index;
+};
+constexpr RegisterName kGotoRegisters[] = {
+    {"PC", REG_PC}, {"SP", REG_SP}, {"PS", REG_PS}, {"R0", REG_R0},
+    {"R1", REG_R1}, {"R2", REG_R2}, {"R3", REG_R3},
+};
+
+}  // namespace
+
+CBrontiumDoc::CBrontiumDoc(QObject* parent) : QObject(parent) {
+    m_machine.RandomiseMemory();
+    m_machine.Reset(*this);
+}
+
+CBrontiumDoc::~CBrontiumDoc() {
+    for (CBrontiumView* view : m_views) view->m_pDocument = nullptr;
+}
+
+void CBrontiumDoc::SetMessageSink(std::function<void(const QString&)> sink) {
+    MessageSink() = std::move(sink);
+}
+
+void CBrontiumDoc::AddView(CBrontiumView* view) {
+    m_views.push_back(view);
+}
+
+void CBrontiumDoc::RemoveView(CBrontiumView* view) {
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+    if (m_views.empty()) emit lastViewClosed(this);
+}
+
+void CBrontiumDoc::UpdateAllViews(const clChangeHint& hint) {
+    // Indexing (not iterators): a view may go while others are told.
+    for (size_t i = 0; i < m_views.size(); ++i) m_views[i]->OnUpdate(&hint);
+    if (!m_machine.m_running) FlushRepaints();
+}
+
+void CBrontiumDoc::FlushRepaints() {
+    for (CBrontiumView* view : m_views) view->FlushRepaint();
+}
+
+void CBrontiumDoc::ShowMessage(const char* text) {
+    const QString message = QString::fromUtf8(text);
+    if (MessageSink()) {
+        MessageSink()(message);
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Brontium"), message, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+void CBrontiumDoc::PumpMessages() {
+    if (--m_pumpCountdown > 0) return;
+    m_pumpCountdown = kStepsPerClockCheck;
+    const Clock::time_point now = Clock::now();
+    if (now - m_lastPump < kPumpInterval) return;
+    m_lastPump = now;
+    // The machine sets m_running inside Run: the menus learn of it here, before Shift+F5 is dispatched.
+    if (m_announcedRunning != m_machine.m_running) {
+        m_announcedRunning = m_machine.m_running;
+        emit runningChanged();
+    }
+    if (now - m_lastRepaint >= kRepaintInterval) {
+        m_lastRepaint = now;
+        FlushRepaints();
+    }
+    QCoreApplication::processEvents();
+}
+
+void CBrontiumDoc::OnRun() {
+    if (!CanRun() || m_inRun) return;
+    m_inRun = true;
+    m_pumpCountdown = kStepsPerClockCheck;
+    m_lastPump = m_lastRepaint = Clock::now();
+    m_machine.Run(*this);
+    m_inRun = false;
+    m_announcedRunning = false;
+    emit runningChanged();
+    // A close that came during the run finishes now.
+    if (m_views.empty()) emit lastViewClosed(this);
+}
+
+void CBrontiumDoc::OnStep() {
+    if (!CanStep()) return;
+    bool violation = false;
+    m_machine.Step(*this, violation);
+}
+
+void CBrontiumDoc::OnHalt() {
+    if (CanHalt()) m_machine.Halt();
+}
+
+void CBrontiumDoc::OnReset() {
+    if (CanReset()) m_machine.Reset(*this);
+}
+
+void CBrontiumDoc::OnStatsReset() {
+    m_machine.ClearStats();
+}
+
+void CBrontiumDoc::OnStatsSave(QWidget* dialogParent) {
+    const QString path = QFileDialog::getSaveFileName(dialogParent, QString(), QStringLiteral("stats.csv"));
+    if (path.isEmpty()) return;
+    WriteStatsFile(m_machine, QFile::encodeName(path).toStdString(), *this);
+}
+
+bool CBrontiumDoc::AskGotoAddress(QWidget* parent, int low, int high, int& address) {
+    CRegisterValue dialog(parent);
+    dialog.m_label = QStringLiteral("Address");
+    dialog.m_value = QStringLiteral("0000");
+    dialog.m_title = QStringLiteral("Goto address");
+    if (dialog.exec() != QDialog::Accepted) return false;
+
+    int value = 0;
+    const RegisterName* named = std::find_if(std::begin(kGotoRegisters), std::end(kGotoRegisters),
+                                             [&](const RegisterName& r) {
+                                                 return dialog.m_value.compare(QLatin1String(r.name),
+                                                                               Qt::CaseInsensitive) == 0;
+                                             });
+    if (named != std::end(kGotoRegisters)) {
+        value = m_machine.m_registers[named->index];
+    } else {
+        uint32_t number = 0;
+        // Text that does not begin with a number leaves the view where it is.
+        if (!CRegisterValue::ReadHex(dialog.m_value, number)) return false;
+        value = static_cast<int32_t>(number);
+    }
+    if (low <= value && value < high) {
+        address = value;
+        return true;
+    }
+    ShowMessage("Address out of range for this view");
+    return false;
+}

@@ -1,0 +1,11 @@
+// A child window of the main frame holding one view. Its caption is what the view sets, never the
+// document's name. Frames come and go with their views (deleted on close).
+#pragma once
+
+#include <QMdiSubWindow>
+
+class CChildFrame : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    explicit CChildFrame(QWidget* parent = nullptr);
+};

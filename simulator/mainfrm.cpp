@@ -1,0 +1,96 @@
+#include "mainfrm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+
+#include "appicon.h"
+#include "childfrmnonclose.h"
+#include "lockkeys.h"
+
+namespace {
+
+// Texts of the lock-key panes when the key is on; each pane is as wide as its text.
+const char* const kLockTexts[3] = {"CAP", "NUM", "SCRL"};
+// How often the lock-key panes look at the keyboard.
+constexpr int kLockPollMs = 250;
+
+}  // namespace
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(QStringLiteral("Brontium"));
+    setWindowIcon(BrontiumIcon());
+    m_mdiArea = new QMdiArea(this);
+    setCentralWidget(m_mdiArea);
+
+    QStatusBar* bar = statusBar();
+    m_message = new QLabel(QStringLiteral("Ready"), bar);
+    bar->addWidget(m_message, 1);
+    for (int i = 0; i < 3; ++i) {
+        m_lock[i] = new QLabel(bar);
+        m_lock[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        m_lock[i]->setMinimumWidth(m_lock[i]->fontMetrics().horizontalAdvance(QLatin1String(kLockTexts[i])) + 8);
+        m_lock[i]->setAlignment(Qt::AlignCenter);
+        bar->addPermanentWidget(m_lock[i]);
+    }
+    auto* lockTimer = new QTimer(this);
+    connect(lockTimer, &QTimer::timeout, this, &CMainFrame::UpdateLockPanes);
+    lockTimer->start(kLockPollMs);
+    UpdateLockPanes();
+}
+
+QString CMainFrame::MessageText() const {
+    return m_message->text();
+}
+
+QString CMainFrame::LockText(int pane) const {
+    return m_lock[pane]->text();
+}
+
+void CMainFrame::SetPrompt(const QString& prompt) {
+    // Inside a menu the pane shows the highlighted command's prompt, empty for commands without one.
+    if (prompt.isEmpty() && !QApplication::activePopupWidget())
+        m_message->setText(QStringLiteral("Ready"));
+    else
+        m_message->setText(prompt);
+}
+
+void CMainFrame::UpdateLockPanes() {
+    LockKeyState state;
+    const bool known = ReadLockKeys(state);
+    const bool on[3] = {state.caps, state.num, state.scroll};
+    for (int i = 0; i < 3; ++i) m_lock[i]->setText(known && on[i] ? QLatin1String(kLockTexts[i]) : QString());
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        SetPrompt(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    // A run loop on the stack still uses its machine and views: halt it and close once it has returned.
+    if (m_haltRuns && m_haltRuns()) {
+        m_closePending = true;
+        event->ignore();
+        return;
+    }
+    for (QMdiSubWindow* frame : m_mdiArea->subWindowList())
+        if (auto* nonClose = qobject_cast<CChildFrameNonClose*>(frame)) nonClose->AllowClose();
+    m_mdiArea->closeAllSubWindows();
+    QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::RunLoopReturned() {
+    if (!m_closePending) return;
+    if (m_haltRuns && m_haltRuns()) return;
+    m_closePending = false;
+    close();
+}

@@ -1,0 +1,255 @@
+#include "registersview.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "brontiumdoc.h"
+#include "cl_simulator.h"
+#include "registervalue.h"
+
+namespace {
+
+constexpr int h = CRegistersView::kLineHeight;
+// The scrolling size: seven lines of h.
+constexpr QSize kScrollSize(300, 7 * h);
+
+struct RegisterRow {
+    const char* name;
+    int index;
+    uint16_t mask;
+};
+// The register rows in display order.
+constexpr RegisterRow kRows[CRegistersView::kNofRows] = {
+    {"PC", REG_PC, 0xFFFF}, {"SP", REG_SP, 0xFFFF}, {"PS", REG_PS, 0xFF},   {"R0", REG_R0, 0xFFFF},
+    {"R1", REG_R1, 0xFFFF}, {"R2", REG_R2, 0xFFFF}, {"R3", REG_R3, 0xFFFF},
+};
+constexpr int kPsRow = 2;
+// PS flag cells, left to right; cell k shows bit 7 - k.
+constexpr char kFlagLetters[8] = {'U', 'D', 'C', 'X', 'V', 'Z', 'N', 'I'};
+
+// The memory map rows; the two invalid ranges carry a break-on-access box.
+struct MapRow {
+    const char* name;
+    int low;
+    int high;
+    int checkBox;  // -1 none, else 0 (low invalid range) or 1 (high invalid range)
+};
+constexpr MapRow kMapRows[] = {
+    {"External RAM", 0x0000, 0x7FFF, -1}, {"  Periphrals", 0x8000, 0x8FFF, -1}, {"     Invalid", 0x9000, 0x9FFF, 0},
+    {"Internal RAM", 0xA000, 0xA0FF, -1}, {"     Invalid", 0xA100, 0xFFFF, 1},
+};
+
+// The vector base each selector stands for.
+constexpr uint16_t kVectorBases[2] = {0x0000, 0xFFF0};
+
+const QColor kClearFlagColour(0x40, 0x40, 0x40);
+
+// Draws text with its top left at (x, y); returns its width.
+int TextAt(QPainter& p, int x, int y, const QString& text) {
+    const QFontMetrics metrics = p.fontMetrics();
+    p.drawText(QPoint(x, y + metrics.ascent()), text);
+    return metrics.horizontalAdvance(text);
+}
+
+// A heading underlined by a line at y + h.
+void Heading(QPainter& p, int y, const QString& text) {
+    const int width = TextAt(p, 0, y, text);
+    p.drawLine(0, y + h, width, y + h);
+}
+
+bool Within(int v, int low, int high) {
+    return low <= v && v <= high;
+}
+
+}  // namespace
+
+CRegistersView::CRegistersView(QWidget* parent) : QAbstractScrollArea(parent) {
+    m_font.setFamily(QStringLiteral("Courier"));
+    m_font.setStyleHint(QFont::TypeWriter);
+    m_font.setPixelSize(h);
+    m_boldFont = m_font;
+    m_boldFont.setBold(true);
+    m_italicFont = m_font;
+    m_italicFont.setItalic(true);
+    m_crossPen = QPen(Qt::black, 2);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setBackgroundRole(QPalette::Base);
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    viewport()->setPalette(palette);
+}
+
+void CRegistersView::OnInitialUpdate() {
+    SetFrameCaption(QStringLiteral("Registers"));
+    UpdateScrollBars();
+}
+
+void CRegistersView::OnUpdate(const clChangeHint* hint) {
+    if (hint && hint->m_registersChanged) RequestRepaint();
+}
+
+void CRegistersView::UpdateScrollBars() {
+    const QSize room = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, kScrollSize.width() - room.width()));
+    horizontalScrollBar()->setPageStep(room.width());
+    verticalScrollBar()->setRange(0, std::max(0, kScrollSize.height() - room.height()));
+    verticalScrollBar()->setPageStep(room.height());
+}
+
+QPoint CRegistersView::ContentPoint(const QPoint& viewportPoint) const {
+    return viewportPoint + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void CRegistersView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void CRegistersView::paintEvent(QPaintEvent*) {
+    if (!Machine()) return;
+    QPainter painter(viewport());
+    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    Draw(painter);
+}
+
+void CRegistersView::Draw(QPainter& p) {
+    const clSimulator& sim = *Machine();
+    p.setFont(m_font);
+    p.setPen(Qt::black);
+    int y = 0;
+    Heading(p, y, QStringLiteral("Registers"));
+    y = h + 2;
+
+    for (int row = 0; row < kNofRows; ++row) {
+        const RegisterRow& r = kRows[row];
+        const QString text = QString::asprintf("%12s : %04X", r.name, sim.m_registers[r.index] & r.mask);
+        const int width = TextAt(p, 0, y, text);
+        m_rowTop[row] = y;
+        if (row == kPsRow) {
+            m_flagsLeft = width;
+            for (int k = 0; k < 8; ++k) {
+                const bool set = sim.m_registers[REG_PS] & (1 << (7 - k));
+                p.setFont(set ? m_boldFont : m_italicFont);
+                p.setPen(set ? QColor(Qt::black) : kClearFlagColour);
+                const QString letter(QLatin1Char(kFlagLetters[k]));
+                const int x = m_flagsLeft + (k + 1) * h;
+                p.fillRect(QRect(x, y, p.fontMetrics().horizontalAdvance(letter), h), Qt::white);
+                TextAt(p, x, y, letter);
+            }
+            p.setFont(m_font);
+            p.setPen(Qt::black);
+        }
+        y += h;
+    }
+
+    y += 4;
+    Heading(p, y, QStringLiteral("Memory Map"));
+    y += h + 2;
+    for (const MapRow& row : kMapRows) {
+        const QString text = QString::asprintf("%s : 0x%04X-0x%04X", row.name, row.low, row.high);
+        const int width = TextAt(p, 0, y, text);
+        if (row.checkBox >= 0) {
+            m_checkLeft = width + 15;
+            m_checkTop[row.checkBox] = y;
+            p.setBrush(Qt::white);
+            p.drawRect(m_checkLeft, y, h - 3, h - 3);
+            TextAt(p, m_checkLeft + 13 + 5, y, QStringLiteral("Break on access"));
+            const bool on = row.checkBox == 0 ? sim.m_breakOnLowInvalid : sim.m_breakOnHighInvalid;
+            if (on) {
+                p.setPen(m_crossPen);
+                p.drawLine(m_checkLeft, y, m_checkLeft + 12, y + 12);
+                p.drawLine(m_checkLeft, y + 12, m_checkLeft + 12, y);
+                p.setPen(Qt::black);
+            }
+        }
+        y += h;
+    }
+    y += 4;
+
+    Heading(p, y, QStringLiteral("Vector base"));
+    y += h + 2;
+    m_vectorTop = y;
+    for (int i = 0; i < 2; ++i) {
+        const int x = kVectorLeft[i];
+        p.setBrush(Qt::white);
+        p.drawEllipse(x, y, h - 1, h - 1);
+        if (sim.m_registers[REG_VBASE] == kVectorBases[i]) {
+            p.setBrush(Qt::black);
+            p.drawEllipse(x + 2, y + 2, h - 5, h - 5);
+        }
+        TextAt(p, x + 2 * h, y, QString::asprintf("0x%04X", kVectorBases[i]));
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
+void CRegistersView::mousePressEvent(QMouseEvent* event) {
+    clSimulator* sim = Machine();
+    const QPoint at = ContentPoint(event->position().toPoint());
+    if (sim && event->button() == Qt::LeftButton) {
+        if (Within(at.x(), m_checkLeft, m_checkLeft + h)) {
+            if (Within(at.y(), m_checkTop[0], m_checkTop[0] + h)) {
+                sim->m_breakOnLowInvalid = !sim->m_breakOnLowInvalid;
+                viewport()->update();
+            }
+            if (Within(at.y(), m_checkTop[1], m_checkTop[1] + h)) {
+                sim->m_breakOnHighInvalid = !sim->m_breakOnHighInvalid;
+                viewport()->update();
+            }
+        }
+        if (Within(at.y(), m_vectorTop, m_vectorTop + h)) {
+            uint16_t& base = sim->m_registers[REG_VBASE];
+            // Only the selector that is not chosen reacts.
+            for (int i = 0; i < 2; ++i) {
+                if (base != kVectorBases[i] && base == kVectorBases[1 - i] &&
+                    Within(at.x(), kVectorLeft[i], kVectorLeft[i] + h)) {
+                    base = kVectorBases[i];
+                    sim->AppendTrace(QString::asprintf("SET VECTOR BASE 0x%04X", base).toLatin1().constData());
+                    viewport()->update();
+                    break;
+                }
+            }
+        }
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void CRegistersView::mouseDoubleClickEvent(QMouseEvent* event) {
+    clSimulator* sim = Machine();
+    const QPoint at = ContentPoint(event->position().toPoint());
+    if (sim && event->button() == Qt::LeftButton) {
+        for (int row = 0; row < kNofRows; ++row) {
+            const int top = m_rowTop[row];
+            if (!(top < at.y() && at.y() < top + h)) continue;
+            if (at.x() < m_flagsLeft) {
+                EditRegister(row);
+            } else if (row == kPsRow) {
+                const int bit = 7 - (at.x() - m_flagsLeft - h) / h;
+                if (Within(bit, 0, 7)) {
+                    sim->m_registers[REG_PS] ^= static_cast<uint16_t>(1 << bit);
+                    clChangeHint hint;
+                    hint.m_registersChanged = true;
+                    GetDocument()->UpdateAllViews(hint);
+                }
+            }
+        }
+    }
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
+}
+
+void CRegistersView::EditRegister(int row) {
+    const RegisterRow& r = kRows[row];
+    uint16_t& reg = Machine()->m_registers[r.index];
+    CRegisterValue dialog(this);
+    dialog.m_label = QLatin1String(r.name);
+    dialog.m_value = QString::asprintf("%04X", reg & r.mask);
+    dialog.m_title = QStringLiteral("Change Register Value");
+    if (dialog.exec() != QDialog::Accepted) return;
+    uint32_t value = 0;
+    // Text that does not begin with a number leaves the register as it was.
+    if (!CRegisterValue::ReadHex(dialog.m_value, value)) return;
+    reg = static_cast<uint16_t>(value & r.mask);
+    clChangeHint hint;
+    hint.m_registersChanged = true;
+    GetDocument()->UpdateAllViews(hint);
+}
