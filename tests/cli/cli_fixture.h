@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -17,7 +18,8 @@ protected:
         for (char& c : name) {
             if (c == '/') c = '_';
         }
-        dir = std::filesystem::path(::testing::TempDir()) / ("cli_" + name);
+        // Tests of other builds may run at the same time.
+        dir = std::filesystem::path(::testing::TempDir()) / ("cli_" + name + "_" + std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

@@ -1,5 +1,7 @@
 // Intel HEX loading: what each kind of file leaves in memory, which messages it gives and whether it
 // resets the machine.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -134,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MachineTest, LoadFromFileAndUnopenablePaths) {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "hex_loader_test";
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("hex_loader_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / "program.hex";
     std::ofstream(file) << kData0020 << kEnd;

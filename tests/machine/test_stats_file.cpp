@@ -1,4 +1,6 @@
 // The statistics file: 65536 lines "%6i\n", written whole or not at all.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,7 +15,11 @@ namespace fs = std::filesystem;
 
 class StatsFileTest : public MachineTest {
 protected:
-    StatsFileTest() : dir(fs::path(::testing::TempDir()) / "stats_file_test") {
+    // A directory per test and process: tests of other builds may run at the same time.
+    StatsFileTest()
+        : dir(fs::path(::testing::TempDir()) /
+              ("stats_file_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "_" + std::to_string(getpid()))) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         ResetQuietly();
