@@ -18,15 +18,23 @@ void CTraceView::OnInitialUpdate() {
     SetFrameCaption(QStringLiteral("Trace Log"));
     m_scroller.m_pNofLines = &Machine()->m_traceCount;
     m_scroller.Create(101);
+    m_countedLines = Machine()->m_traceCount;
 }
 
 void CTraceView::OnUpdate(const clChangeHint* hint) {
     const clSimulator* machine = Machine();
     if (!hint || !machine || !m_scroller.m_created) return;
-    // Once the store is full its count no longer changes, so the scroll range is left alone.
-    if (machine->m_traceCount < clSimulator::kTraceSize && !machine->m_running) m_scroller.UpdateScrollInfo();
-    if (hint->m_runEnded) m_scroller.UpdateScrollInfo();
+    // NOTE: the count is compared with the last fitted one rather than with the store's capacity, so
+    // that the step which fills the store still widens the range to its last line; once full, the
+    // count no longer changes and the range is left alone.
+    if (!machine->m_running && machine->m_traceCount != m_countedLines) Recount();
+    if (hint->m_runEnded) Recount();
     if (!machine->m_running) RequestRepaint();
+}
+
+void CTraceView::Recount() {
+    m_countedLines = Machine()->m_traceCount;
+    m_scroller.UpdateScrollInfo();
 }
 
 void CTraceView::Draw(QPainter& painter) {
@@ -34,10 +42,14 @@ void CTraceView::Draw(QPainter& painter) {
     if (!machine) return;
     painter.setFont(m_font);
     painter.setPen(Qt::black);
-    for (int i = 0; i < m_scroller.m_nofVisibleLines; ++i) {
-        const std::string text = machine->TraceEntry(m_scroller.m_firstLine + i);
-        DrawTextTopLeft(painter, 15, i * m_lineHeight, QString::fromLatin1(text.data(), qsizetype(text.size())));
-    }
+    for (int i = 0; i < m_scroller.m_nofVisibleLines; ++i) DrawTextTopLeft(painter, 15, i * m_lineHeight, LineText(i));
+}
+
+QString CTraceView::LineText(int i) const {
+    const clSimulator* machine = Machine();
+    if (!machine) return QString();
+    const std::string text = machine->TraceEntry(m_scroller.m_firstLine + i);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 void CTraceView::paintEvent(QPaintEvent* event) {

@@ -22,6 +22,8 @@ public:
 
     // Draws the visible entries, from age m_firstLine on.
     void Draw(QPainter& painter);
+    // The text on visible row i: the entry of age m_firstLine + i.
+    QString LineText(int i) const;
 
     CMultiLineHelper m_scroller;
     int m_lineHeight = 15;
@@ -31,5 +33,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Fits the scroll range to the machine's trace count.
+    void Recount();
+
     QFont m_font;
+    // The trace count that the scroll range was last fitted to.
+    int m_countedLines = -1;
 };

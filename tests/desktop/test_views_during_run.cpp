@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+
+#include "brontiumdoc.h"
+#include "dataview.h"
+#include "desktop_test_support.h"
+#include "peripheralsview.h"
+#include "ramledsview.h"
+#include "registersview.h"
+#include "traceview.h"
+#include "view_test_support.h"
+
+namespace {
+
+// Views that follow every step repaint while a program runs; the data and trace views wait for its end.
+TEST(ViewsDuringRun, LampsRegistersAndPeripheralsFollowTheRunTraceAndDataWait) {
+    CBrontiumDoc doc;
+    clSimulator& machine = doc.Machine();
+    LoadProgram(doc, 0x0000,
+                {
+                    0x54,              // 0000  ADDQ R0, #1
+                    0xBC, 0x00, 0xA0,  // 0001  ST.B R0, (0xA000)
+                    0xF3, 0x00, 0x00,  // 0004  JMP 0x0000
+                });
+
+    CRAMledsView leds;
+    CRegistersView registers;
+    CPeripheralsView peripherals;
+    CDataView data;
+    CTraceView trace;
+    QWidget* widgets[] = {&leds, &registers, &peripherals, &data, &trace};
+    CBrontiumView* views[] = {&leds, &registers, &peripherals, &data, &trace};
+    for (int i = 0; i < 5; ++i) {
+        views[i]->AttachDocument(&doc);
+        widgets[i]->resize(400, 300);
+        widgets[i]->show();
+        views[i]->OnInitialUpdate();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(widgets[i]));
+    }
+    data.SetRange("Internal RAM data", 0xA000, 256);
+    Settle();
+
+    PaintRecorder ledPaints(leds.viewport(), machine);
+    PaintRecorder registerPaints(registers.viewport(), machine);
+    PaintRecorder peripheralPaints(peripherals.viewport(), machine);
+    PaintRecorder dataPaints(&data, machine);
+    PaintRecorder tracePaints(&trace, machine);
+
+    QTimer::singleShot(200, &doc, [&doc] { doc.OnHalt(); });
+    doc.OnRun();
+    Settle();
+
+    EXPECT_GT(machine.m_instructionCount, 1000);
+    EXPECT_GT(ledPaints.m_whileRunning, 0);
+    EXPECT_GT(registerPaints.m_whileRunning, 0);
+    EXPECT_GT(peripheralPaints.m_whileRunning, 0);
+    EXPECT_EQ(dataPaints.m_whileRunning, 0);
+    EXPECT_EQ(tracePaints.m_whileRunning, 0);
+    EXPECT_FALSE(dataPaints.m_rects.empty()) << "the end of the run brings the data view up to date";
+    EXPECT_FALSE(tracePaints.m_rects.empty());
+    EXPECT_EQ(trace.m_scroller.m_nofVisibleLines, 300 / 15);
+    EXPECT_EQ(trace.LineText(0), QString::fromStdString(machine.TraceEntry(0)));
+}
+
+}  // namespace
