@@ -1,11 +1,11 @@
 // Timings of the machine's real code paths: a run of a tight loop, a reset (decode and listing of all
 // external RAM) and loading a 64 KiB Intel HEX file. Each is reported as the median of several
 // repetitions; the run also as instructions per second.
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <sstream>
 #include <string>
-
-#include <benchmark/benchmark.h>
 
 #include "cl_simulator.h"
 #include "hex_loader.h"
@@ -46,10 +46,13 @@ void BM_RunTightLoop(benchmark::State& state) {
         sim.Run(host);
     }
     state.SetItemsProcessed(state.iterations() * steps);
-    state.counters["instr/s"] = benchmark::Counter(static_cast<double>(state.iterations() * steps),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["instr/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * steps), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RunTightLoop)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Repetitions(7)
+BENCHMARK(BM_RunTightLoop)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
     ->ReportAggregatesOnly(true);
 
 void BM_Reset(benchmark::State& state) {

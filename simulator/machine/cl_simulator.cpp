@@ -1,8 +1,9 @@
 // Construction, memory fill, reset and the program listing; the statistics and input controls.
+#include "cl_simulator.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "cl_simulator.h"
 #include "cl_unseeded_random.h"
 #include "disassembler.h"
 
@@ -53,7 +54,8 @@ clSimulator::~clSimulator() {
 
 void clSimulator::RandomiseMemory() {
     clUnseededRandom generator;
-    for (int address = 0; address < kMemorySize; ++address) m_pMemory[address] = static_cast<uint8_t>(generator.Next());
+    for (int address = 0; address < kMemorySize; ++address)
+        m_pMemory[address] = static_cast<uint8_t>(generator.Next());
 }
 
 void clSimulator::Reset(clHost& host) {
@@ -101,7 +103,9 @@ void clSimulator::BuildListing() {
     m_nListingLines = j;
 }
 
-void clSimulator::ClearStats() { std::fill_n(m_execCount, kMemorySize, 0); }
+void clSimulator::ClearStats() {
+    std::fill_n(m_execCount, kMemorySize, 0);
+}
 
 void clSimulator::SelectJoystick(int position) {
     if (position < 0 || position > 4) return;

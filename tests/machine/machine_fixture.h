@@ -2,13 +2,13 @@
 // program written byte by byte over a memory of NOPs.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "cl_host.h"
 #include "cl_simulator.h"

@@ -88,13 +88,15 @@ TEST_F(MachineTest, ViolationRegionsAndTheirBreakFlags) {
         bool traced, breaks;
     };
     const Case cases[] = {
-        {0x8FFF, true, true, false, false}, {0x9000, true, true, true, true},   {0x9FFF, true, true, true, true},
-        {0x9FFF, false, true, true, false}, {0xA000, true, true, false, false}, {0xA0FF, true, true, false, false},
-        {0xA100, true, true, true, true},   {0xA100, true, false, true, false}, {0xFFFF, true, true, true, true},
-        {0x7FFF, true, true, false, false},
+        {0x8FFF, true, true, false, false}, {0x9000, true, true, true, true},
+        {0x9FFF, true, true, true, true},   {0x9FFF, false, true, true, false},
+        {0xA000, true, true, false, false}, {0xA0FF, true, true, false, false},
+        {0xA100, true, true, true, true},   {0xA100, true, false, true, false},
+        {0xFFFF, true, true, true, true},   {0x7FFF, true, true, false, false},
     };
     for (const Case& c : cases) {
-        Write(0x0000, {0xBC, static_cast<uint8_t>(c.address), static_cast<uint8_t>(c.address >> 8)});  // ST.B addr, R0
+        Write(0x0000, {0xBC, static_cast<uint8_t>(c.address),
+                       static_cast<uint8_t>(c.address >> 8)});  // ST.B addr, R0
         m.m_breakOnLowInvalid = c.lowFlag;
         m.m_breakOnHighInvalid = c.highFlag;
         ResetQuietly();
@@ -139,9 +141,10 @@ TEST_F(MachineTest, RingKeepsTheNewest200Entries) {
     Step();
     EXPECT_EQ(m.m_traceCount, 200);
     EXPECT_EQ(m.TraceEntry(199).substr(0, 6), "    1:");
-    EXPECT_EQ(m.TraceEntry(0),
-              "  200: 00C8 : FF       | NOP                       || R0[0000] R1[0000] R2[0000] R3[0000] SP[0000] "
-              "PS[00]  || ");
+    EXPECT_EQ(
+        m.TraceEntry(0),
+        "  200: 00C8 : FF       | NOP                       || R0[0000] R1[0000] R2[0000] R3[0000] SP[0000] "
+        "PS[00]  || ");
 }
 
 TEST_F(MachineTest, AppendTraceKeepsAnyTextAsTheNewestEntry) {
@@ -163,4 +166,13 @@ TEST_F(MachineTest, ExecutionCountsGrowPerStepAndClearStatsZeroesThem) {
     m.ClearStats();
     EXPECT_EQ(m.m_execCount[0], 0);
     EXPECT_EQ(m.m_execCount[1], 0);
+}
+
+TEST(MachineChangeHint, StartsEmptyAndKeepsTheFirstFourWrites) {
+    clChangeHint hint;
+    EXPECT_FALSE(hint.m_breakpointsChanged || hint.m_registersChanged || hint.m_pcChanged || hint.m_runEnded);
+    for (int address : {0xA000, 0xA001, 0x0005, 0x9000, 0x1234}) hint.AddWrite(address);
+    ASSERT_EQ(hint.m_nWrites, 4);
+    EXPECT_EQ(hint.m_writes[0], 0xA000);
+    EXPECT_EQ(hint.m_writes[3], 0x9000);
 }
