@@ -113,7 +113,6 @@ void CDisassemblyView::mouseDoubleClickEvent(QMouseEvent* event) {
         hint.m_breakpointsChanged = true;
         GetDocument()->UpdateAllViews(hint);
     }
-    QWidget::mouseDoubleClickEvent(event);
 }
 
 void CDisassemblyView::contextMenuEvent(QContextMenuEvent* event) {

@@ -211,7 +211,6 @@ void CRegistersView::mousePressEvent(QMouseEvent* event) {
             }
         }
     }
-    QAbstractScrollArea::mousePressEvent(event);
 }
 
 void CRegistersView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -234,7 +233,6 @@ void CRegistersView::mouseDoubleClickEvent(QMouseEvent* event) {
             }
         }
     }
-    QAbstractScrollArea::mouseDoubleClickEvent(event);
 }
 
 void CRegistersView::EditRegister(int row) {

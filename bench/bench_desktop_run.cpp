@@ -1,0 +1,135 @@
+// A run of a tight loop in the desktop program (offscreen platform, all start-up windows open) against
+// the same loop run headless, and how long Shift+F5 takes to end the run. Prints medians of several
+// runs; the desktop run must reach at least half the headless rate while the registers view repaints.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "brontium.h"
+#include "brontiumdoc.h"
+#include "cl_simulator.h"
+#include "mainfrm.h"
+#include "registersview.h"
+
+namespace {
+
+constexpr int kRepetitions = 5;
+constexpr long long kHeadlessSteps = 20'000'000;
+constexpr int kDesktopRunMs = 1000;
+
+const uint8_t kLoop[] = {
+    0x54,              // 0000  ADDQ R0, #1
+    0xB8, 0x00, 0xA0,  // 0001  ST.W 0xA000, R0
+    0xB5, 0x00, 0xA0,  // 0004  LD.B R1, 0xA000
+    0xF3, 0x00, 0x00,  // 0007  JMP 0x0000
+};
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Tells nobody, shows nothing, and halts the run after a number of steps.
+class HaltingHost : public clHost {
+public:
+    explicit HaltingHost(clSimulator& sim) : m_sim(sim) {}
+    void UpdateAllViews(const clChangeHint&) override {}
+    void ShowMessage(const char*) override {}
+    void PumpMessages() override {
+        if (--m_pumpsLeft <= 0) m_sim.Halt();
+    }
+    long long m_pumpsLeft = 0;
+
+private:
+    clSimulator& m_sim;
+};
+
+void LoadLoop(clSimulator& sim, clHost& host) {
+    sim.RandomiseMemory();
+    std::copy(std::begin(kLoop), std::end(kLoop), sim.m_pMemory);
+    sim.Reset(host);
+}
+
+double HeadlessRate() {
+    clSimulator sim;
+    HaltingHost host(sim);
+    LoadLoop(sim, host);
+    std::vector<double> rates;
+    for (int i = 0; i < kRepetitions; ++i) {
+        sim.m_registers[REG_PC] = 0;
+        host.m_pumpsLeft = kHeadlessSteps;
+        QElapsedTimer clock;
+        clock.start();
+        sim.Run(host);
+        rates.push_back(kHeadlessSteps / (clock.nsecsElapsed() * 1e-9));
+    }
+    return Median(rates);
+}
+
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qt(argc, argv);
+    CBrontiumApp app;
+    if (!app.InitInstance()) return 1;
+    CMainFrame* frame = app.MainFrame();
+    frame->activateWindow();
+    if (!QTest::qWaitForWindowActive(frame)) return 1;
+    CBrontiumDoc& doc = *app.StartupDocument();
+    clSimulator& sim = doc.Machine();
+    LoadLoop(sim, doc);
+
+    PaintCounter registersPaints;
+    for (QMdiSubWindow* window : frame->MdiArea()->subWindowList())
+        if (auto* registers = qobject_cast<CRegistersView*>(window->widget())) {
+            window->raise();
+            registers->viewport()->installEventFilter(&registersPaints);
+        }
+
+    const double headless = HeadlessRate();
+
+    std::vector<double> rates, latencies, paintRates;
+    for (int i = 0; i < kRepetitions; ++i) {
+        sim.m_registers[REG_PC] = 0;
+        const int countAtStart = sim.m_instructionCount;
+        registersPaints.paints = 0;
+        QElapsedTimer clock;
+        int countAtHalt = 0;
+        double haltAt = 0;
+        QTimer::singleShot(kDesktopRunMs, frame, [&] {
+            countAtHalt = sim.m_instructionCount;
+            haltAt = clock.nsecsElapsed() * 1e-9;
+            QTest::keyClick(frame, Qt::Key_F5, Qt::ShiftModifier);
+        });
+        clock.start();
+        QTest::keyClick(frame, Qt::Key_F5);
+        const double end = clock.nsecsElapsed() * 1e-9;
+        rates.push_back((countAtHalt - countAtStart) / haltAt);
+        // From the moment the halt was due to the end of the run (the key waits for the next dispatch).
+        latencies.push_back((end - kDesktopRunMs * 1e-3) * 1e3);
+        paintRates.push_back(registersPaints.paints / haltAt);
+    }
+    const double desktop = Median(rates);
+    std::printf("headless run of the loop:  %6.1f M instructions/s (median of %d)\n", headless / 1e6, kRepetitions);
+    std::printf("desktop run of the loop:   %6.1f M instructions/s (median of %d), %.0f%% of headless\n",
+                desktop / 1e6, kRepetitions, 100 * desktop / headless);
+    std::printf("registers view repaints:   %6.0f per second during the run\n", Median(paintRates));
+    std::printf("Shift+F5 to end of run:    %6.1f ms (median), %.1f ms (worst)\n", Median(latencies),
+                *std::max_element(latencies.begin(), latencies.end()));
+    return desktop >= headless / 2 ? 0 : 1;
+}

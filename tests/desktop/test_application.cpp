@@ -1,0 +1,326 @@
+// The whole program on the offscreen platform: start-up layout, menus, keys, runs and halts, closing
+// during a run, Open, Save and Load.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "brontium.h"
+#include "brontiumdisassemblyview.h"
+#include "childfrmnonclose.h"
+#include "cl_simulator.h"
+#include "dataview.h"
+#include "desktop_test_support.h"
+#include "mainfrm.h"
+#include "registersview.h"
+
+namespace {
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    ApplicationTest() {
+        EXPECT_TRUE(app.InitInstance());
+        Frame()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    }
+
+    CMainFrame* Frame() const { return app.MainFrame(); }
+    QList<QMdiSubWindow*> Frames() const { return Frame()->MdiArea()->subWindowList(); }
+    CBrontiumDoc& Doc() const { return *app.StartupDocument(); }
+    clSimulator& M() const { return Doc().Machine(); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(Frame(), key, modifiers); }
+
+    // A tight loop at 0x0000 that writes internal RAM, as the benchmark runs.
+    void LoadLoop() {
+        LoadProgram(Doc(), 0x0000,
+                    {
+                        0x54,              // 0000  ADDQ R0, #1
+                        0xB8, 0x00, 0xA0,  // 0001  ST.W 0xA000, R0
+                        0xF3, 0x00, 0x00,  // 0004  JMP 0x0000
+                    });
+    }
+
+    // Starts a run with F5; `during` runs inside the run's event dispatch, once, after `afterMs`.
+    // Returns when the run has ended.
+    void RunWith(int afterMs, std::function<void()> during) {
+        QTimer::singleShot(afterMs, Frame(), during);
+        Key(Qt::Key_F5);
+    }
+
+    QString WriteFile(const QString& name, const QByteArray& text) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    CBrontiumApp app;
+};
+
+TEST_F(ApplicationTest, StartsWithSevenWindowsAndTheDisassemblyOnTopAt150) {
+    QStringList captions;
+    for (QMdiSubWindow* frame : Frames()) captions << frame->windowTitle();
+    EXPECT_EQ(captions, (QStringList{"Disassembly", "RAM LEDs", "Registers", "Peripherals", "External RAM data",
+                                     "Internal RAM data", "Trace Log"}));
+    QMdiSubWindow* disassembly = Frames().first();
+    EXPECT_EQ(disassembly->pos(), QPoint(150, 150));
+    EXPECT_EQ(Frame()->MdiArea()->subWindowList(QMdiArea::StackingOrder).last(), disassembly);
+    EXPECT_EQ(Frame()->MdiArea()->currentSubWindow(), disassembly);
+    for (QMdiSubWindow* frame : Frames())
+        EXPECT_EQ(qobject_cast<CChildFrameNonClose*>(frame) != nullptr,
+                  frame->windowTitle() == "Registers" || frame->windowTitle() == "Peripherals");
+    for (QMdiSubWindow* frame : Frames()) {
+        auto* view = dynamic_cast<CBrontiumView*>(frame->widget());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->GetDocument(), &Doc());
+    }
+    EXPECT_EQ(Frame()->MessageText(), "Ready");
+}
+
+TEST_F(ApplicationTest, RegistersAndPeripheralsCannotBeClosedTheOthersCan) {
+    for (QMdiSubWindow* frame : Frames()) {
+        const bool nonClosable = frame->windowTitle() == "Registers" || frame->windowTitle() == "Peripherals";
+        EXPECT_EQ(frame->close(), !nonClosable) << frame->windowTitle().toStdString();
+    }
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Frames().size(), 2);
+    // The start-up document lives on with its two windows, and the Window menu opens more.
+    app.Action(Command::NewTrace)->trigger();
+    EXPECT_EQ(Frames().size(), 3);
+}
+
+TEST_F(ApplicationTest, MenusCarryEveryItemSeparatorAndKey) {
+    auto texts = [](QMenu* menu) {
+        QStringList items;
+        for (QAction* action : menu->actions())
+            if (action->isVisible()) items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return items;
+    };
+    const QList<QAction*> bar = Frame()->menuBar()->actions();
+    ASSERT_EQ(bar.size(), 4);
+    EXPECT_EQ(texts(bar[0]->menu()), (QStringList{"&Load", "-", "Recent File", "-", "E&xit"}));
+    EXPECT_EQ(texts(bar[1]->menu()), (QStringList{"Run\tF5", "Step\tF10", "Halt\tShift+F5", "-", "Reset", "-",
+                                                  "Stats Reset", "Stats Save..."}));
+    EXPECT_EQ(texts(bar[2]->menu()), (QStringList{"New Disassembly", "New Int Ram", "New Ext RAM", "New LEDs",
+                                                  "New Trace", "-", "&Cascade", "&Tile", "&Arrange Icons"}));
+    EXPECT_EQ(texts(bar[3]->menu()), QStringList{"&About Brontium..."});
+    const std::pair<Command, QKeySequence> keys[] = {
+        {Command::FileNew, QKeySequence("Ctrl+N")},   {Command::FileOpen, QKeySequence("Ctrl+O")},
+        {Command::FileSave, QKeySequence("Ctrl+S")},  {Command::FilePrint, QKeySequence("Ctrl+P")},
+        {Command::Run, QKeySequence("F5")},           {Command::Step, QKeySequence("F10")},
+        {Command::Halt, QKeySequence("Shift+F5")},
+    };
+    for (auto [command, key] : keys) EXPECT_EQ(app.Action(command)->shortcut(), key);
+}
+
+TEST_F(ApplicationTest, F10StepsAndTheDisassemblyFollows) {
+    LoadProgram(Doc(), 0x0000, {});
+    Key(Qt::Key_F10);
+    Key(Qt::Key_F10);
+    Key(Qt::Key_F10);
+    EXPECT_EQ(M().m_instructionCount, 3);
+    EXPECT_EQ(M().m_registers[REG_PC], 3);
+    auto* view = dynamic_cast<CDisassemblyView*>(Frames().first()->widget());
+    EXPECT_EQ(view->m_scroller.m_firstLine, 3);
+}
+
+TEST_F(ApplicationTest, F5RunsShiftF5HaltsAndOtherDebugCommandsAreInertMeanwhile) {
+    LoadLoop();
+    int countBefore = -1, countAfter = -2;
+    bool runEnabled = true, stepEnabled = true, resetEnabled = true, haltEnabled = false, loadEnabled = false;
+    QElapsedTimer sinceHalt;
+    RunWith(50, [&] {
+        runEnabled = app.Action(Command::Run)->isEnabled();
+        stepEnabled = app.Action(Command::Step)->isEnabled();
+        resetEnabled = app.Action(Command::Reset)->isEnabled();
+        haltEnabled = app.Action(Command::Halt)->isEnabled();
+        loadEnabled = app.Action(Command::Load)->isEnabled();
+        // Inside the dispatch no step runs, so any change of the count comes from these commands.
+        countBefore = M().m_instructionCount;
+        Key(Qt::Key_F10);
+        Key(Qt::Key_F5);
+        app.Action(Command::Reset)->trigger();
+        countAfter = M().m_instructionCount;
+        sinceHalt.start();
+        Key(Qt::Key_F5, Qt::ShiftModifier);
+    });
+    const qint64 haltMs = sinceHalt.elapsed();
+    EXPECT_FALSE(M().m_running);
+    EXPECT_LT(haltMs, 100);
+    EXPECT_FALSE(runEnabled);
+    EXPECT_FALSE(stepEnabled);
+    EXPECT_FALSE(resetEnabled);
+    EXPECT_TRUE(haltEnabled);
+    EXPECT_TRUE(loadEnabled);
+    EXPECT_GT(countBefore, 1000);
+    EXPECT_EQ(countAfter, countBefore);
+    EXPECT_EQ(M().TraceEntry(0), "HALT");
+    EXPECT_TRUE(app.Action(Command::Run)->isEnabled());
+    EXPECT_FALSE(app.Action(Command::Halt)->isEnabled());
+
+    // Halt with nothing running does nothing.
+    const int entries = static_cast<int>(M().m_traceTotal);
+    Key(Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_EQ(M().m_traceTotal, entries);
+}
+
+TEST_F(ApplicationTest, TheRegistersViewRepaintsDuringARun) {
+    LoadLoop();
+    QWidget* registers = nullptr;
+    for (QMdiSubWindow* frame : Frames())
+        if (auto* view = qobject_cast<CRegistersView*>(frame->widget())) registers = view->viewport();
+    ASSERT_NE(registers, nullptr);
+    registers->parentWidget()->parentWidget()->raise();
+
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    registers->installEventFilter(&counter);
+    int paintsDuringRun = 0;
+    RunWith(200, [&] {
+        paintsDuringRun = counter.paints;
+        M().Halt();
+    });
+    EXPECT_GE(paintsDuringRun, 3);
+}
+
+TEST_F(ApplicationTest, ClosingTheProgramDuringARunHaltsAndClosesAfterTheRun) {
+    LoadLoop();
+    bool closedAtOnce = true;
+    RunWith(30, [&] { closedAtOnce = Frame()->close(); });
+    EXPECT_FALSE(closedAtOnce);
+    EXPECT_FALSE(M().m_running);
+    EXPECT_EQ(M().TraceEntry(0), "HALT");
+    EXPECT_FALSE(Frame()->isVisible());
+}
+
+TEST_F(ApplicationTest, ClosingAWindowDuringARunLeavesTheRunGoing) {
+    LoadLoop();
+    QPointer<QMdiSubWindow> disassembly = Frames().first();
+    int countAtClose = 0;
+    QTimer::singleShot(20, Frame(), [&] {
+        disassembly->close();
+        countAtClose = M().m_instructionCount;
+    });
+    RunWith(80, [&] { M().Halt(); });
+    EXPECT_TRUE(disassembly.isNull());
+    EXPECT_GT(M().m_instructionCount, countAtClose);
+    EXPECT_EQ(Frames().size(), 6);
+}
+
+TEST_F(ApplicationTest, ADocumentWhoseLastWindowClosesDuringItsRunGoesAfterTheRun) {
+    CBrontiumDoc* second = app.OnFileNew();
+    QPointer<CBrontiumDoc> alive(second);
+    LoadProgram(*second, 0x0000, {0xF3, 0x00, 0x00});  // 0000  JMP 0x0000
+    QMdiSubWindow* window = Frame()->MdiArea()->currentSubWindow();
+    ASSERT_EQ(dynamic_cast<CBrontiumView*>(window->widget())->GetDocument(), second);
+    bool stillThereDuringRun = false;
+    RunWith(30, [&] {
+        window->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        stillThereDuringRun = !alive.isNull();
+    });
+    EXPECT_TRUE(stillThereDuringRun);
+    QApplication::processEvents();
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(Frames().size(), 7);
+}
+
+TEST_F(ApplicationTest, TheWindowMenuOpensViewsOfTheStartupDocument) {
+    CBrontiumDoc* second = app.OnFileNew();
+    ASSERT_EQ(app.ActiveDocument(), second);
+    app.Action(Command::NewIntRam)->trigger();
+    auto* data = dynamic_cast<CDataView*>(Frame()->MdiArea()->currentSubWindow()->widget());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetDocument(), &Doc());
+    EXPECT_EQ(Frame()->MdiArea()->currentSubWindow()->windowTitle(), "Internal RAM data");
+    EXPECT_EQ(data->m_baseAddress, 0xA000);
+    EXPECT_EQ(data->m_size, 256);
+    app.Action(Command::NewDisassembly)->trigger();
+    EXPECT_EQ(app.ActiveDocument(), &Doc());
+    EXPECT_EQ(Frame()->MdiArea()->currentSubWindow()->windowTitle(), "Disassembly");
+}
+
+TEST_F(ApplicationTest, LoadWritesTheStartupMachineAndResetsIt) {
+    M().m_registers[REG_PC] = 0x1234;
+    const QString path = WriteFile("prog.hex", ":03000000F300000A\n:02001000545545\n:00000001FF\n");
+    MessageRecorder messages;
+    EXPECT_TRUE(app.LoadFile(path));
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_EQ(M().m_pMemory[0x0000], 0xF3);
+    EXPECT_EQ(M().m_pMemory[0x0011], 0x55);
+    EXPECT_EQ(M().m_registers[REG_PC], 0x0000);
+    EXPECT_EQ(M().TraceEntry(0), "RESET");
+}
+
+TEST_F(ApplicationTest, OpenMakesADocumentOnlyOfAFileThatLoadsToItsEnd) {
+    MessageRecorder messages;
+    const QString broken = WriteFile("broken.hex", ":03000000F300000A\n");
+    EXPECT_EQ(app.OpenDocumentFile(broken), nullptr);
+    EXPECT_EQ(messages.texts, QStringList{"Error in, or end of, file before finding end record."});
+    EXPECT_EQ(Frames().size(), 7);
+    EXPECT_TRUE(app.RecentFiles().isEmpty());
+
+    const QString good = WriteFile("good.hex", ":03000000F300000A\n:00000001FF\n");
+    CBrontiumDoc* doc = app.OpenDocumentFile(good);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_NE(doc, &Doc());
+    EXPECT_EQ(doc->Machine().m_pMemory[0x0000], 0xF3);
+    EXPECT_EQ(Frames().size(), 8);
+    EXPECT_EQ(app.ActiveDocument(), doc);
+    EXPECT_EQ(app.RecentFiles(), QStringList{good});
+}
+
+TEST_F(ApplicationTest, SaveWritesTheWholeMemoryAsHexThatOpensAgain) {
+    M().m_pMemory[0x0000] = 0x12;
+    M().m_pMemory[0xFFFF] = 0x34;
+    M().m_pMemory[0xA010] = 0x56;
+    const QString path = dir.filePath("image.hex");
+    ASSERT_TRUE(app.SaveDocumentFile(Doc(), path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4096 + 2);
+    EXPECT_TRUE(lines[0].startsWith(":1000000012"));
+    EXPECT_EQ(lines[4096], ":00000001FF");
+
+    CBrontiumDoc* copy = app.OpenDocumentFile(path);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(std::equal(M().m_pMemory, M().m_pMemory + clSimulator::kMemorySize, copy->Machine().m_pMemory));
+    EXPECT_EQ(copy->PathName(), path);
+}
+
+TEST_F(ApplicationTest, TheAboutBoxShowsItsTextsAndClosesWithOk) {
+    QStringList texts;
+    QString title;
+    AnswerDialog([&](QWidget* box) {
+        title = box->windowTitle();
+        for (QLabel* label : box->findChildren<QLabel*>())
+            if (!label->text().isEmpty()) texts << label->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    app.Action(Command::About)->trigger();
+    EXPECT_EQ(title, "About Brontium");
+    EXPECT_TRUE(texts.contains("Brontium Simulator : May 2016"));
+    EXPECT_TRUE(texts.contains("This is a simulator environment for the Brontium."));
+    EXPECT_TRUE(texts.contains("A description may be found at:"));
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// The disassembly view: its marks, breakpoint toggling, following PC, Goto and printing.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "brontiumdisassemblyview.h"
+#include "cl_simulator.h"
+#include "desktop_test_support.h"
+
+namespace {
+
+constexpr int kRows = 10;
+
+struct HintCounter : QWidget, CBrontiumView {
+    void OnUpdate(const clChangeHint* hint) override { hints.push_back(*hint); }
+    std::vector<clChangeHint> hints;
+};
+
+class DisassemblyViewTest : public ::testing::Test {
+protected:
+    DisassemblyViewTest() {
+        LoadProgram(doc, 0x0000, {0xF3, 0x00, 0x00});  // 0000  JMP 0x0000, then one-byte NOPs
+        view.AttachDocument(&doc);
+        other.AttachDocument(&doc);
+        view.resize(500, kRows * 15);
+        view.show();
+        view.OnInitialUpdate();
+    }
+
+    QImage Render() {
+        QImage image(500, kRows * 15, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        view.Draw(painter);
+        return image;
+    }
+
+    void Step() { doc.OnStep(); }
+    clSimulator& M() { return doc.Machine(); }
+    int& First() { return view.m_scroller.m_firstLine; }
+
+    CBrontiumDoc doc;
+    CDisassemblyView view;
+    HintCounter other;
+};
+
+bool IsGreen(QRgb c) {
+    return qGreen(c) > 150 && qRed(c) < 80 && qBlue(c) < 80;
+}
+bool IsRed(QRgb c) {
+    return qRed(c) > 150 && qGreen(c) < 80 && qBlue(c) < 80;
+}
+
+TEST_F(DisassemblyViewTest, MarksTheProgramCounterGreenAndBreakpointsRed) {
+    // Line 0 holds PC and a breakpoint, line 2 (address 4) only a breakpoint.
+    M().m_pBreakpoints[0x0000] = 1;
+    M().m_pBreakpoints[0x0004] = 1;
+    const QImage image = Render();
+    EXPECT_TRUE(IsRed(image.pixel(7, 7)));
+    EXPECT_TRUE(IsGreen(image.pixel(17, 3)));    // on the arrow's upper stroke
+    EXPECT_TRUE(IsRed(image.pixel(7, 2 * 15 + 7)));
+    EXPECT_FALSE(IsGreen(image.pixel(17, 2 * 15 + 3)));
+    EXPECT_FALSE(IsRed(image.pixel(7, 1 * 15 + 7)));
+    M().m_pBreakpoints[0x0000] = M().m_pBreakpoints[0x0004] = 0;
+}
+
+TEST_F(DisassemblyViewTest, DoubleClickTogglesTheBreakpointOfTheLineAndTellsEveryView) {
+    const int y = 2 * 15 + 5;  // line 2, address 0x0004
+    QTest::mouseDClick(&view, Qt::LeftButton, {}, QPoint(300, y));
+    EXPECT_EQ(M().m_pBreakpoints[0x0004], 1);
+    ASSERT_EQ(other.hints.size(), 1u);
+    EXPECT_TRUE(other.hints[0].m_breakpointsChanged);
+    EXPECT_FALSE(other.hints[0].m_pcChanged);
+    QTest::mouseDClick(&view, Qt::LeftButton, {}, QPoint(2, y));
+    EXPECT_EQ(M().m_pBreakpoints[0x0004], 0);
+
+    // Below the last row nothing happens.
+    view.resize(500, kRows * 15 + 10);
+    QTest::mouseDClick(&view, Qt::LeftButton, {}, QPoint(300, kRows * 15 + 5));
+    EXPECT_EQ(other.hints.size(), 2u);
+}
+
+TEST_F(DisassemblyViewTest, FollowsThePcAfterEachStepButStaysOnTheLastPage) {
+    M().m_registers[REG_PC] = 0x0003;
+    for (int i = 0; i < 4; ++i) Step();
+    EXPECT_EQ(First(), 1 + 4);  // NOPs from line 1 (0x0003) on: PC 0x0007 is line 5
+
+    M().m_registers[REG_PC] = 0x7FFA;
+    Step();
+    const int last = M().m_nListingLines - 1;
+    EXPECT_EQ(First(), last + 1 - kRows);
+    const int page = First();
+    Step();
+    EXPECT_EQ(First(), page);
+    const QImage image = Render();
+    const int arrowRow = M().m_pListingIndex[M().m_registers[REG_PC]] - page;
+    EXPECT_TRUE(IsGreen(image.pixel(17, arrowRow * 15 + 3)));
+}
+
+TEST_F(DisassemblyViewTest, StandsStillDuringARunAndFollowsAtItsEnd) {
+    M().m_registers[REG_PC] = 0x0040;
+    M().m_running = true;
+    clChangeHint step;
+    step.m_pcChanged = true;
+    view.OnUpdate(&step);
+    EXPECT_EQ(First(), 0);
+    M().m_running = false;
+    clChangeHint ended;
+    ended.m_runEnded = true;
+    view.OnUpdate(&ended);
+    EXPECT_EQ(First(), 0x40 - 2);  // the JMP takes three bytes, so address a >= 3 is line a - 2
+    view.OnUpdate(nullptr);
+}
+
+TEST_F(DisassemblyViewTest, AChangedPcAloneDoesNotMoveTheView) {
+    M().m_registers[REG_PC] = 0x0100;
+    clChangeHint registers;
+    registers.m_registersChanged = true;
+    doc.UpdateAllViews(registers);
+    EXPECT_EQ(First(), 0);
+}
+
+TEST_F(DisassemblyViewTest, ScrollToAddressFindsTheLineHoldingTheAddress) {
+    struct Case {
+        int address;
+        int firstLine;
+    };
+    const int lastPage = M().m_nListingLines - kRows;
+    const Case cases[] = {{0x0002, 0}, {0x0003, 1}, {0x0100, 0x100 - 2}, {0xA000, lastPage}, {0x9000, lastPage}};
+    for (const Case& c : cases) {
+        view.ScrollToAddress(c.address);
+        EXPECT_EQ(First(), c.firstLine) << std::hex << c.address;
+    }
+}
+
+TEST_F(DisassemblyViewTest, PcOutsideTheListingShowsTheLastPageWithoutAnArrow) {
+    M().m_registers[REG_PC] = 0xA000;
+    clChangeHint hint;
+    hint.m_pcChanged = true;
+    doc.UpdateAllViews(hint);
+    EXPECT_EQ(First(), M().m_nListingLines - kRows);
+    const QImage image = Render();
+    for (int row = 0; row < kRows; ++row) EXPECT_FALSE(IsGreen(image.pixel(17, row * 15 + 3))) << row;
+}
+
+TEST_F(DisassemblyViewTest, GotoScrollsToTypedAddressesAndRejectsOthers) {
+    MessageRecorder messages;
+    AnswerValueDialog(QStringLiteral("0101"));
+    view.OnGoto();
+    EXPECT_EQ(First(), 0x101 - 2);
+
+    M().m_registers[REG_PC] = 0x0003;
+    AnswerValueDialog(QStringLiteral("pc"));
+    view.OnGoto();
+    EXPECT_EQ(First(), 1);
+
+    AnswerValueDialog(QStringLiteral("8000"));
+    view.OnGoto();
+    EXPECT_EQ(First(), 1);
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Address out of range for this view")});
+}
+
+TEST_F(DisassemblyViewTest, PrintsOnePageWithTheSameDrawing) {
+    QTemporaryDir dir;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("listing.pdf")));
+    view.PrintTo(printer);
+    EXPECT_GT(QFileInfo(printer.outputFileName()).size(), 1000);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// The registers view: editing registers, flipping PS bits, the break-on-access boxes and the vector base
+// selector, driven by mouse events on the positions its own drawing found.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+
+#include "cl_simulator.h"
+#include "desktop_test_support.h"
+#include "registersview.h"
+
+namespace {
+
+constexpr int h = CRegistersView::kLineHeight;
+
+// Counts the hints the other views of the document receive.
+struct HintCounter : QWidget, CBrontiumView {
+    void OnUpdate(const clChangeHint* hint) override { hints.push_back(*hint); }
+    std::vector<clChangeHint> hints;
+};
+
+class RegistersViewTest : public ::testing::Test {
+protected:
+    RegistersViewTest() {
+        view.AttachDocument(&doc);
+        other.AttachDocument(&doc);
+        view.resize(400, 300);
+        view.show();
+        view.OnInitialUpdate();
+        Render();
+    }
+
+    // Draws into an image (which also records the hit-test positions).
+    QImage Render() {
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        view.Draw(painter);
+        return image;
+    }
+
+    void DoubleClick(int x, int y) { QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, QPoint(x, y)); }
+    void Click(int x, int y) { QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(x, y)); }
+    int RowMiddle(int row) const { return view.m_rowTop[row] + h / 2; }
+    uint16_t& Reg(int index) { return doc.Machine().m_registers[index]; }
+
+    CBrontiumDoc doc;
+    CRegistersView view;
+    HintCounter other;
+};
+
+TEST_F(RegistersViewTest, DoubleClickOnARowEditsTheRegisterMaskedToItsWidth) {
+    struct Case {
+        int row;
+        int reg;
+        const char* typed;
+        uint16_t before;
+        const char* shown;
+        uint16_t after;
+        bool told;  // a number was typed: every view hears of it
+    };
+    const Case cases[] = {
+        {0, REG_PC, "100", 0x0000, "0000", 0x0100, true},  {1, REG_SP, "0xBEEF", 0x1000, "1000", 0xBEEF, true},
+        {2, REG_PS, "1FF", 0x0012, "0012", 0x00FF, true},  {6, REG_R3, "12345", 0x0000, "0000", 0x2345, true},
+        {3, REG_R0, "zz", 0x4321, "4321", 0x4321, false},
+    };
+    for (const Case& c : cases) {
+        Reg(c.reg) = c.before;
+        other.hints.clear();
+        ValueDialogSeen seen;
+        AnswerValueDialog(QString::fromLatin1(c.typed), true, &seen);
+        DoubleClick(10, RowMiddle(c.row));
+        EXPECT_EQ(Reg(c.reg), c.after) << c.typed;
+        EXPECT_EQ(seen.value, c.shown);
+        EXPECT_EQ(seen.title, "Change Register Value");
+        // A new value tells every view, with only the registers flag set; text that is no number
+        // changes nothing and tells nobody.
+        if (c.told) {
+            ASSERT_EQ(other.hints.size(), 1u) << c.typed;
+            EXPECT_TRUE(other.hints[0].m_registersChanged);
+            EXPECT_FALSE(other.hints[0].m_pcChanged);
+        } else {
+            EXPECT_TRUE(other.hints.empty());
+        }
+    }
+}
+
+TEST_F(RegistersViewTest, CancelLeavesTheRegister) {
+    Reg(REG_R1) = 0x5555;
+    AnswerValueDialog(QStringLiteral("1"), false);
+    DoubleClick(10, RowMiddle(4));
+    EXPECT_EQ(Reg(REG_R1), 0x5555);
+    EXPECT_TRUE(other.hints.empty());
+}
+
+TEST_F(RegistersViewTest, DoubleClickOnAFlagCellFlipsThatPsBit) {
+    const int start = view.m_flagsLeft;
+    // Cell k covers start + (k + 1) h .. start + (k + 2) h and shows bit 7 - k; the gap before "U" is k 0.
+    struct Case {
+        int x;
+        uint16_t bit;
+    };
+    const Case cases[] = {
+        {start + 6 * h + 7, 0x04},  // Z
+        {start + 8 * h + 7, 0x01},  // I
+        {start + 1 * h + 2, 0x80},  // U
+        {start + 5, 0x80},          // the gap
+    };
+    for (const Case& c : cases) {
+        Reg(REG_PS) = 0x00;
+        DoubleClick(c.x, RowMiddle(2));
+        EXPECT_EQ(Reg(REG_PS), c.bit) << c.x;
+        DoubleClick(c.x, RowMiddle(2));
+        EXPECT_EQ(Reg(REG_PS), 0x00) << c.x;
+    }
+    // Right of the last cell there is no bit.
+    DoubleClick(start + 9 * h + 7, RowMiddle(2));
+    EXPECT_EQ(Reg(REG_PS), 0x00);
+}
+
+TEST_F(RegistersViewTest, SetFlagsAreBlackAndClearOnesGreyAndTheRowsBelowStayBlack) {
+    Reg(REG_PS) = 0x04;  // Z set, I clear
+    const QImage image = Render();
+    auto darkest = [&](int x0, int x1, int y0, int y1) {
+        int least = 255;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) least = std::min(least, qGray(image.pixel(x, y)));
+        return least;
+    };
+    const int top = view.m_rowTop[2];
+    const int start = view.m_flagsLeft;
+    EXPECT_LT(darkest(start + 6 * h, start + 7 * h, top, top + h), 0x20);  // Z: black
+    const int clear = darkest(start + 8 * h, start + 9 * h, top, top + h);  // I: dark grey
+    EXPECT_GE(clear, 0x30);
+    EXPECT_LT(clear, 0x80);
+    EXPECT_LT(darkest(0, 150, view.m_rowTop[3], view.m_rowTop[3] + h), 0x20);  // R0 in black
+}
+
+TEST_F(RegistersViewTest, ClicksOnTheBoxesSwitchBreakingOnAccess) {
+    clSimulator& m = doc.Machine();
+    Click(view.m_checkLeft + 5, view.m_checkTop[0] + 5);
+    EXPECT_FALSE(m.m_breakOnLowInvalid);
+    EXPECT_TRUE(m.m_breakOnHighInvalid);
+    Click(view.m_checkLeft + h, view.m_checkTop[1] + h);  // edges count
+    EXPECT_FALSE(m.m_breakOnHighInvalid);
+    Click(view.m_checkLeft + 5, view.m_checkTop[0] + 5);
+    EXPECT_TRUE(m.m_breakOnLowInvalid);
+    Click(view.m_checkLeft - 3, view.m_checkTop[1] + 5);
+    EXPECT_FALSE(m.m_breakOnHighInvalid);
+    EXPECT_TRUE(other.hints.empty());
+}
+
+TEST_F(RegistersViewTest, TheVectorBaseSelectorSetsTheBaseAndTracesIt) {
+    clSimulator& m = doc.Machine();
+    const int y = view.m_vectorTop + 7;
+    Click(225 + 7, y);
+    EXPECT_EQ(Reg(REG_VBASE), 0xFFF0);
+    EXPECT_EQ(m.TraceEntry(0), "SET VECTOR BASE 0xFFF0");
+    const int entries = m.m_traceCount;
+    Click(225 + 7, y);  // already chosen
+    EXPECT_EQ(m.m_traceCount, entries);
+    Click(75 + 7, y);
+    EXPECT_EQ(Reg(REG_VBASE), 0x0000);
+    EXPECT_EQ(m.TraceEntry(0), "SET VECTOR BASE 0x0000");
+
+    // The next reset starts at the chosen base.
+    Click(225, y);
+    doc.OnReset();
+    EXPECT_EQ(Reg(REG_PC), 0xFFF0);
+}
+
+TEST_F(RegistersViewTest, ClicksHitTheContentWhenScrolled) {
+    view.resize(120, 60);
+    QApplication::processEvents();
+    view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+    const int dx = view.horizontalScrollBar()->value();
+    ASSERT_GT(dx, 0);
+    Reg(REG_PS) = 0;
+    DoubleClick(view.m_flagsLeft + 6 * h + 7 - dx, RowMiddle(2));
+    EXPECT_EQ(Reg(REG_PS), 0x04);
+}
+
+}  // namespace

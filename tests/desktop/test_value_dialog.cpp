@@ -1,0 +1,105 @@
+// The value dialog's number reading and the Goto prompt built on it.
+#include <gtest/gtest.h>
+
+#include "desktop_test_support.h"
+
+namespace {
+
+TEST(ValueDialog, ReadsTextTheWayAHexScanDoes) {
+    struct Case {
+        const char* text;
+        bool ok;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"100", true, 0x100},        {"0x1f", true, 0x1F},         {"  0XAbC", true, 0xABC},
+        {"1Fzz", true, 0x1F},        {"12345", true, 0x12345},     {"-1", true, 0xFFFFFFFF},
+        {"+7", true, 7},             {"0x", true, 0},              {"0xg", true, 0},
+        {"123456789", true, 0x23456789}, {"", false, 0},           {"zz", false, 0},
+        {"  ", false, 0},            {"x12", false, 0},            {"-", false, 0},
+    };
+    for (const Case& c : cases) {
+        uint32_t value = 0xDEAD;
+        EXPECT_EQ(CRegisterValue::ReadHex(QString::fromLatin1(c.text), value), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
+TEST(ValueDialog, ShowsWhatTheCallerFilledAndHandsBackTheEditedText) {
+    CRegisterValue dialog;
+    dialog.m_label = QStringLiteral("R2");
+    dialog.m_value = QStringLiteral("00FF");
+    dialog.m_title = QStringLiteral("Change Register Value");
+    ValueDialogSeen seen;
+    AnswerValueDialog(QStringLiteral("1234"), true, &seen);
+    ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(seen.label, "R2");
+    EXPECT_EQ(seen.value, "00FF");
+    EXPECT_EQ(seen.title, "Change Register Value");
+    EXPECT_EQ(dialog.m_value, "1234");
+
+    AnswerValueDialog(QStringLiteral("9999"), false);
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_EQ(dialog.m_value, "1234");
+}
+
+struct GotoCase {
+    const char* typed;
+    bool accepted;
+    int address;
+    bool outOfRangeMessage;
+};
+
+TEST(GotoPrompt, AcceptsAddressesInRangeAndRegisterNames) {
+    CBrontiumDoc doc;
+    doc.Machine().m_registers[REG_PC] = 0x1234;
+    doc.Machine().m_registers[REG_R3] = 0x0042;
+    doc.Machine().m_registers[REG_SP] = 0x9000;
+    const GotoCase cases[] = {
+        {"pc", true, 0x1234, false},   {"Pc", true, 0x1234, false},  {"PC", true, 0x1234, false},
+        {"r3", true, 0x0042, false},   {"7FFF", true, 0x7FFF, false}, {"0000", true, 0, false},
+        {"8000", false, 0, true},      {"sp", false, 0, true},        {"-1", false, 0, true},
+        {" pc", false, 0, false},      {"pc ", false, 0, false},      {"zz", false, 0, false},
+    };
+    for (const GotoCase& c : cases) {
+        MessageRecorder messages;
+        ValueDialogSeen seen;
+        AnswerValueDialog(QString::fromLatin1(c.typed), true, &seen);
+        int address = -1;
+        EXPECT_EQ(doc.AskGotoAddress(nullptr, 0, 0x8000, address), c.accepted) << c.typed;
+        if (c.accepted) {
+            EXPECT_EQ(address, c.address) << c.typed;
+        }
+        const QStringList expected =
+            c.outOfRangeMessage ? QStringList{QStringLiteral("Address out of range for this view")} : QStringList{};
+        EXPECT_EQ(messages.texts, expected) << c.typed;
+        EXPECT_EQ(seen.label, "Address");
+        EXPECT_EQ(seen.value, "0000");
+        EXPECT_EQ(seen.title, "Goto address");
+    }
+}
+
+TEST(GotoPrompt, CancelGivesNoAddressAndNoMessage) {
+    CBrontiumDoc doc;
+    MessageRecorder messages;
+    AnswerValueDialog(QStringLiteral("9999"), false);
+    int address = -1;
+    EXPECT_FALSE(doc.AskGotoAddress(nullptr, 0, 0x8000, address));
+    EXPECT_EQ(address, -1);
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST(GotoPrompt, TheRangeIsTheCallersHalfOpenInterval) {
+    CBrontiumDoc doc;
+    for (auto [typed, accepted] : {std::pair{"A0FF", true}, {"A000", true}, {"A100", false}, {"9FFF", false}}) {
+        MessageRecorder messages;
+        AnswerValueDialog(QString::fromLatin1(typed));
+        int address = -1;
+        EXPECT_EQ(doc.AskGotoAddress(nullptr, 0xA000, 0xA100, address), accepted) << typed;
+        EXPECT_EQ(messages.texts.size(), accepted ? 0 : 1) << typed;
+    }
+}
+
+}  // namespace
