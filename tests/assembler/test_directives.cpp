@@ -45,6 +45,15 @@ TEST(AssemblerDirectives, LabelsEquatesAndDataGiveTheirBytesInPlace) {
     EXPECT_EQ(result.m_symbols.at("end"), 0x0117);
 }
 
+// A label on an .org line names the new address; a byte-order mark before the first line is skipped.
+TEST(AssemblerDirectives, LabelOnAnOrgLineAndAByteOrderMark) {
+    const clAsmResult result = AssembleSource("\xEF\xBB\xBFNOP\nvectors: .org 0x10\n JMP vectors\n");
+    ASSERT_TRUE(result.Ok()) << result.m_errors[0].m_message;
+    EXPECT_EQ(result.m_symbols.at("vectors"), 0x10);
+    ASSERT_EQ(result.m_chunks.size(), 2u);
+    EXPECT_EQ(result.m_chunks[1].m_bytes, (std::vector<uint8_t>{0xF3, 0x10, 0x00}));
+}
+
 TEST(AssemblerDirectives, LabelsAreCaseSensitiveAndMnemonicsAreNot) {
     const clAsmResult result = AssembleSource("Loop: nop\nloop: NOP\n jmp Loop\n JMP loop\n");
     ASSERT_TRUE(result.Ok()) << result.m_errors[0].m_message;

@@ -52,6 +52,7 @@ const ErrorCase kErrorCases[] = {
     {"NEGX R1", 1, 6, "operands do not fit NEGX; expected NEGX R0"},
     {".org later\nlater: NOP", 1, 6, "'later' is not defined above this line; .org needs a value known here"},
     {".equ loop, loop + 1", 1, 12, "'loop' is defined in terms of itself"},
+    {".equ r2, 5", 1, 6, "a register name cannot be a name for a value"},
     {".equ x, y\nJMP x", 1, 9, "undefined label 'y'"},
     {"NOP\n.org 0\nRET", 3, 1, "address 0x0000 already holds a byte from line 1"},
     {".org 0xFFFE\nJMP 0", 2, 1, "the program runs past 0xFFFF"},

@@ -83,6 +83,7 @@ public:
     clAsmResult Run(std::string_view source) {
         int line = 0;
         size_t start = 0;
+        if (source.substr(0, 3) == "\xEF\xBB\xBF") start = 3;  // a UTF-8 byte-order mark
         while (start < source.size()) {
             size_t end = source.find('\n', start);
             if (end == std::string_view::npos) end = source.size();
@@ -148,11 +149,13 @@ private:
         m_symbols.emplace(name, std::move(symbol));
     }
 
-    void DefineLabel(const std::string& name, int line, int column) {
-        clSymbol sym;
-        sym.m_state = clSymbol::State::Done;
-        sym.m_value = m_location;
-        Define(name, line, column, std::move(sym));
+    void DefineLabels(const std::vector<clToken>& tokens, size_t end, int line) {
+        for (size_t i = 0; i < end; i += 2) {
+            clSymbol sym;
+            sym.m_state = clSymbol::State::Done;
+            sym.m_value = m_location;
+            Define(tokens[i].m_text, line, tokens[i].m_column, std::move(sym));
+        }
     }
 
     void FirstPass(std::string_view text, int line) {
@@ -165,10 +168,12 @@ private:
             const std::vector<clToken> tokens = LexLine(text.substr(textStart), static_cast<int>(textStart) + 1);
             size_t i = 0;
             while (i + 1 < tokens.size() && tokens[i].m_kind == clTokenKind::Identifier &&
-                   tokens[i + 1].m_kind == clTokenKind::Colon) {
-                DefineLabel(tokens[i].m_text, line, tokens[i].m_column);
+                   tokens[i + 1].m_kind == clTokenKind::Colon)
                 i += 2;
-            }
+            const size_t labelsEnd = i;
+            // Labels name the address of what follows them, which on a .org line is the new one.
+            const bool org = i < tokens.size() && Upper(tokens[i].m_text) == ".ORG";
+            if (!org) DefineLabels(tokens, labelsEnd, line);
             if (i == tokens.size()) return;
             const clToken& head = tokens[i];
             if (head.m_kind != clTokenKind::Identifier)
@@ -179,6 +184,7 @@ private:
                 Directive(Upper(head.m_text), head, operands, line, endColumn);
             else
                 Instruction(Upper(head.m_text), head, operands, line, endColumn);
+            if (org) DefineLabels(tokens, labelsEnd, line);
         } catch (const clAsmLineError& e) {
             Error(line, e.m_column, e.m_message);
         }
@@ -229,6 +235,8 @@ private:
             m_location = v;
         } else if (name == ".EQU") {
             ExpectCount(operands, 2, endColumn, "a name and a value: .equ NAME, VALUE");
+            if (operands[0].m_kind == clOperandKind::Register)
+                throw clAsmLineError{operands[0].m_column, "a register name cannot be a name for a value"};
             ExpectValues(operands, head, endColumn, false);
             const clAsmExpr& named = operands[0].m_expr;
             if (named.m_terms.size() != 1 || !named.m_terms[0].m_isName || named.m_terms[0].m_negative)
