@@ -1,6 +1,6 @@
 #include "emu_shift.h"
 
-#include <cstdio>
+#include <cstring>
 
 #include "disassembler.h"
 
@@ -39,7 +39,8 @@ clDecodeShifter::clDecodeShifter(int byte1, int byte2)
     m_operation = kind.operation;
     // An immediate distance keeps the left-hand text even when it is negative.
     const char* base = (m_countInRegister && m_negateCount) ? kind.right : kind.left;
-    std::snprintf(m_mnemonic, sizeof m_mnemonic, m_weight ? "%s.WT" : "%s", base);
+    std::strcpy(m_mnemonic, base);
+    if (m_weight) std::strcat(m_mnemonic, ".WT");
 }
 
 void clDecodeShifter::Disassemble(char* buffer, int size) const {
