@@ -95,6 +95,22 @@ TEST(AssemblerErrors, AllErrorsOfAFileAreReportedInLineOrderAndFormattedWithTheF
     EXPECT_TRUE(result.m_chunks.empty());
 }
 
+// A long chain of names is refused instead of exhausting the stack.
+TEST(AssemblerErrors, AVeryLongChainOfNamesIsAnError) {
+    // n00000 = n00001 + 1 = ... = n05000 + 5000: the first name in order needs the whole chain.
+    std::string source;
+    char line[64];
+    for (int i = 0; i < 5000; ++i) {
+        std::snprintf(line, sizeof line, ".equ n%05d, n%05d + 1\n", i, i + 1);
+        source += line;
+    }
+    source += ".equ n05000, 0\nLD.W R0, #n00000\n";
+    const clAsmResult result = AssembleSource(source);
+    ASSERT_FALSE(result.Ok());
+    EXPECT_EQ(result.m_errors[0].m_message, "'n01000' is defined through more than 1000 other names");
+    EXPECT_TRUE(AssembleSource(".equ a, b + 1\n.equ b, 2\nLD.W R0, #a\n").Ok());
+}
+
 // A label defined on a line with a bad instruction does not add "undefined label" errors elsewhere.
 TEST(AssemblerErrors, ALabelOnABadLineIsStillDefined) {
     const clAsmResult result = AssembleSource("here: ADD R0\nJMP here\n");

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kMemorySize = 0x10000;
+constexpr int kMaxNameDepth = 1000;
 
 enum class clStatementKind { Instruction, Bytes, Words, Ascii };
 
@@ -102,6 +103,7 @@ private:
     std::vector<clAsmError> m_errors;
     long m_location = 0;
     bool m_secondPass = false;
+    int m_depth = 0;
     std::vector<clPlaced> m_placed;
 
     // An empty message stands for an error already reported elsewhere.
@@ -123,14 +125,22 @@ private:
                 throw clAsmLineError{column, "'" + name + "' is defined in terms of itself"};
             case clSymbol::State::Pending: break;
         }
+        // Each level of names costs stack; a chain this long is surely a mistake.
+        if (m_depth >= kMaxNameDepth)
+            throw clAsmLineError{column, "'" + name + "' is defined through more than " +
+                                             std::to_string(kMaxNameDepth) + " other names"};
         sym.m_state = clSymbol::State::Evaluating;
+        ++m_depth;
         try {
             sym.m_value = sym.m_expr.Evaluate(Resolver());
             sym.m_state = clSymbol::State::Done;
         } catch (...) {
-            sym.m_state = clSymbol::State::Pending;
+            // Before the second pass a later label may still come; after it, the failure is final.
+            sym.m_state = m_secondPass ? clSymbol::State::Failed : clSymbol::State::Pending;
+            --m_depth;
             throw;
         }
+        --m_depth;
         return sym.m_value;
     }
 
