@@ -1,6 +1,8 @@
 // A run of a tight loop in the desktop program (offscreen platform, all start-up windows open) against
 // the same loop run headless, and how long Shift+F5 takes to end the run. Prints medians of several
 // runs; the desktop run must reach at least half the headless rate while the registers view repaints.
+// Rates are taken over the process's CPU time, so that other programs on a busy machine do not skew
+// the comparison; the halt delay is wall-clock time.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiArea>
@@ -9,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "brontium.h"
@@ -19,7 +22,7 @@
 
 namespace {
 
-constexpr int kRepetitions = 5;
+constexpr int kRepetitions = 7;
 constexpr long long kHeadlessSteps = 20'000'000;
 constexpr int kDesktopRunMs = 1000;
 
@@ -29,6 +32,13 @@ const uint8_t kLoop[] = {
     0xB5, 0x00, 0xA0,  // 0004  LD.B R1, 0xA000
     0xF3, 0x00, 0x00,  // 0007  JMP 0x0000
 };
+
+// Seconds of CPU time used by the process so far.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -56,20 +66,13 @@ void LoadLoop(clSimulator& sim, clHost& host) {
     sim.Reset(host);
 }
 
-double HeadlessRate() {
-    clSimulator sim;
-    HaltingHost host(sim);
-    LoadLoop(sim, host);
-    std::vector<double> rates;
-    for (int i = 0; i < kRepetitions; ++i) {
-        sim.m_registers[REG_PC] = 0;
-        host.m_pumpsLeft = kHeadlessSteps;
-        QElapsedTimer clock;
-        clock.start();
-        sim.Run(host);
-        rates.push_back(kHeadlessSteps / (clock.nsecsElapsed() * 1e-9));
-    }
-    return Median(rates);
+// One headless run of the loop; instructions per CPU second.
+double HeadlessRate(clSimulator& sim, HaltingHost& host) {
+    sim.m_registers[REG_PC] = 0;
+    host.m_pumpsLeft = kHeadlessSteps;
+    const double start = CpuSeconds();
+    sim.Run(host);
+    return kHeadlessSteps / (CpuSeconds() - start);
 }
 
 struct PaintCounter : QObject {
@@ -101,35 +104,43 @@ int main(int argc, char* argv[]) {
             registers->viewport()->installEventFilter(&registersPaints);
         }
 
-    const double headless = HeadlessRate();
+    clSimulator headlessSim;
+    HaltingHost headlessHost(headlessSim);
+    LoadLoop(headlessSim, headlessHost);
 
-    std::vector<double> rates, latencies, paintRates;
+    // Headless and desktop runs alternate, so that a change of the machine's load hits both alike.
+    std::vector<double> headlessRates, rates, ratios, latencies, paintRates;
     for (int i = 0; i < kRepetitions; ++i) {
+        headlessRates.push_back(HeadlessRate(headlessSim, headlessHost));
         sim.m_registers[REG_PC] = 0;
         const int countAtStart = sim.m_instructionCount;
         registersPaints.paints = 0;
         QElapsedTimer clock;
         int countAtHalt = 0;
-        double haltAt = 0;
+        double cpuAtHalt = 0, wallAtHalt = 0;
         QTimer::singleShot(kDesktopRunMs, frame, [&] {
             countAtHalt = sim.m_instructionCount;
-            haltAt = clock.nsecsElapsed() * 1e-9;
+            cpuAtHalt = CpuSeconds();
+            wallAtHalt = clock.nsecsElapsed() * 1e-9;
             QTest::keyClick(frame, Qt::Key_F5, Qt::ShiftModifier);
         });
+        const double cpuAtStart = CpuSeconds();
         clock.start();
         QTest::keyClick(frame, Qt::Key_F5);
         const double end = clock.nsecsElapsed() * 1e-9;
-        rates.push_back((countAtHalt - countAtStart) / haltAt);
+        rates.push_back((countAtHalt - countAtStart) / (cpuAtHalt - cpuAtStart));
         // From the moment the halt was due to the end of the run (the key waits for the next dispatch).
         latencies.push_back((end - kDesktopRunMs * 1e-3) * 1e3);
-        paintRates.push_back(registersPaints.paints / haltAt);
+        paintRates.push_back(registersPaints.paints / wallAtHalt);
+        ratios.push_back(rates.back() / headlessRates.back());
     }
-    const double desktop = Median(rates);
-    std::printf("headless run of the loop:  %6.1f M instructions/s (median of %d)\n", headless / 1e6, kRepetitions);
-    std::printf("desktop run of the loop:   %6.1f M instructions/s (median of %d), %.0f%% of headless\n",
-                desktop / 1e6, kRepetitions, 100 * desktop / headless);
+    const double ratio = Median(ratios);
+    std::printf("headless run of the loop:  %6.1f M instructions/s (median of %d)\n", Median(headlessRates) / 1e6,
+                kRepetitions);
+    std::printf("desktop run of the loop:   %6.1f M instructions/s (median of %d), %.0f%% of headless (median)\n",
+                Median(rates) / 1e6, kRepetitions, 100 * ratio);
     std::printf("registers view repaints:   %6.0f per second during the run\n", Median(paintRates));
     std::printf("Shift+F5 to end of run:    %6.1f ms (median), %.1f ms (worst)\n", Median(latencies),
                 *std::max_element(latencies.begin(), latencies.end()));
-    return desktop >= headless / 2 ? 0 : 1;
+    return ratio >= 0.5 ? 0 : 1;
 }

@@ -22,6 +22,7 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(const clChangeHint* hint) override;
+    bool StandsStillDuringRun() const override { return true; }
 
     // Brings the listing line that holds address to the top (as far as the last page allows).
     void ScrollToAddress(int address);

@@ -46,7 +46,10 @@ CBrontiumDoc::CBrontiumDoc(QObject* parent) : QObject(parent) {
 }
 
 CBrontiumDoc::~CBrontiumDoc() {
-    for (CBrontiumView* view : m_views) view->m_pDocument = nullptr;
+    for (CBrontiumView* view : m_views) {
+        view->m_pDocument = nullptr;
+        view->m_pMachine = nullptr;
+    }
 }
 
 void CBrontiumDoc::SetMessageSink(std::function<void(const QString&)> sink) {
@@ -55,17 +58,23 @@ void CBrontiumDoc::SetMessageSink(std::function<void(const QString&)> sink) {
 
 void CBrontiumDoc::AddView(CBrontiumView* view) {
     m_views.push_back(view);
+    if (!view->StandsStillDuringRun()) m_runViews.push_back(view);
 }
 
 void CBrontiumDoc::RemoveView(CBrontiumView* view) {
     m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+    m_runViews.erase(std::remove(m_runViews.begin(), m_runViews.end(), view), m_runViews.end());
     if (m_views.empty()) emit lastViewClosed(this);
 }
 
 void CBrontiumDoc::UpdateAllViews(const clChangeHint& hint) {
     // Indexing (not iterators): a view may go while others are told.
+    if (m_machine.m_running) {
+        for (size_t i = 0; i < m_runViews.size(); ++i) m_runViews[i]->OnUpdate(&hint);
+        return;
+    }
     for (size_t i = 0; i < m_views.size(); ++i) m_views[i]->OnUpdate(&hint);
-    if (!m_machine.m_running) FlushRepaints();
+    FlushRepaints();
 }
 
 void CBrontiumDoc::FlushRepaints() {

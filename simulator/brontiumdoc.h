@@ -72,6 +72,8 @@ private:
 
     clSimulator m_machine;
     std::vector<CBrontiumView*> m_views;
+    // The views that follow the steps of a run (all but those that stand still during it).
+    std::vector<CBrontiumView*> m_runViews;
     QString m_pathName;
     bool m_inRun = false;
     // The running state the menus were last told of.

@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QString>
 #include <QWidget>
 
@@ -15,11 +16,8 @@ void CBrontiumView::AttachDocument(CBrontiumDoc* doc) {
     if (m_pDocument == doc) return;
     if (m_pDocument) m_pDocument->RemoveView(this);
     m_pDocument = doc;
+    m_pMachine = doc ? &doc->Machine() : nullptr;
     if (doc) doc->AddView(this);
-}
-
-clSimulator* CBrontiumView::Machine() const {
-    return m_pDocument ? &m_pDocument->Machine() : nullptr;
 }
 
 QWidget* CBrontiumView::Widget() {
@@ -38,24 +36,22 @@ void CBrontiumView::SetFrameCaption(const QString& caption) {
     }
 }
 
-void CBrontiumView::RequestRepaint() {
-    m_repaintAll = true;
-}
-
-void CBrontiumView::RequestRepaint(const QRect& rect) {
-    m_repaintRect = m_repaintRect.united(rect);
-}
-
 void CBrontiumView::FlushRepaint() {
-    if (!m_repaintAll && m_repaintRect.isEmpty()) return;
+    const bool someRect = m_repaintLeft <= m_repaintRight;
+    if (!m_repaintAll && !someRect) return;
     QWidget* widget = Widget();
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) widget = area->viewport();
+    QRect rect(QPoint(m_repaintLeft, m_repaintTop), QPoint(m_repaintRight, m_repaintBottom));
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
+        widget = area->viewport();
+        rect.translate(-area->horizontalScrollBar()->value(), -area->verticalScrollBar()->value());
+    }
     if (widget) {
         if (m_repaintAll)
             widget->update();
         else
-            widget->update(m_repaintRect);
+            widget->update(rect);
     }
     m_repaintAll = false;
-    m_repaintRect = QRect();
+    m_repaintLeft = m_repaintTop = kNoBound;
+    m_repaintRight = m_repaintBottom = -kNoBound;
 }

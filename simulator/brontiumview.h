@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QRect>
+#include <algorithm>
 
 class CBrontiumDoc;
 class clChangeHint;
@@ -31,14 +32,24 @@ public:
     void AttachDocument(CBrontiumDoc* doc);
     CBrontiumDoc* GetDocument() const { return m_pDocument; }
     // The document's machine (null before AttachDocument), read when painting.
-    clSimulator* Machine() const;
+    clSimulator* Machine() const { return m_pMachine; }
+    // True for a view that ignores every hint while the machine runs: the document then does not ask it
+    // during a run, which keeps each step cheap. It still gets the hint of the run's end.
+    virtual bool StandsStillDuringRun() const { return false; }
     // Caption of the child frame that holds the view (the view's own title until it is framed).
     void SetFrameCaption(const QString& caption);
 
-    // Marks the whole view, or a rectangle of it (in the coordinates of the widget that paints: the
-    // viewport of a scroll area), for repainting at the next flush.
-    void RequestRepaint();
-    void RequestRepaint(const QRect& rect);
+    // Marks the whole view, or a rectangle of it, for repainting at the next flush. The rectangle is in
+    // content coordinates: for a scroll area the flush moves it by the scroll position of that moment.
+    void RequestRepaint() { m_repaintAll = true; }
+    void RequestRepaint(const QRect& rect) {
+        // Kept as plain bounds: this runs for every write of a run.
+        if (rect.isEmpty()) return;
+        m_repaintLeft = std::min(m_repaintLeft, rect.left());
+        m_repaintTop = std::min(m_repaintTop, rect.top());
+        m_repaintRight = std::max(m_repaintRight, rect.right());
+        m_repaintBottom = std::max(m_repaintBottom, rect.bottom());
+    }
     // Hands the pending repaint to Qt (update()); called by the document.
     void FlushRepaint();
 
@@ -47,7 +58,14 @@ public:
 
 private:
     friend class CBrontiumDoc;
+    static constexpr int kNoBound = 1 << 30;
+
     CBrontiumDoc* m_pDocument = nullptr;
+    clSimulator* m_pMachine = nullptr;
     bool m_repaintAll = false;
-    QRect m_repaintRect;
+    // The pending rectangle; empty while left > right.
+    int m_repaintLeft = kNoBound;
+    int m_repaintTop = kNoBound;
+    int m_repaintRight = -kNoBound;
+    int m_repaintBottom = -kNoBound;
 };

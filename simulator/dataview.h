@@ -21,6 +21,7 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(const clChangeHint* hint) override;
+    bool StandsStillDuringRun() const override { return true; }
 
     // Caption of the frame, first address and number of bytes (a multiple of 16) of the range.
     void SetRange(const QString& title, int baseAddress, int size);

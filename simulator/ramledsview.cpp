@@ -43,10 +43,9 @@ void CRAMledsView::OnUpdate(const clChangeHint* hint) {
         RequestRepaint();
         return;
     }
-    const QPoint offset = ContentOffset(*this);
     for (int i = 0; i < hint->m_nWrites; ++i) {
         const int address = hint->m_writes[i];
-        if (address >= kRamBase && address < kRamBase + kRamSize) RequestRepaint(ByteRect(address).translated(-offset));
+        if (address >= kRamBase && address < kRamBase + kRamSize) RequestRepaint(ByteRect(address));
     }
 }
 

@@ -19,6 +19,7 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(const clChangeHint* hint) override;
+    bool StandsStillDuringRun() const override { return true; }
 
     // Draws the visible entries, from age m_firstLine on.
     void Draw(QPainter& painter);
