@@ -101,74 +101,87 @@ protected:
         StepTo(Label("frame"));
         SetWord(Label("delay"), 1);
     }
-    // The 32 lamps of the band's first row, after checking that its eight rows agree.
-    uint32_t Lamps() const {
-        const uint32_t row = Word(0xA000) | static_cast<uint32_t>(Word(0xA002)) << 16;
-        for (int r = 1; r < 8; ++r)
-            EXPECT_EQ(Word(0xA000 + 4 * r) | static_cast<uint32_t>(Word(0xA002 + 4 * r)) << 16, row) << r;
-        return row;
-    }
-    uint32_t NextFrame() {
-        StepTo(Label("frame"));
-        return Lamps();
+    uint32_t Row(int r) const { return Word(0xA000 + 4 * r) | static_cast<uint32_t>(Word(0xA002 + 4 * r)) << 16; }
+    // Steps to the next moment the band is shown and returns its first row, after checking that the
+    // band's four rows hold the same lamps and every other row is dark.
+    int NextBand(uint32_t* lamps = nullptr) {
+        StepTo(Label("shown"));
+        int first = -1;
+        for (int r = 0; r < 64; ++r)
+            if (Row(r) != 0 && Row((r + 63) % 64) == 0) first = r;
+        EXPECT_GE(first, 0);
+        if (first < 0) return -1;
+        for (int k = 0; k < 64; ++k) {
+            const int r = (first + k) % 64;
+            if (k < 4)
+                EXPECT_EQ(Row(r), Row(first)) << r;
+            else
+                EXPECT_EQ(Row(r), 0u) << r;
+        }
+        if (lamps) *lamps = Row(first);
+        return first;
     }
 };
 
-TEST_F(LampChaser, TheJoystickSteersTheLampsRoundTheRow) {
-    EXPECT_EQ(NextFrame(), 0x00000001u);
-    EXPECT_EQ(NextFrame(), 0x00000002u);
-    EXPECT_EQ(NextFrame(), 0x00000004u);
-    m_sim.SelectJoystick(3);  // left
-    EXPECT_EQ(NextFrame(), 0x00000008u);  // drawn before the move
-    EXPECT_EQ(NextFrame(), 0x00000004u);
-    EXPECT_EQ(NextFrame(), 0x00000002u);
-    EXPECT_EQ(NextFrame(), 0x00000001u);
-    EXPECT_EQ(NextFrame(), 0x80000000u);  // round the left edge
+TEST_F(LampChaser, TheBandRunsDownRoundAndUpWhenTheJoystickSaysSo) {
+    uint32_t lamps = 0;
+    EXPECT_EQ(NextBand(&lamps), 0);
+    EXPECT_EQ(lamps, 0x00000001u);
+    EXPECT_EQ(NextBand(), 1);
+    EXPECT_EQ(NextBand(), 2);
+    m_sim.SelectJoystick(1);  // up
+    EXPECT_EQ(NextBand(), 1);
+    EXPECT_EQ(NextBand(), 0);
+    EXPECT_EQ(NextBand(), 63);  // round the top
     m_sim.SelectJoystick(0);
-    EXPECT_EQ(NextFrame(), 0x40000000u);  // the direction stays
-    m_sim.SelectJoystick(4);  // right
-    EXPECT_EQ(NextFrame(), 0x20000000u);
-    EXPECT_EQ(NextFrame(), 0x40000000u);
-    EXPECT_EQ(NextFrame(), 0x80000000u);
-    EXPECT_EQ(NextFrame(), 0x00000001u);  // round the right edge
+    EXPECT_EQ(NextBand(), 62);  // the direction stays
+    m_sim.SelectJoystick(2);  // down
+    EXPECT_EQ(NextBand(), 63);
+    EXPECT_EQ(NextBand(), 0);
+}
+
+TEST_F(LampChaser, LeftAndRightSlideTheLampsRoundTheRowWhileHeld) {
+    const struct {
+        int joystick;
+        uint32_t lamps;
+    } steps[] = {
+        {0, 0x00000001u}, {4, 0x00000002u}, {4, 0x00000004u}, {0, 0x00000004u},  // right, then still
+        {3, 0x00000002u}, {3, 0x00000001u}, {3, 0x80000000u}, {3, 0x40000000u},  // left, round the edge
+        {4, 0x80000000u}, {4, 0x00000001u},                                      // right, round the edge
+    };
+    for (const auto& step : steps) {
+        m_sim.SelectJoystick(step.joystick);
+        uint32_t lamps = 0;
+        NextBand(&lamps);
+        EXPECT_EQ(lamps, step.lamps) << std::hex << step.lamps;
+    }
 }
 
 TEST_F(LampChaser, SwitchesTurnedOffAddLampsToThePattern) {
-    NextFrame();
-    NextFrame();
+    m_sim.SelectJoystick(4);
+    NextBand();
+    NextBand();
+    m_sim.SelectJoystick(0);
     m_sim.ToggleSwitch(0);
     m_sim.ToggleSwitch(11);
-    EXPECT_EQ(NextFrame(), 0x00008011u);  // restarts at the left edge
-    EXPECT_EQ(NextFrame(), 0x00010022u);
+    uint32_t lamps = 0;
+    NextBand(&lamps);
+    EXPECT_EQ(lamps, 0x00008011u);  // starts again at the left edge
     m_sim.ToggleSwitch(11);
-    EXPECT_EQ(NextFrame(), 0x00000011u);
+    NextBand(&lamps);
+    EXPECT_EQ(lamps, 0x00000011u);
 }
 
-TEST_F(LampChaser, TheTimerPacesEachStepAndUpAndDownChangeThePace) {
-    SetWord(Label("delay"), 4);
-    NextFrame();
-    const int before = m_sim.m_cycleCount;
-    NextFrame();
-    const int cycles = m_sim.m_cycleCount - before;
-    EXPECT_GE(cycles, 4 * 0x1000);
-    EXPECT_LT(cycles, 4 * 0x1000 + 600);
-
-    m_sim.SelectJoystick(1);  // up: twice as fast, once per move
-    NextFrame();
-    NextFrame();
-    EXPECT_EQ(Word(Label("delay")), 2);
-    m_sim.SelectJoystick(0);
-    NextFrame();
-    m_sim.SelectJoystick(1);
-    NextFrame();
-    m_sim.SelectJoystick(0);
-    NextFrame();
-    m_sim.SelectJoystick(1);
-    NextFrame();
-    EXPECT_EQ(Word(Label("delay")), 1);  // never below one tick
-    m_sim.SelectJoystick(2);  // down: half as fast
-    NextFrame();
-    EXPECT_EQ(Word(Label("delay")), 2);
+TEST_F(LampChaser, TheTimerPacesEachStep) {
+    for (const int ticks : {1, 4}) {
+        SetWord(Label("delay"), static_cast<uint16_t>(ticks));
+        NextBand();
+        const int before = m_sim.m_cycleCount;
+        NextBand();
+        const int cycles = m_sim.m_cycleCount - before;
+        EXPECT_GE(cycles, ticks * 0x1000);
+        EXPECT_LT(cycles, ticks * 0x1000 + 600);
+    }
 }
 
 }  // namespace
