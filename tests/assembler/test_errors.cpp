@@ -39,8 +39,11 @@ const ErrorCase kErrorCases[] = {
     {"ADDQ R1, #3", 1, 11, "ADDQ adds 2, 1, -2 or -1; 3 is not one of them"},
     {"LSL R1, #16", 1, 10, "a shift distance is -16 to 15 (negative shifts right); 16 is out of range"},
     {"LSR R1, #4", 1, 9,
-     "LSR takes its distance in a register; an immediate distance goes with LSL, negative to shift right "
-     "(LSL R1, #-4)"},
+     "LSR takes its distance in a register; an immediate distance goes with LSL, negative to shift right: "
+     "LSL R1, #-4"},
+    {"roxr r2, #-3", 1, 10,
+     "ROXR takes its distance in a register; an immediate distance goes with ROXL, negative to shift right: "
+     "ROXL R2, #3"},
     {"ROL.WT R0, #1", 1, 12, "the weight form ROL.WT takes its distance in a register"},
     {"BSET R2, #16", 1, 11, "a bit number is 0 to 15; 16 is out of range"},
     {"LD.B R0, (SP,256)", 1, 14, "a stack offset is 0 to 255; 256 is out of range"},

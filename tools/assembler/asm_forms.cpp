@@ -170,6 +170,16 @@ const char* SlotText(clAsmSlot slot, clAsmRule rule) {
     return "";
 }
 
+// How a form is written: "LD.W R0/R1, (R2/R3)".
+std::string FormSyntax(const clAsmForm& form) {
+    std::string text = form.m_mnemonic;
+    for (int i = 0; i < SlotCount(form); ++i) {
+        text += i == 0 ? " " : ", ";
+        text += SlotText(form.m_slots[i], form.m_rule);
+    }
+    return text;
+}
+
 std::string Hex4(long long v) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(v & 0xFFFF));
@@ -225,10 +235,15 @@ const char* SameRegisterName(uint8_t opcode) {
     if (isShift && !takesImmediate && ops.size() == 2 && ops[1].m_kind == clOperandKind::Immediate) {
         if (mnemonic.find(".WT") != std::string::npos)
             throw clAsmLineError{ops[1].m_column, "the weight form " + mnemonic + " takes its distance in a register"};
+        // The same shift written the way it exists: LSR R1, #4 is LSL R1, #-4.
+        const clAsmExpr& distance = ops[1].m_expr;
+        const bool plain = distance.m_terms.size() == 1 && !distance.m_terms[0].m_isName;
+        const long long value = plain ? (distance.m_terms[0].m_negative ? -1 : 1) * distance.m_terms[0].m_number : 0;
+        const std::string reg = ops[0].m_kind == clOperandKind::Register ? RegisterName(ops[0].m_reg) : "Rn";
         const std::string left = mnemonic.substr(0, mnemonic.size() - 1) + "L";
         throw clAsmLineError{ops[1].m_column, mnemonic + " takes its distance in a register; an immediate distance "
-                                              "goes with " + left + ", negative to shift right (" + left +
-                                              " R1, #-4)"};
+                                              "goes with " + left + ", negative to shift right: " + left + " " + reg +
+                                              ", #" + (plain ? std::to_string(-value) : "-distance")};
     }
     throw clAsmLineError{best < ops.size() ? ops[best].m_column : endColumn,
                          "operands do not fit " + mnemonic + "; expected " + shapes};
@@ -240,17 +255,6 @@ bool IsMnemonic(const std::string& mnemonic) {
     for (const clAsmForm& f : kForms)
         if (mnemonic == f.m_mnemonic) return true;
     return false;
-}
-
-const std::vector<clAsmForm>& AllForms() { return kForms; }
-
-std::string FormSyntax(const clAsmForm& form) {
-    std::string text = form.m_mnemonic;
-    for (int i = 0; i < SlotCount(form); ++i) {
-        text += i == 0 ? " " : ", ";
-        text += SlotText(form.m_slots[i], form.m_rule);
-    }
-    return text;
 }
 
 const clAsmForm& FindForm(const std::string& mnemonic, const std::vector<clAsmOperand>& operands, int endColumn) {

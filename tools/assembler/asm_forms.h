@@ -71,9 +71,3 @@ const clAsmForm& FindForm(const std::string& mnemonic, const std::vector<clAsmOp
 // The instruction's bytes at address; throws clAsmLineError for values out of range.
 std::vector<uint8_t> EncodeForm(const clAsmForm& form, const std::vector<clAsmOperand>& operands, uint16_t address,
                                 const clAsmExpr::Resolver& resolve);
-
-// Every form, in opcode order, for tools that list the syntax.
-const std::vector<clAsmForm>& AllForms();
-
-// How a form is written: "LD.W    R0/R1, (R2/R3)".
-std::string FormSyntax(const clAsmForm& form);

@@ -85,6 +85,8 @@ int RegisterIndex(const std::string& name) {
     return -1;
 }
 
+const char* RegisterName(int index) { return kRegisterNames[index]; }
+
 clAsmExpr ParseExpression(const std::vector<clToken>& tokens, size_t first, size_t end) {
     clAsmExpr expr;
     if (first >= end) {
