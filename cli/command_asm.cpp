@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "assembler.h"
 #include "cli_command.h"
 #include "cli_usage.h"
@@ -27,7 +29,8 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".part";
+    // The process number keeps two builds that write the same file out of each other's way.
+    const std::string temporary = path + "." + std::to_string(getpid()) + ".part";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) return false;
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
