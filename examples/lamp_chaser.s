@@ -32,7 +32,7 @@ clear:  ST.W    (R2++), R0
         ST.W    vdir, R0
         LD.W    R0, #1                  ; no switch word looks like this: the first frame loads a pattern
         ST.W    switches, R0
-        LD.W    R0, #0x0400
+        LD.W    R0, #0x0800             ; about ten steps a second in the desktop program
         ST.W    delay, R0
 
 frame:  JSR     read_switches
@@ -160,5 +160,5 @@ row_hi:     .word   0                   ; lamps 16-31
 pos:        .word   0                   ; byte offset of the band's first row
 vdir:       .word   4                   ; 4 down, -4 up
 hdir:       .word   0                   ; 0 still, 1 to the right, -1 to the left
-delay:      .word   0x0400              ; ticks per step
+delay:      .word   0x0800              ; ticks per step
 switches:   .word   1                   ; switch bits of the current pattern
