@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include <sstream>
 
 #include "aboutdlg.h"
+#include "appicon.h"
 #include "brontiumdisassemblyview.h"
 #include "brontiumdoc.h"
 #include "childfrmnonclose.h"
@@ -80,12 +82,16 @@ bool CBrontiumApp::InitInstance() {
     }
     settings.endGroup();
 
+    QApplication::setWindowIcon(BrontiumIcon());
     m_mainFrame = std::make_unique<CMainFrame>();
     m_mainFrame->SetHaltRunsForClose([this] { return HaltRunsForClose(); });
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect room = screen->availableGeometry();
         m_mainFrame->resize(std::min(1400, room.width() * 9 / 10), std::min(950, room.height() * 9 / 10));
     }
+    // The frame is shown only after the start-up document exists; laying it out now gives the MDI area
+    // its size, which places and sizes the first child frame.
+    m_mainFrame->layout()->activate();
     CreateActions();
     BuildMenus();
     connect(m_mainFrame->MdiArea(), &QMdiArea::subWindowActivated, this, [this] { UpdateCommandStates(); });

@@ -1,5 +1,5 @@
-// A child frame that the user cannot close: its window menu has no Close item, and close requests from
-// the title bar, the menu or the keyboard are ignored. AllowClose() lets the application close it when
+// A child frame that the user cannot close: its title bar has no close button, its window menu no Close
+// item, and close requests from anywhere else (the keyboard, the MDI area) are ignored. AllowClose() lets the application close it when
 // the program ends.
 #pragma once
 
@@ -13,6 +13,7 @@ public:
     void AllowClose() { m_closeAllowed = true; }
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

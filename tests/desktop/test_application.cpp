@@ -91,6 +91,12 @@ TEST_F(ApplicationTest, StartsWithSevenWindowsAndTheDisassemblyOnTopAt150) {
 TEST_F(ApplicationTest, RegistersAndPeripheralsCannotBeClosedTheOthersCan) {
     for (QMdiSubWindow* frame : Frames()) {
         const bool nonClosable = frame->windowTitle() == "Registers" || frame->windowTitle() == "Peripherals";
+        // No close button (the title bar draws it with the system-menu hint), no Close in the window menu.
+        EXPECT_EQ(frame->windowFlags().testFlag(Qt::WindowSystemMenuHint), !nonClosable);
+        bool menuCloses = false;
+        for (QAction* action : frame->systemMenu()->actions())
+            menuCloses |= action->shortcut() == QKeySequence(QKeySequence::Close);
+        EXPECT_EQ(menuCloses, !nonClosable);
         EXPECT_EQ(frame->close(), !nonClosable) << frame->windowTitle().toStdString();
     }
     QApplication::processEvents();
