@@ -289,6 +289,7 @@ void CBrontiumApp::BuildMenus() {
     m_windowMenu->addAction(Action(Command::WindowCascade));
     m_windowMenu->addAction(Action(Command::WindowTile));
     m_windowMenu->addAction(Action(Command::WindowArrange));
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &CBrontiumApp::UpdateWindowList);
     m_helpMenu = menu(QStringLiteral("&Help"));
     m_helpMenu->addAction(Action(Command::About));
 
@@ -304,6 +305,24 @@ void CBrontiumApp::ShowMenusFor(bool documentOpen) {
     const QList<QMenu*> menus = documentOpen ? QList<QMenu*>{m_fileMenu, m_debugMenu, m_windowMenu, m_helpMenu}
                                              : QList<QMenu*>{m_fileMenuNoDoc, m_helpMenuNoDoc};
     for (QMenu* m : menus) bar->addMenu(m);
+}
+
+void CBrontiumApp::UpdateWindowList() {
+    // Below the commands, one entry per child frame, the active one checked.
+    qDeleteAll(m_windowListActions);
+    m_windowListActions.clear();
+    QMdiArea* area = m_mainFrame->MdiArea();
+    const QList<QMdiSubWindow*> frames = area->subWindowList();
+    if (frames.isEmpty()) return;
+    m_windowListActions.append(m_windowMenu->addSeparator());
+    for (int i = 0; i < frames.size(); ++i) {
+        QMdiSubWindow* frame = frames[i];
+        QAction* action = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(frame->windowTitle()));
+        action->setCheckable(true);
+        action->setChecked(frame == area->currentSubWindow());
+        connect(action, &QAction::triggered, frame, [area, frame] { area->setActiveSubWindow(frame); });
+        m_windowListActions.append(action);
+    }
 }
 
 void CBrontiumApp::UpdateRecentMenu() {

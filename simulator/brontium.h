@@ -98,6 +98,7 @@ private:
     void BuildMenus();
     void ShowMenusFor(bool documentOpen);
     void UpdateRecentMenu();
+    void UpdateWindowList();
     void AddRecentFile(const QString& path);
     CBrontiumDoc* NewDocument();
     void CloseDocument(CBrontiumDoc* doc);
@@ -118,6 +119,8 @@ private:
 
     QHash<int, QAction*> m_actions;
     QList<QAction*> m_recentActions;
+    // The Window menu's list of child frames, rebuilt each time the menu opens.
+    QList<QAction*> m_windowListActions;
     QStringList m_recentFiles;
     QMenu* m_fileMenuNoDoc = nullptr;
     QMenu* m_helpMenuNoDoc = nullptr;

@@ -131,6 +131,15 @@ TEST_F(ApplicationTest, MenusCarryEveryItemSeparatorAndKey) {
     for (auto [command, key] : keys) EXPECT_EQ(app.Action(command)->shortcut(), key);
 }
 
+TEST_F(ApplicationTest, TheMessagePaneShowsTheHighlightedCommandsPromptElseReady) {
+    app.Action(Command::WindowTile)->showStatusText(Frame());
+    EXPECT_EQ(Frame()->MessageText(), "Arrange windows as non-overlapping tiles");
+    Frame()->SetPrompt(QString());
+    EXPECT_EQ(Frame()->MessageText(), "Ready");
+    // Offscreen there are no keyboard indicators to show.
+    for (int pane = 0; pane < 3; ++pane) EXPECT_EQ(Frame()->LockText(pane), "");
+}
+
 TEST_F(ApplicationTest, F10StepsAndTheDisassemblyFollows) {
     LoadProgram(Doc(), 0x0000, {});
     Key(Qt::Key_F10);
