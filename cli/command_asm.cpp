@@ -17,15 +17,21 @@
 
 namespace {
 
+// Far more than any program for 64 KiB needs; it keeps an endless input (a device) from filling memory.
+constexpr size_t kLargestSource = size_t{16} << 20;
+
+// Reads the file; on failure returns false with errno set.
 bool ReadWholeFile(const std::string& path, std::string& text) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
     char buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-    const bool ok = !std::ferror(file);
+    while (text.size() <= kLargestSource && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+    const bool readError = std::ferror(file);
+    const int error = errno;
     std::fclose(file);
-    return ok;
+    errno = text.size() > kLargestSource ? EFBIG : error;
+    return !readError && text.size() <= kLargestSource;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& text) {
