@@ -135,10 +135,11 @@ int main(int argc, char* argv[]) {
         ratios.push_back(rates.back() / headlessRates.back());
     }
     const double ratio = Median(ratios);
-    std::printf("headless run of the loop:  %6.1f M instructions/s (median of %d)\n", Median(headlessRates) / 1e6,
-                kRepetitions);
-    std::printf("desktop run of the loop:   %6.1f M instructions/s (median of %d), %.0f%% of headless (median)\n",
-                Median(rates) / 1e6, kRepetitions, 100 * ratio);
+    std::printf("headless run of the loop:  %6.1f M instructions/s (median of %d)\n",
+                Median(headlessRates) / 1e6, kRepetitions);
+    std::printf(
+        "desktop run of the loop:   %6.1f M instructions/s (median of %d), %.0f%% of headless (median)\n",
+        Median(rates) / 1e6, kRepetitions, 100 * ratio);
     std::printf("registers view repaints:   %6.0f per second during the run\n", Median(paintRates));
     std::printf("Shift+F5 to end of run:    %6.1f ms (median), %.1f ms (worst)\n", Median(latencies),
                 *std::max_element(latencies.begin(), latencies.end()));

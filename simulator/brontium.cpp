@@ -2,9 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QDir>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMdiArea>
@@ -135,21 +135,26 @@ void CBrontiumApp::CreateActions() {
 
     AddAction(Command::FileNew, QStringLiteral("&New\tCtrl+N"), QStringLiteral("Create a new document"))
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    AddAction(Command::FileOpen, QStringLiteral("&Open...\tCtrl+O"), QStringLiteral("Open an existing document"))
+    AddAction(Command::FileOpen, QStringLiteral("&Open...\tCtrl+O"),
+              QStringLiteral("Open an existing document"))
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    AddAction(Command::FileSave, QStringLiteral("&Save\tCtrl+S"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    AddAction(Command::FileSave, QStringLiteral("&Save\tCtrl+S"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     AddAction(Command::FilePrintSetup, QStringLiteral("P&rint Setup..."),
               QStringLiteral("Change the printer and printing options"));
-    AddAction(Command::FilePrint, QStringLiteral("&Print...\tCtrl+P"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    AddAction(Command::FilePrint, QStringLiteral("&Print...\tCtrl+P"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     AddAction(Command::FileClose, QStringLiteral("&Close"), QStringLiteral("Close the active document"));
-    AddAction(Command::Exit, QStringLiteral("E&xit"), QStringLiteral("Quit the application; prompts to save documents"));
+    AddAction(Command::Exit, QStringLiteral("E&xit"),
+              QStringLiteral("Quit the application; prompts to save documents"));
     AddAction(Command::About, QStringLiteral("&About Brontium..."),
               QStringLiteral("Display program information, version number and copyright"));
     AddAction(Command::Load, QStringLiteral("&Load"));
 
     AddAction(Command::Run, QStringLiteral("Run\tF5"))->setShortcut(QKeySequence(Qt::Key_F5));
     AddAction(Command::Step, QStringLiteral("Step\tF10"))->setShortcut(QKeySequence(Qt::Key_F10));
-    AddAction(Command::Halt, QStringLiteral("Halt\tShift+F5"))->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    AddAction(Command::Halt, QStringLiteral("Halt\tShift+F5"))
+        ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
     AddAction(Command::Reset, QStringLiteral("Reset"));
     AddAction(Command::StatsReset, QStringLiteral("Stats Reset"));
     AddAction(Command::StatsSave, QStringLiteral("Stats Save..."));
@@ -159,8 +164,10 @@ void CBrontiumApp::CreateActions() {
     AddAction(Command::NewExtRam, QStringLiteral("New Ext RAM"));
     AddAction(Command::NewLeds, QStringLiteral("New LEDs"));
     AddAction(Command::NewTrace, QStringLiteral("New Trace"));
-    AddAction(Command::WindowCascade, QStringLiteral("&Cascade"), QStringLiteral("Arrange windows so they overlap"));
-    AddAction(Command::WindowTile, QStringLiteral("&Tile"), QStringLiteral("Arrange windows as non-overlapping tiles"));
+    AddAction(Command::WindowCascade, QStringLiteral("&Cascade"),
+              QStringLiteral("Arrange windows so they overlap"));
+    AddAction(Command::WindowTile, QStringLiteral("&Tile"),
+              QStringLiteral("Arrange windows as non-overlapping tiles"));
     AddAction(Command::WindowArrange, QStringLiteral("&Arrange Icons"),
               QStringLiteral("Arrange icons at the bottom of the window"));
 
@@ -302,8 +309,9 @@ void CBrontiumApp::ShowMenusFor(bool documentOpen) {
     m_documentMenus = documentOpen;
     QMenuBar* bar = m_mainFrame->menuBar();
     bar->clear();
-    const QList<QMenu*> menus = documentOpen ? QList<QMenu*>{m_fileMenu, m_debugMenu, m_windowMenu, m_helpMenu}
-                                             : QList<QMenu*>{m_fileMenuNoDoc, m_helpMenuNoDoc};
+    const QList<QMenu*> menus = documentOpen
+                                    ? QList<QMenu*>{m_fileMenu, m_debugMenu, m_windowMenu, m_helpMenu}
+                                    : QList<QMenu*>{m_fileMenuNoDoc, m_helpMenuNoDoc};
     for (QMenu* m : menus) bar->addMenu(m);
 }
 
@@ -317,7 +325,8 @@ void CBrontiumApp::UpdateWindowList() {
     m_windowListActions.append(m_windowMenu->addSeparator());
     for (int i = 0; i < frames.size(); ++i) {
         QMdiSubWindow* frame = frames[i];
-        QAction* action = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(frame->windowTitle()));
+        QAction* action =
+            m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(frame->windowTitle()));
         action->setCheckable(true);
         action->setChecked(frame == area->currentSubWindow());
         connect(action, &QAction::triggered, frame, [area, frame] { area->setActiveSubWindow(frame); });
@@ -330,7 +339,8 @@ void CBrontiumApp::UpdateRecentMenu() {
     for (int i = 0; i < kMaxRecentFiles; ++i) {
         QAction* action = m_recentActions[i];
         if (i < m_recentFiles.size()) {
-            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(m_recentFiles[i])));
+            action->setText(
+                QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(m_recentFiles[i])));
             action->setVisible(true);
             action->setEnabled(true);
         } else {
@@ -342,7 +352,8 @@ void CBrontiumApp::UpdateRecentMenu() {
     QSettings settings;
     settings.beginGroup(QLatin1String(kRecentGroup));
     settings.remove(QString());
-    for (int i = 0; i < m_recentFiles.size(); ++i) settings.setValue(QStringLiteral("File%1").arg(i + 1), m_recentFiles[i]);
+    for (int i = 0; i < m_recentFiles.size(); ++i)
+        settings.setValue(QStringLiteral("File%1").arg(i + 1), m_recentFiles[i]);
     settings.endGroup();
 }
 
@@ -430,8 +441,8 @@ CBrontiumDoc* CBrontiumApp::OnFileNew() {
 }
 
 void CBrontiumApp::OnFileOpen() {
-    const QString path = QFileDialog::getOpenFileName(m_mainFrame.get(), QString(), QString(),
-                                                      QStringLiteral("Intel HEX files (*.hex);;All files (*)"));
+    const QString path = QFileDialog::getOpenFileName(
+        m_mainFrame.get(), QString(), QString(), QStringLiteral("Intel HEX files (*.hex);;All files (*)"));
     if (!path.isEmpty()) OpenDocumentFile(path);
 }
 
@@ -467,8 +478,8 @@ bool CBrontiumApp::SaveDocumentFile(CBrontiumDoc& doc, const QString& path) {
     const std::string bytes = text.str();
     // Written beside the target and renamed over it, so a failure leaves the old file as it was.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
         doc.ShowMessage(QStringLiteral("Could not save the memory image to %1: %2")
                             .arg(QDir::toNativeSeparators(path), file.errorString())
                             .toUtf8()
@@ -507,7 +518,8 @@ CBrontiumView* CBrontiumApp::OpenStartupWindow(const CDocTemplate& tmpl) {
 }
 
 void CBrontiumApp::OpenDataWindow(const QString& title, int baseAddress, int size) {
-    if (auto* view = dynamic_cast<CDataView*>(OpenStartupWindow(m_dataTemplate))) view->SetRange(title, baseAddress, size);
+    if (auto* view = dynamic_cast<CDataView*>(OpenStartupWindow(m_dataTemplate)))
+        view->SetRange(title, baseAddress, size);
 }
 
 void CBrontiumApp::OnNewDisassembly() {

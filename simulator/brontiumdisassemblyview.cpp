@@ -60,7 +60,8 @@ void CDisassemblyView::ScrollToAddress(int address) {
 
 void CDisassemblyView::OnGoto() {
     int address = 0;
-    if (GetDocument() && GetDocument()->AskGotoAddress(this, kGotoLow, kGotoHigh, address)) ScrollToAddress(address);
+    if (GetDocument() && GetDocument()->AskGotoAddress(this, kGotoLow, kGotoHigh, address))
+        ScrollToAddress(address);
 }
 
 void CDisassemblyView::Draw(QPainter& p) {
@@ -139,6 +140,7 @@ void CDisassemblyView::PrintTo(QPrinter& printer) {
 
 void CDisassemblyView::OnFilePrintPreview() {
     QPrintPreviewDialog preview(&SharedPrinter(), this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) { PrintTo(*printer); });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* printer) { PrintTo(*printer); });
     preview.exec();
 }

@@ -155,11 +155,10 @@ bool CBrontiumDoc::AskGotoAddress(QWidget* parent, int low, int high, int& addre
     if (dialog.exec() != QDialog::Accepted) return false;
 
     int value = 0;
-    const RegisterName* named = std::find_if(std::begin(kGotoRegisters), std::end(kGotoRegisters),
-                                             [&](const RegisterName& r) {
-                                                 return dialog.m_value.compare(QLatin1String(r.name),
-                                                                               Qt::CaseInsensitive) == 0;
-                                             });
+    const RegisterName* named =
+        std::find_if(std::begin(kGotoRegisters), std::end(kGotoRegisters), [&](const RegisterName& r) {
+            return dialog.m_value.compare(QLatin1String(r.name), Qt::CaseInsensitive) == 0;
+        });
     if (named != std::end(kGotoRegisters)) {
         value = m_machine.m_registers[named->index];
     } else {

@@ -34,6 +34,7 @@ void CChildFrameNonClose::closeEvent(QCloseEvent* event) {
 bool CChildFrameNonClose::event(QEvent* event) {
     const bool handled = CChildFrame::event(event);
     // Joining an MDI area gives a frame the standard title-bar buttons again.
-    if (event->type() == QEvent::ParentChange && parentWidget() && windowFlags() != kFlags) setWindowFlags(kFlags);
+    if (event->type() == QEvent::ParentChange && parentWidget() && windowFlags() != kFlags)
+        setWindowFlags(kFlags);
     return handled;
 }

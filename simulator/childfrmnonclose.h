@@ -1,6 +1,6 @@
 // A child frame that the user cannot close: its title bar has no close button, its window menu no Close
-// item, and close requests from anywhere else (the keyboard, the MDI area) are ignored. AllowClose() lets the application close it when
-// the program ends.
+// item, and close requests from anywhere else (the keyboard, the MDI area) are ignored. AllowClose() lets the
+// application close it when the program ends.
 #pragma once
 
 #include "childfrm.h"

@@ -1,8 +1,10 @@
 #include "lockkeys.h"
 
 #ifdef BRONTIUM_HAVE_X11
-#include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
+
+#include <QGuiApplication>
+
 // X11 headers last: their macros (None, Bool, Status, ...) clash with Qt's names.
 #include <X11/XKBlib.h>
 

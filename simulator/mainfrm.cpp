@@ -34,7 +34,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     for (int i = 0; i < 3; ++i) {
         m_lock[i] = new QLabel(bar);
         m_lock[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        m_lock[i]->setMinimumWidth(m_lock[i]->fontMetrics().horizontalAdvance(QLatin1String(kLockTexts[i])) + 8);
+        m_lock[i]->setMinimumWidth(m_lock[i]->fontMetrics().horizontalAdvance(QLatin1String(kLockTexts[i])) +
+                                   8);
         m_lock[i]->setAlignment(Qt::AlignCenter);
         bar->addPermanentWidget(m_lock[i]);
     }

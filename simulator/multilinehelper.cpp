@@ -31,6 +31,7 @@ void CMultiLineHelper::UpdateScrollInfo() {
 void CMultiLineHelper::OnVScroll(int action, int position) {
     const int n = NofLines();
     const int page = m_nofVisibleLines - 1;
+    // clang-format off
     switch (action) {
         case QAbstractSlider::SliderSingleStepSub: m_firstLine -= 1; break;
         case QAbstractSlider::SliderSingleStepAdd: m_firstLine += 1; break;
@@ -41,6 +42,7 @@ void CMultiLineHelper::OnVScroll(int action, int position) {
         case QAbstractSlider::SliderToMaximum: m_firstLine = n - m_nofVisibleLines; break;
         default: break;
     }
+    // clang-format on
     if (m_firstLine < 0) m_firstLine = 0;
     if (m_firstLine + m_nofVisibleLines >= n) m_firstLine = n - m_nofVisibleLines;
     ApplyPosition();
@@ -49,7 +51,8 @@ void CMultiLineHelper::OnVScroll(int action, int position) {
 void CMultiLineHelper::OnSize(int, int, int) {
     if (!m_created) return;
     if (m_scrollBar)
-        m_scrollBar->setGeometry(m_pParent->width() - kScrollBarWidth, 0, kScrollBarWidth, m_pParent->height());
+        m_scrollBar->setGeometry(m_pParent->width() - kScrollBarWidth, 0, kScrollBarWidth,
+                                 m_pParent->height());
     UpdateScrollInfo();
 }
 

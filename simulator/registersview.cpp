@@ -36,8 +36,9 @@ struct MapRow {
     int checkBox;  // -1 none, else 0 (low invalid range) or 1 (high invalid range)
 };
 constexpr MapRow kMapRows[] = {
-    {"External RAM", 0x0000, 0x7FFF, -1}, {"  Periphrals", 0x8000, 0x8FFF, -1}, {"     Invalid", 0x9000, 0x9FFF, 0},
-    {"Internal RAM", 0xA000, 0xA0FF, -1}, {"     Invalid", 0xA100, 0xFFFF, 1},
+    {"External RAM", 0x0000, 0x7FFF, -1}, {"  Periphrals", 0x8000, 0x8FFF, -1},
+    {"     Invalid", 0x9000, 0x9FFF, 0},  {"Internal RAM", 0xA000, 0xA0FF, -1},
+    {"     Invalid", 0xA100, 0xFFFF, 1},
 };
 
 // The vector base each selector stands for.
@@ -204,7 +205,8 @@ void CRegistersView::mousePressEvent(QMouseEvent* event) {
                 if (base != kVectorBases[i] && base == kVectorBases[1 - i] &&
                     Within(at.x(), kVectorLeft[i], kVectorLeft[i] + h)) {
                     base = kVectorBases[i];
-                    sim->AppendTrace(QString::asprintf("SET VECTOR BASE 0x%04X", base).toLatin1().constData());
+                    sim->AppendTrace(
+                        QString::asprintf("SET VECTOR BASE 0x%04X", base).toLatin1().constData());
                     viewport()->update();
                     break;
                 }

@@ -59,12 +59,13 @@ bool CRegisterValue::ReadHex(const QString& text, uint32_t& value) {
         ++i;
     }
     // "0x" counts as a prefix only when a digit follows; otherwise the 0 is the number.
-    if (i + 2 < n && text[i] == QLatin1Char('0') && (text[i + 1] == QLatin1Char('x') || text[i + 1] == QLatin1Char('X')) &&
-        HexDigit(text[i + 2]) >= 0)
+    if (i + 2 < n && text[i] == QLatin1Char('0') &&
+        (text[i + 1] == QLatin1Char('x') || text[i + 1] == QLatin1Char('X')) && HexDigit(text[i + 2]) >= 0)
         i += 2;
     if (i >= n || HexDigit(text[i]) < 0) return false;
     uint32_t number = 0;
-    for (; i < n && HexDigit(text[i]) >= 0; ++i) number = number * 16 + static_cast<uint32_t>(HexDigit(text[i]));
+    for (; i < n && HexDigit(text[i]) >= 0; ++i)
+        number = number * 16 + static_cast<uint32_t>(HexDigit(text[i]));
     value = negative ? 0u - number : number;
     return true;
 }

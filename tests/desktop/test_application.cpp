@@ -71,8 +71,8 @@ protected:
 TEST_F(ApplicationTest, StartsWithSevenWindowsAndTheDisassemblyOnTopAt150) {
     QStringList captions;
     for (QMdiSubWindow* frame : Frames()) captions << frame->windowTitle();
-    EXPECT_EQ(captions, (QStringList{"Disassembly", "RAM LEDs", "Registers", "Peripherals", "External RAM data",
-                                     "Internal RAM data", "Trace Log"}));
+    EXPECT_EQ(captions, (QStringList{"Disassembly", "RAM LEDs", "Registers", "Peripherals",
+                                     "External RAM data", "Internal RAM data", "Trace Log"}));
     QMdiSubWindow* disassembly = Frames().first();
     EXPECT_EQ(disassembly->pos(), QPoint(150, 150));
     EXPECT_EQ(Frame()->MdiArea()->subWindowList(QMdiArea::StackingOrder).last(), disassembly);
@@ -123,9 +123,9 @@ TEST_F(ApplicationTest, MenusCarryEveryItemSeparatorAndKey) {
                                                   "New Trace", "-", "&Cascade", "&Tile", "&Arrange Icons"}));
     EXPECT_EQ(texts(bar[3]->menu()), QStringList{"&About Brontium..."});
     const std::pair<Command, QKeySequence> keys[] = {
-        {Command::FileNew, QKeySequence("Ctrl+N")},   {Command::FileOpen, QKeySequence("Ctrl+O")},
-        {Command::FileSave, QKeySequence("Ctrl+S")},  {Command::FilePrint, QKeySequence("Ctrl+P")},
-        {Command::Run, QKeySequence("F5")},           {Command::Step, QKeySequence("F10")},
+        {Command::FileNew, QKeySequence("Ctrl+N")},  {Command::FileOpen, QKeySequence("Ctrl+O")},
+        {Command::FileSave, QKeySequence("Ctrl+S")}, {Command::FilePrint, QKeySequence("Ctrl+P")},
+        {Command::Run, QKeySequence("F5")},          {Command::Step, QKeySequence("F10")},
         {Command::Halt, QKeySequence("Shift+F5")},
     };
     for (auto [command, key] : keys) EXPECT_EQ(app.Action(command)->shortcut(), key);
@@ -318,7 +318,8 @@ TEST_F(ApplicationTest, SaveWritesTheWholeMemoryAsHexThatOpensAgain) {
 
     CBrontiumDoc* copy = app.OpenDocumentFile(path);
     ASSERT_NE(copy, nullptr);
-    EXPECT_TRUE(std::equal(M().m_pMemory, M().m_pMemory + clSimulator::kMemorySize, copy->Machine().m_pMemory));
+    EXPECT_TRUE(
+        std::equal(M().m_pMemory, M().m_pMemory + clSimulator::kMemorySize, copy->Machine().m_pMemory));
     EXPECT_EQ(copy->PathName(), path);
 }
 

@@ -62,7 +62,7 @@ TEST_F(DisassemblyViewTest, MarksTheProgramCounterGreenAndBreakpointsRed) {
     M().m_pBreakpoints[0x0004] = 1;
     const QImage image = Render();
     EXPECT_TRUE(IsRed(image.pixel(7, 7)));
-    EXPECT_TRUE(IsGreen(image.pixel(17, 3)));    // on the arrow's upper stroke
+    EXPECT_TRUE(IsGreen(image.pixel(17, 3)));  // on the arrow's upper stroke
     EXPECT_TRUE(IsRed(image.pixel(7, 2 * 15 + 7)));
     EXPECT_FALSE(IsGreen(image.pixel(17, 2 * 15 + 3)));
     EXPECT_FALSE(IsRed(image.pixel(7, 1 * 15 + 7)));
@@ -131,7 +131,8 @@ TEST_F(DisassemblyViewTest, ScrollToAddressFindsTheLineHoldingTheAddress) {
         int firstLine;
     };
     const int lastPage = M().m_nListingLines - kRows;
-    const Case cases[] = {{0x0002, 0}, {0x0003, 1}, {0x0100, 0x100 - 2}, {0xA000, lastPage}, {0x9000, lastPage}};
+    const Case cases[] = {
+        {0x0002, 0}, {0x0003, 1}, {0x0100, 0x100 - 2}, {0xA000, lastPage}, {0x9000, lastPage}};
     for (const Case& c : cases) {
         view.ScrollToAddress(c.address);
         EXPECT_EQ(First(), c.firstLine) << std::hex << c.address;

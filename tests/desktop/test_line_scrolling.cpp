@@ -38,11 +38,11 @@ struct ScrollCase {
 TEST(LineScrolling, ActionsMoveTheTopLineWithinTheList) {
     // N = 100 lines, V = 20 visible: a page is 19 lines, the last top line 80.
     const ScrollCase cases[] = {
-        {0, QAbstractSlider::SliderSingleStepAdd, 0, 1},   {0, QAbstractSlider::SliderPageStepAdd, 0, 19},
-        {0, QAbstractSlider::SliderToMaximum, 0, 80},      {80, QAbstractSlider::SliderSingleStepAdd, 0, 80},
-        {5, QAbstractSlider::SliderPageStepSub, 0, 0},     {0, QAbstractSlider::SliderSingleStepSub, 0, 0},
-        {50, QAbstractSlider::SliderMove, 30, 30},         {50, QAbstractSlider::SliderMove, 95, 80},
-        {70, QAbstractSlider::SliderPageStepAdd, 0, 80},   {50, QAbstractSlider::SliderToMinimum, 0, 0},
+        {0, QAbstractSlider::SliderSingleStepAdd, 0, 1}, {0, QAbstractSlider::SliderPageStepAdd, 0, 19},
+        {0, QAbstractSlider::SliderToMaximum, 0, 80},    {80, QAbstractSlider::SliderSingleStepAdd, 0, 80},
+        {5, QAbstractSlider::SliderPageStepSub, 0, 0},   {0, QAbstractSlider::SliderSingleStepSub, 0, 0},
+        {50, QAbstractSlider::SliderMove, 30, 30},       {50, QAbstractSlider::SliderMove, 95, 80},
+        {70, QAbstractSlider::SliderPageStepAdd, 0, 80}, {50, QAbstractSlider::SliderToMinimum, 0, 0},
         {42, QAbstractSlider::SliderNoAction, 0, 42},
     };
     for (const ScrollCase& c : cases) {

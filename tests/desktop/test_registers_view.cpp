@@ -62,8 +62,8 @@ TEST_F(RegistersViewTest, DoubleClickOnARowEditsTheRegisterMaskedToItsWidth) {
         bool told;  // a number was typed: every view hears of it
     };
     const Case cases[] = {
-        {0, REG_PC, "100", 0x0000, "0000", 0x0100, true},  {1, REG_SP, "0xBEEF", 0x1000, "1000", 0xBEEF, true},
-        {2, REG_PS, "1FF", 0x0012, "0012", 0x00FF, true},  {6, REG_R3, "12345", 0x0000, "0000", 0x2345, true},
+        {0, REG_PC, "100", 0x0000, "0000", 0x0100, true}, {1, REG_SP, "0xBEEF", 0x1000, "1000", 0xBEEF, true},
+        {2, REG_PS, "1FF", 0x0012, "0012", 0x00FF, true}, {6, REG_R3, "12345", 0x0000, "0000", 0x2345, true},
         {3, REG_R0, "zz", 0x4321, "4321", 0x4321, false},
     };
     for (const Case& c : cases) {
@@ -131,7 +131,7 @@ TEST_F(RegistersViewTest, SetFlagsAreBlackAndClearOnesGreyAndTheRowsBelowStayBla
     };
     const int top = view.m_rowTop[2];
     const int start = view.m_flagsLeft;
-    EXPECT_LT(darkest(start + 6 * h, start + 7 * h, top, top + h), 0x20);  // Z: black
+    EXPECT_LT(darkest(start + 6 * h, start + 7 * h, top, top + h), 0x20);   // Z: black
     const int clear = darkest(start + 8 * h, start + 9 * h, top, top + h);  // I: dark grey
     EXPECT_GE(clear, 0x30);
     EXPECT_LT(clear, 0x80);

@@ -12,11 +12,14 @@ TEST(ValueDialog, ReadsTextTheWayAHexScanDoes) {
         uint32_t value;
     };
     const Case cases[] = {
-        {"100", true, 0x100},        {"0x1f", true, 0x1F},         {"  0XAbC", true, 0xABC},
-        {"1Fzz", true, 0x1F},        {"12345", true, 0x12345},     {"-1", true, 0xFFFFFFFF},
-        {"+7", true, 7},             {"0x", true, 0},              {"0xg", true, 0},
-        {"123456789", true, 0x23456789}, {"", false, 0},           {"zz", false, 0},
-        {"  ", false, 0},            {"x12", false, 0},            {"-", false, 0},
+        {"100", true, 0x100},     {"0x1f", true, 0x1F},
+        {"  0XAbC", true, 0xABC}, {"1Fzz", true, 0x1F},
+        {"12345", true, 0x12345}, {"-1", true, 0xFFFFFFFF},
+        {"+7", true, 7},          {"0x", true, 0},
+        {"0xg", true, 0},         {"123456789", true, 0x23456789},
+        {"", false, 0},           {"zz", false, 0},
+        {"  ", false, 0},         {"x12", false, 0},
+        {"-", false, 0},
     };
     for (const Case& c : cases) {
         uint32_t value = 0xDEAD;
@@ -58,10 +61,10 @@ TEST(GotoPrompt, AcceptsAddressesInRangeAndRegisterNames) {
     doc.Machine().m_registers[REG_R3] = 0x0042;
     doc.Machine().m_registers[REG_SP] = 0x9000;
     const GotoCase cases[] = {
-        {"pc", true, 0x1234, false},   {"Pc", true, 0x1234, false},  {"PC", true, 0x1234, false},
-        {"r3", true, 0x0042, false},   {"7FFF", true, 0x7FFF, false}, {"0000", true, 0, false},
-        {"8000", false, 0, true},      {"sp", false, 0, true},        {"-1", false, 0, true},
-        {" pc", false, 0, false},      {"pc ", false, 0, false},      {"zz", false, 0, false},
+        {"pc", true, 0x1234, false}, {"Pc", true, 0x1234, false},   {"PC", true, 0x1234, false},
+        {"r3", true, 0x0042, false}, {"7FFF", true, 0x7FFF, false}, {"0000", true, 0, false},
+        {"8000", false, 0, true},    {"sp", false, 0, true},        {"-1", false, 0, true},
+        {" pc", false, 0, false},    {"pc ", false, 0, false},      {"zz", false, 0, false},
     };
     for (const GotoCase& c : cases) {
         MessageRecorder messages;
@@ -72,8 +75,9 @@ TEST(GotoPrompt, AcceptsAddressesInRangeAndRegisterNames) {
         if (c.accepted) {
             EXPECT_EQ(address, c.address) << c.typed;
         }
-        const QStringList expected =
-            c.outOfRangeMessage ? QStringList{QStringLiteral("Address out of range for this view")} : QStringList{};
+        const QStringList expected = c.outOfRangeMessage
+                                         ? QStringList{QStringLiteral("Address out of range for this view")}
+                                         : QStringList{};
         EXPECT_EQ(messages.texts, expected) << c.typed;
         EXPECT_EQ(seen.label, "Address");
         EXPECT_EQ(seen.value, "0000");
@@ -93,7 +97,8 @@ TEST(GotoPrompt, CancelGivesNoAddressAndNoMessage) {
 
 TEST(GotoPrompt, TheRangeIsTheCallersHalfOpenInterval) {
     CBrontiumDoc doc;
-    for (auto [typed, accepted] : {std::pair{"A0FF", true}, {"A000", true}, {"A100", false}, {"9FFF", false}}) {
+    for (auto [typed, accepted] :
+         {std::pair{"A0FF", true}, {"A000", true}, {"A100", false}, {"9FFF", false}}) {
         MessageRecorder messages;
         AnswerValueDialog(QString::fromLatin1(typed));
         int address = -1;
