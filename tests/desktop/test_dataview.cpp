@@ -153,13 +153,17 @@ TEST_F(DataViewTest, GotoBringsTheAddressRowToTheTop) {
 TEST_F(DataViewTest, ContextMenuOffersGoto) {
     Open(kExternal, 20);
     QStringList items;
-    QTimer::singleShot(10, [&items] {
+    QTimer poll;  // picks the first item once the menu is up
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) return;
+        poll.stop();
         for (QAction* action : menu->actions()) items << action->text();
         QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Return);
     });
+    poll.start();
     DialogAnswerer answer("100");
     QContextMenuEvent event(QContextMenuEvent::Mouse, {100, 50}, m_view.mapToGlobal(QPoint(100, 50)));
     QApplication::sendEvent(&m_view, &event);
