@@ -75,6 +75,20 @@ const ErrorCase kErrorCases[] = {
     {"JMP R1 + 2", 1, 5, "register R1 where a number or a label was expected"},
     {"LD.W R0, (R2", 1, 13, "expected ')'"},
     {"42", 1, 1, "expected an instruction, a directive or a label, found 42"},
+    {".ascii \"\\x4\"", 1, 9, "expected two hexadecimal digits after \\x"},
+    {"JMP (R0) 5", 1, 10, "expected ',' or the end of the line after ')'"},
+    {".ascii \"a\" b", 1, 12, "expected ',' or the end of the line"},
+    {"LD.W R0, #", 1, 11, "expected a value after '#'"},
+    {"LD.W R0, #5 -", 1, 13, "expected a number or a label after '-'"},
+    {"ADD , R0", 1, 5, "expected an operand before ','"},
+    {"JMP (5)", 1, 6, "expected a register after '(': (R2), (R3++), (SP,offset) or (R0)"},
+    {"LD.W R0, (SP,)", 1, 14, "expected a number or a label"},
+    {".x: NOP", 1, 1, "a label starts with a letter or '_', not '.'"},
+    {".byte", 1, 6, "expected a value after .byte"},
+    {".byte R0", 1, 7, "expected a number or a label or a string"},
+    {".word \"ab\"", 1, 7, "expected a number or a label"},
+    {".equ 5, 3", 1, 6, "expected a name: .equ NAME, VALUE"},
+    {".org 1, 2", 1, 9, "expected one address: .org ADDRESS"},
 };
 // clang-format on
 
