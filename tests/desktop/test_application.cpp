@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -321,6 +323,28 @@ TEST_F(ApplicationTest, SaveWritesTheWholeMemoryAsHexThatOpensAgain) {
     EXPECT_TRUE(
         std::equal(M().m_pMemory, M().m_pMemory + clSimulator::kMemorySize, copy->Machine().m_pMemory));
     EXPECT_EQ(copy->PathName(), path);
+}
+
+TEST_F(ApplicationTest, StatsSaveOffersStatsCsvAndWritesTheCounts) {
+    LoadProgram(Doc(), 0x0000, {});
+    Key(Qt::Key_F10);
+    const QString path = dir.filePath("counts.csv");
+    QString offered;
+    AnswerDialog([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    app.Action(Command::StatsSave)->trigger();
+    EXPECT_EQ(offered, "stats.csv");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 65536 + 1);
+    EXPECT_EQ(lines[0], "     1");
+    EXPECT_EQ(lines[1], "     0");
 }
 
 TEST_F(ApplicationTest, TheAboutBoxShowsItsTextsAndClosesWithOk) {
