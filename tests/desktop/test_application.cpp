@@ -276,6 +276,10 @@ TEST_F(ApplicationTest, TheWindowMenuOpensViewsOfTheStartupDocument) {
 }
 
 TEST_F(ApplicationTest, LoadWritesTheStartupMachineAndResetsIt) {
+    // A second document, active and with only a disassembly window, is left alone.
+    CBrontiumDoc* second = app.OnFileNew();
+    EXPECT_EQ(Frames().size(), 8);
+    const uint8_t secondFirstByte = second->Machine().m_pMemory[0x0000];
     M().m_registers[REG_PC] = 0x1234;
     const QString path = WriteFile("prog.hex", ":03000000F300000A\n:02001000545545\n:00000001FF\n");
     MessageRecorder messages;
@@ -285,6 +289,7 @@ TEST_F(ApplicationTest, LoadWritesTheStartupMachineAndResetsIt) {
     EXPECT_EQ(M().m_pMemory[0x0011], 0x55);
     EXPECT_EQ(M().m_registers[REG_PC], 0x0000);
     EXPECT_EQ(M().TraceEntry(0), "RESET");
+    EXPECT_EQ(second->Machine().m_pMemory[0x0000], secondFirstByte);
 }
 
 TEST_F(ApplicationTest, OpenMakesADocumentOnlyOfAFileThatLoadsToItsEnd) {
