@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <algorithm>
+#include <utility>
 
 #include "brontiumview.h"
 #include "registervalue.h"
@@ -119,8 +120,15 @@ void CBrontiumDoc::OnRun() {
     m_inRun = false;
     m_announcedRunning = false;
     emit runningChanged();
-    // A close that came during the run finishes now.
+    // Closes that came during the run finish now.
+    for (const QPointer<QWidget>& frame : std::exchange(m_closeAfterRun, {}))
+        if (frame) frame->close();
     if (m_views.empty()) emit lastViewClosed(this);
+}
+
+void CBrontiumDoc::CloseAfterRun(QWidget* frame) {
+    m_closeAfterRun.emplace_back(frame);
+    OnHalt();
 }
 
 void CBrontiumDoc::OnStep() {

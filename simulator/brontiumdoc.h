@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -46,6 +47,8 @@ public:
     bool CanReset() const { return !m_machine.m_running; }
     // True while OnRun is on the stack (the machine may already be halted and the loop not yet left).
     bool InRun() const { return m_inRun; }
+    // Halts the run and closes frame once the run loop has returned.
+    void CloseAfterRun(QWidget* frame);
 
     // The Goto prompt: asks for an address or a register name; true with low <= address < high.
     bool AskGotoAddress(QWidget* parent, int low, int high, int& address);
@@ -75,6 +78,8 @@ private:
     // The views that follow the steps of a run (all but those that stand still during it).
     std::vector<CBrontiumView*> m_runViews;
     QString m_pathName;
+    // Frames whose close waits for the end of the run.
+    std::vector<QPointer<QWidget>> m_closeAfterRun;
     bool m_inRun = false;
     // The running state the menus were last told of.
     bool m_announcedRunning = false;

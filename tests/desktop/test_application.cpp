@@ -227,17 +227,15 @@ TEST_F(ApplicationTest, ClosingTheProgramDuringARunHaltsAndClosesAfterTheRun) {
     EXPECT_FALSE(Frame()->isVisible());
 }
 
-TEST_F(ApplicationTest, ClosingAWindowDuringARunLeavesTheRunGoing) {
+TEST_F(ApplicationTest, ClosingAWindowDuringARunHaltsAndClosesItAfterTheRun) {
     LoadLoop();
     QPointer<QMdiSubWindow> disassembly = Frames().first();
-    int countAtClose = 0;
-    QTimer::singleShot(20, Frame(), [&] {
-        disassembly->close();
-        countAtClose = M().m_instructionCount;
-    });
-    RunWith(80, [&] { M().Halt(); });
+    bool closedAtOnce = true;
+    RunWith(30, [&] { closedAtOnce = disassembly->close(); });
+    EXPECT_FALSE(closedAtOnce);
+    EXPECT_EQ(M().TraceEntry(0), "HALT");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(disassembly.isNull());
-    EXPECT_GT(M().m_instructionCount, countAtClose);
     EXPECT_EQ(Frames().size(), 6);
 }
 
@@ -255,6 +253,8 @@ TEST_F(ApplicationTest, ADocumentWhoseLastWindowClosesDuringItsRunGoesAfterTheRu
         stillThereDuringRun = !alive.isNull();
     });
     EXPECT_TRUE(stillThereDuringRun);
+    EXPECT_FALSE(second->Machine().m_running);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
     EXPECT_TRUE(alive.isNull());
     EXPECT_EQ(Frames().size(), 7);
