@@ -21,7 +21,8 @@ class CMainFrame;
 class QAction;
 class QMenu;
 
-// Command numbers of the menus and keys.
+// Command numbers of the menus and keys. The copy, cut, paste, undo and pane keys of the key table have
+// no handler anywhere in the program, so they have no command here either.
 enum class Command : int {
     Run = 32771,
     Step = 32772,
@@ -41,18 +42,11 @@ enum class Command : int {
     FileSave = 57603,
     FilePrintSetup = 57606,
     FilePrint = 57607,
-    RecentFile = 57616,
-    EditCopy = 57634,
-    EditCut = 57635,
-    EditPaste = 57637,
-    EditUndo = 57643,
     WindowArrange = 57649,
     WindowCascade = 57650,
     WindowTile = 57651,
     About = 57664,
     Exit = 57665,
-    NextPane = 57680,
-    PrevPane = 57681,
 };
 
 class CBrontiumApp : public QObject {
