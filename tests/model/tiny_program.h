@@ -16,32 +16,17 @@
 #include "disassembler.h"
 #include "emu_core.h"
 #include "emu_mem_access.h"
+#include "instruction_test_support.h"
 
 namespace tiny {
 
-// PS as its flag letters, bit 0 first, '-' for a clear flag; a set high byte shows as "+hi".
-inline std::string Flags(uint16_t ps) {
-    std::string s = "INZVXCDU";
-    for (int bit = 0; bit < 8; ++bit)
-        if (!(ps & (1 << bit))) s[bit] = '-';
-    if (ps & 0xFF00) s += "+hi";
-    return s;
-}
+// Flag letters and instruction texts as the per-family tests show them.
+using ::Flags;
+using ::Text;
 
-inline std::string Text(const clDecode& instruction) {
-    char buffer[100];
-    instruction.Disassemble(buffer, sizeof buffer);
-    return buffer;
-}
-
-struct Program {
-    clRegisterFile regs;
-    std::vector<uint8_t> memory = std::vector<uint8_t>(65536);
-    clMemAccess bus{memory.data()};
+struct Program : TinyMachine {
     // The instruction of the last Step, kept so that its cycles and text can be checked.
     std::unique_ptr<clDecode> last;
-
-    Program() { bus.m_writeEnable = true; }
 
     void Load(uint16_t address, std::initializer_list<uint8_t> bytes) {
         Poke(address, bytes);
