@@ -14,6 +14,7 @@
 #include <ctime>
 #include <vector>
 
+#include "bench_support.h"
 #include "brontium.h"
 #include "brontiumdoc.h"
 #include "cl_simulator.h"
@@ -26,13 +27,6 @@ constexpr int kRepetitions = 7;
 constexpr long long kHeadlessSteps = 20'000'000;
 constexpr int kDesktopRunMs = 1000;
 
-const uint8_t kLoop[] = {
-    0x54,              // 0000  ADDQ R0, #1
-    0xB8, 0x00, 0xA0,  // 0001  ST.W 0xA000, R0
-    0xB5, 0x00, 0xA0,  // 0004  LD.B R1, 0xA000
-    0xF3, 0x00, 0x00,  // 0007  JMP 0x0000
-};
-
 // Seconds of CPU time used by the process so far.
 double CpuSeconds() {
     timespec t{};
@@ -43,27 +37,6 @@ double CpuSeconds() {
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-// Tells nobody, shows nothing, and halts the run after a number of steps.
-class HaltingHost : public clHost {
-public:
-    explicit HaltingHost(clSimulator& sim) : m_sim(sim) {}
-    void UpdateAllViews(const clChangeHint&) override {}
-    void ShowMessage(const char*) override {}
-    void PumpMessages() override {
-        if (--m_pumpsLeft <= 0) m_sim.Halt();
-    }
-    long long m_pumpsLeft = 0;
-
-private:
-    clSimulator& m_sim;
-};
-
-void LoadLoop(clSimulator& sim, clHost& host) {
-    sim.RandomiseMemory();
-    std::copy(std::begin(kLoop), std::end(kLoop), sim.m_pMemory);
-    sim.Reset(host);
 }
 
 // One headless run of the loop; instructions per CPU second.
@@ -95,7 +68,7 @@ int main(int argc, char* argv[]) {
     if (!QTest::qWaitForWindowActive(frame)) return 1;
     CBrontiumDoc& doc = *app.StartupDocument();
     clSimulator& sim = doc.Machine();
-    LoadLoop(sim, doc);
+    LoadTightLoop(sim, doc);
 
     PaintCounter registersPaints;
     for (QMdiSubWindow* window : frame->MdiArea()->subWindowList())
@@ -106,7 +79,7 @@ int main(int argc, char* argv[]) {
 
     clSimulator headlessSim;
     HaltingHost headlessHost(headlessSim);
-    LoadLoop(headlessSim, headlessHost);
+    LoadTightLoop(headlessSim, headlessHost);
 
     // Headless and desktop runs alternate, so that a change of the machine's load hits both alike.
     std::vector<double> headlessRates, rates, ratios, latencies, paintRates;

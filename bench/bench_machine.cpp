@@ -7,38 +7,16 @@
 #include <sstream>
 #include <string>
 
+#include "bench_support.h"
 #include "cl_simulator.h"
 #include "hex_loader.h"
 
 namespace {
 
-// Does nothing but end a run after a given number of message pumps, one per step.
-class HaltingHost : public clHost {
-public:
-    explicit HaltingHost(clSimulator& sim) : m_sim(sim) {}
-    void UpdateAllViews(const clChangeHint&) override {}
-    void ShowMessage(const char*) override {}
-    void PumpMessages() override {
-        if (--m_pumpsLeft <= 0) m_sim.Halt();
-    }
-    long long m_pumpsLeft = 0;
-
-private:
-    clSimulator& m_sim;
-};
-
 void BM_RunTightLoop(benchmark::State& state) {
     clSimulator sim;
     HaltingHost host(sim);
-    sim.RandomiseMemory();
-    const uint8_t loop[] = {
-        0x54,              // 0000  ADDQ R0, #1
-        0xB8, 0x00, 0xA0,  // 0001  ST.W 0xA000, R0
-        0xB5, 0x00, 0xA0,  // 0004  LD.B R1, 0xA000
-        0xF3, 0x00, 0x00,  // 0007  JMP 0x0000
-    };
-    for (unsigned i = 0; i < sizeof loop; ++i) sim.m_pMemory[i] = loop[i];
-    sim.Reset(host);
+    LoadTightLoop(sim, host);
     const long long steps = state.range(0);
     for (auto _ : state) {
         sim.m_registers[REG_PC] = 0;
