@@ -13,10 +13,10 @@ $(BUILD)/build.ninja: | deps
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Builds everything and starts the desktop program.
+# Builds everything and starts the desktop program with the lamp chaser loaded: press F5.
 run: build
 	@if [ -x $(BUILD)/simulator/brontium ]; then \
-		$(BUILD)/simulator/brontium; \
+		$(BUILD)/simulator/brontium examples/lamp_chaser.hex; \
 	else \
 		echo "The processor model is built and tested (make test); the desktop program is not there yet."; \
 	fi

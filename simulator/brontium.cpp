@@ -96,10 +96,11 @@ bool CBrontiumApp::InitInstance() {
     BuildMenus();
     connect(m_mainFrame->MdiArea(), &QMdiArea::subWindowActivated, this, [this] { UpdateCommandStates(); });
 
-    // The command line: a file to open, or by default a new document.
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    CBrontiumDoc* doc = args.isEmpty() ? OnFileNew() : OpenDocumentFile(args.first());
+    // The start-up document is always a new one; a program named on the command line is loaded into
+    // it once the start-up windows are open, as Load does (and as dropping a .hex file does).
+    CBrontiumDoc* doc = OnFileNew();
     if (!doc) return false;
+    m_mainFrame->SetHexFileDropped([this](const QString& path) { LoadFile(path); });
 
     m_mainFrame->show();
     m_startupDoc = doc;
@@ -117,7 +118,14 @@ bool CBrontiumApp::InitInstance() {
         m_mainFrame->MdiArea()->setActiveSubWindow(disassembly);
     }
     UpdateCommandStates();
+    LoadProgramArgument(QCoreApplication::arguments().mid(1));
     return true;
+}
+
+bool CBrontiumApp::LoadProgramArgument(const QStringList& arguments) {
+    for (const QString& argument : arguments)
+        if (!argument.startsWith(QLatin1Char('-'))) return LoadFile(argument);
+    return false;
 }
 
 QAction* CBrontiumApp::AddAction(Command command, const QString& text, const QString& prompt) {

@@ -76,6 +76,9 @@ public:
     bool SaveDocumentFile(CBrontiumDoc& doc, const QString& path);
     void OnLoad();
     bool LoadFile(const QString& path);
+    // Loads the first argument that is not an option (not starting with '-') as Load does; false if
+    // there is none or it does not load to its end record.
+    bool LoadProgramArgument(const QStringList& arguments);
     void OnAbout();
     QStringList RecentFiles() const { return m_recentFiles; }
 

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
@@ -20,6 +23,14 @@ const char* const kLockTexts[3] = {"CAP", "NUM", "SCRL"};
 // How often the lock-key panes look at the keyboard.
 constexpr int kLockPollMs = 250;
 
+// The first local .hex file among dragged data, or an empty text.
+QString DroppedHexFile(const QMimeData* data) {
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && url.toLocalFile().endsWith(QLatin1String(".hex"), Qt::CaseInsensitive))
+            return url.toLocalFile();
+    return QString();
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
@@ -27,6 +38,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(BrontiumIcon());
     m_mdiArea = new QMdiArea(this);
     setCentralWidget(m_mdiArea);
+    // Drops on the child windows come here too: none of them takes drops itself.
+    setAcceptDrops(true);
 
     QStatusBar* bar = statusBar();
     m_message = new QLabel(QStringLiteral("Ready"), bar);
@@ -43,6 +56,17 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     connect(lockTimer, &QTimer::timeout, this, &CMainFrame::UpdateLockPanes);
     lockTimer->start(kLockPollMs);
     UpdateLockPanes();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (m_hexFileDropped && !DroppedHexFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QString path = DroppedHexFile(event->mimeData());
+    if (!m_hexFileDropped || path.isEmpty()) return;
+    event->acceptProposedAction();
+    m_hexFileDropped(path);
 }
 
 QString CMainFrame::MessageText() const {

@@ -25,10 +25,14 @@ public:
     void SetHaltRunsForClose(std::function<bool()> haltRuns) { m_haltRuns = std::move(haltRuns); }
     // Called when a run loop has returned: finishes a close that waited for it.
     void RunLoopReturned();
+    // Called with the path of a .hex file dropped on the window; without it, drops are refused.
+    void SetHexFileDropped(std::function<void(const QString&)> dropped) { m_hexFileDropped = std::move(dropped); }
 
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void UpdateLockPanes();
@@ -37,5 +41,6 @@ private:
     QLabel* m_message;
     QLabel* m_lock[3];
     std::function<bool()> m_haltRuns;
+    std::function<void(const QString&)> m_hexFileDropped;
     bool m_closePending = false;
 };
