@@ -6,20 +6,13 @@
 #include <string>
 
 #include "assembler.h"
-#include "cl_host.h"
 #include "cl_simulator.h"
 #include "hex_loader.h"
+#include "recording_host.h"
 
 #ifdef BRONTIUM_EXAMPLES_DIR
 
 namespace {
-
-class clQuietHost : public clHost {
-public:
-    void UpdateAllViews(const clChangeHint&) override {}
-    void ShowMessage(const char* text) override { ADD_FAILURE() << "message: " << text; }
-    void PumpMessages() override {}
-};
 
 class Example : public ::testing::Test {
 protected:
@@ -56,7 +49,10 @@ protected:
         FAIL() << "PC did not reach " << address;
     }
 
-    clQuietHost m_host;
+    // No example ever makes the machine show a message.
+    void TearDown() override { EXPECT_TRUE(m_host.m_messages.empty()) << m_host.m_messages[0]; }
+
+    clRecordingHost m_host;
     clSimulator m_sim;
     std::map<std::string, long long> m_labels;
     int m_lowestSP = 0x10000;

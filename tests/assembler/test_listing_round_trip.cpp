@@ -6,20 +6,12 @@
 #include <vector>
 
 #include "assembler.h"
-#include "cl_host.h"
 #include "cl_simulator.h"
 #include "hex_loader.h"
 #include "intel_hex_writer.h"
+#include "recording_host.h"
 
 namespace {
-
-class clQuietHost : public clHost {
-public:
-    void UpdateAllViews(const clChangeHint&) override {}
-    void ShowMessage(const char* text) override { m_messages.push_back(text); }
-    void PumpMessages() override {}
-    std::vector<std::string> m_messages;
-};
 
 std::vector<std::string> ListingTexts(const clSimulator& sim) {
     std::vector<std::string> texts;
@@ -29,7 +21,7 @@ std::vector<std::string> ListingTexts(const clSimulator& sim) {
 
 // The listing of the start-up machine's random memory holds every kind of instruction in quantity.
 TEST(ListingRoundTrip, TheStartUpListingAssemblesLoadsAndListsIdentically) {
-    clQuietHost host;
+    clRecordingHost host;
     clSimulator original;
     original.RandomiseMemory();
     original.Reset(host);

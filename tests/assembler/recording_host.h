@@ -1,0 +1,16 @@
+// A host for machines run by the assembler tests: no views, no events, messages collected.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cl_host.h"
+
+class clRecordingHost : public clHost {
+public:
+    void UpdateAllViews(const clChangeHint&) override {}
+    void ShowMessage(const char* text) override { m_messages.push_back(text); }
+    void PumpMessages() override {}
+
+    std::vector<std::string> m_messages;
+};
