@@ -15,11 +15,7 @@ build: $(BUILD)/build.ninja
 
 # Builds everything and starts the desktop program with the lamp chaser loaded: press F5.
 run: build
-	@if [ -x $(BUILD)/simulator/brontium ]; then \
-		$(BUILD)/simulator/brontium examples/lamp_chaser.hex; \
-	else \
-		echo "The processor model is built and tested (make test); the desktop program is not there yet."; \
-	fi
+	$(BUILD)/simulator/brontium examples/lamp_chaser.hex
 
 # Builds everything and runs every test.
 test: build

@@ -13,6 +13,12 @@
 #include "cl_host.h"
 #include "cl_simulator.h"
 
+// What a step says when PC starts no listing line.
+inline constexpr const char* kNoLineMessage =
+    "The current PC location is either outside the external RAM or else it was not thought to be a valid "
+    "code location when the image was originally loaded. Refer to documentation as to how to proceed from "
+    "here.";
+
 // Collects messages and hints; PumpMessages counts calls and runs m_onPump, if set.
 class RecordingHost : public clHost {
 public:

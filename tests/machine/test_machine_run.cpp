@@ -1,15 +1,6 @@
 // Runs: how they stop (breakpoint, halt, violation, PC without a line) and what they tell the host.
 #include "machine_fixture.h"
 
-namespace {
-
-const char* kNoLineMessage =
-    "The current PC location is either outside the external RAM or else it was not thought to be a valid "
-    "code location when the image was originally loaded. Refer to documentation as to how to proceed from "
-    "here.";
-
-}  // namespace
-
 TEST_F(MachineTest, RunStartedOnABreakpointExecutesItAndStopsAtTheNext) {
     m.m_pBreakpoints[0x0000] = 1;
     m.m_pBreakpoints[0x0002] = 1;

@@ -3,15 +3,6 @@
 
 #include "machine_fixture.h"
 
-namespace {
-
-const char* kNoLineMessage =
-    "The current PC location is either outside the external RAM or else it was not thought to be a valid "
-    "code location when the image was originally loaded. Refer to documentation as to how to proceed from "
-    "here.";
-
-}  // namespace
-
 TEST_F(MachineTest, TraceLinesShowNumberListingRegistersBeforeAndEveryAccess) {
     Write(0x0000, {0xD0, 0x34, 0x12});  // 0000  LD.W R0, #0x1234
     Write(0x0003, {0xB1, 0x00, 0xA0});  // 0003  LD.W R1, 0xA000
