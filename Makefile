@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build bench deps clean
+.PHONY: run test build bench deps clean refresh
 
 deps:
 	@scripts/ensure-deps.sh
@@ -23,6 +23,10 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+# Copies the examples' HEX files and the instruction-set page that the build made into the source tree.
+refresh: build
+	cmake --build $(BUILD) --target refresh_generated
 
 clean:
 	rm -rf $(BUILD)

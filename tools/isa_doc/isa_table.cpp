@@ -241,7 +241,7 @@ void WriteInstructionSetDocument(std::FILE* out) {
     std::fputs(
         "# Instruction set\n"
         "\n"
-        "Generated from the processor model by `tools/isa_doc` (the build rewrites this file); do not edit it.\n"
+        "Generated from the processor model by `tools/isa_doc` (the build makes it; `make refresh` copies it here); do not edit it.\n"
         "Each row gathers the encodings that share a text shape. The tool decodes every opcode byte (and,\n"
         "for the shift and bit groups, every second byte), disassembles it and executes it on a spread of\n"
         "register, flag and memory values, so the columns say what the model does.\n"
