@@ -1,19 +1,18 @@
 // asm SOURCE [-o OUT.hex]: assemble a source file into an Intel HEX file.
 //
 // Errors go to standard error as "FILE:LINE:COLUMN: message", and then nothing is written. The file is
-// written beside its final name and renamed into place, so a failed write leaves no partial file.
+// written through WriteFileSafely, so a failed write leaves no partial file.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
 #include "assembler.h"
 #include "cli_command.h"
 #include "cli_usage.h"
 #include "intel_hex_writer.h"
+#include "safe_file_write.h"
 
 namespace {
 
@@ -26,26 +25,13 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
     if (!file) return false;
     char buffer[65536];
     size_t n;
-    while (text.size() <= kLargestSource && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+    while (text.size() <= kLargestSource && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
     const bool readError = std::ferror(file);
     const int error = errno;
     std::fclose(file);
     errno = text.size() > kLargestSource ? EFBIG : error;
     return !readError && text.size() <= kLargestSource;
-}
-
-bool WriteFileAtomically(const std::string& path, const std::string& text) {
-    // The process number keeps two builds that write the same file out of each other's way.
-    const std::string temporary = path + "." + std::to_string(getpid()) + ".part";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    const int error = errno;
-    std::remove(temporary.c_str());
-    errno = error;
-    return false;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -94,8 +80,9 @@ int CommandAsm(const clCliArgs& args) {
                      output.c_str());
         return kExitFailed;
     }
-    if (!WriteFileAtomically(output, hex)) {
-        std::fprintf(stderr, "%s: cannot write the file: %s\n", output.c_str(), std::strerror(errno));
+    std::string writeError;
+    if (!WriteFileSafely(output, hex, writeError)) {
+        std::fprintf(stderr, "%s: cannot write the file: %s\n", output.c_str(), writeError.c_str());
         return kExitFailed;
     }
     return kExitOk;

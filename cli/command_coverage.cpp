@@ -1,23 +1,24 @@
 #include <cstdio>
+#include <string>
 
 #include "cli_command.h"
 #include "cli_usage.h"
 #include "disassembler.h"
+#include "safe_file_write.h"
 
-// coverage: the decode coverage report "decode_coverage.log" in the current directory. Unlike the
-// report's own no-argument form, the runner says so when the file cannot be written.
+// coverage: the decode coverage report "decode_coverage.log" in the current directory, written whole or
+// not at all. Unlike the report's own no-argument form, the runner says so when it cannot be written.
 int CommandCoverage(const clCliArgs& args) {
     if (!args.empty()) return UsageError("unexpected argument '" + args[0] + "'");
     constexpr const char* kPath = "decode_coverage.log";
-    std::FILE* out = std::fopen(kPath, "w");
-    bool written = out != nullptr;
-    if (out) {
+    const auto report = [](std::FILE* out) {
         WriteDecodeCoverage(out);
-        written = !std::ferror(out);
-        written = (std::fclose(out) == 0) && written;
-    }
-    if (!written) {
-        std::fprintf(stderr, "Could not write the decode coverage report \"%s\".\n", kPath);
+        return !std::ferror(out);
+    };
+    std::string error;
+    if (!WriteFileSafely(kPath, report, error)) {
+        std::fprintf(stderr, "Could not write the decode coverage report \"%s\": %s.\n", kPath,
+                     error.c_str());
         return kExitFailed;
     }
     return kExitOk;

@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 #include <algorithm>
@@ -30,6 +29,7 @@
 #include "peripheralsview.h"
 #include "ramledsview.h"
 #include "registersview.h"
+#include "safe_file_write.h"
 #include "sharedprinter.h"
 #include "traceview.h"
 
@@ -484,12 +484,11 @@ bool CBrontiumApp::SaveDocumentFile(CBrontiumDoc& doc, const QString& path) {
     std::ostringstream text;
     WriteIntelHex(doc.Machine().m_pMemory, text);
     const std::string bytes = text.str();
-    // Written beside the target and renamed over it, so a failure leaves the old file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
+    // A failure leaves the old file as it was; a symlink, a device or a FIFO stays what it is.
+    std::string error;
+    if (!WriteFileSafely(LocalPath(path), bytes, error)) {
         doc.ShowMessage(QStringLiteral("Could not save the memory image to %1: %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString())
+                            .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(error))
                             .toUtf8()
                             .constData());
         return false;

@@ -174,6 +174,31 @@ TEST_F(CliTest, StatsSavesTheExecutionCountsAfterExecuting) {
     EXPECT_NE(failed.out.find("INSTRUCTIONS=2"), std::string::npos);
 }
 
+TEST_F(CliTest, EveryWriterKeepsASymlinkASymlinkAndTheTargetsPermissionBits) {
+    namespace fs = std::filesystem;
+    Program("nops.hex", 0, kNops);
+    WriteFile(dir / "nops.s", "NOP\n");
+    const std::vector<std::pair<std::string, std::vector<std::string>>> writers = {
+        {"counts.csv", {"step", "nops.hex", "--count", "1", "--stats", "counts.csv"}},
+        {"out.hex", {"asm", "nops.s", "-o", "out.hex"}},
+        {"decode_coverage.log", {"coverage"}},
+    };
+    for (const auto& [name, args] : writers) {
+        WriteFile(dir / ("real_" + name), "old");
+        fs::permissions(dir / ("real_" + name), fs::perms::owner_read | fs::perms::owner_write);
+        fs::create_symlink("real_" + name, dir / name);
+        const CliResult r = Run(args);
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_TRUE(fs::is_symlink(dir / name)) << name;
+        EXPECT_NE(ReadFile(dir / name), "old") << name;
+        EXPECT_EQ(fs::status(dir / name).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+            << name;
+    }
+    // A device is written through and stays a device.
+    EXPECT_EQ(Run({"step", "nops.hex", "--count", "1", "--stats", "/dev/null"}).status, 0);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
 TEST_F(CliTest, CtrlCHaltsTheRunAndStillPrintsTheLastLine) {
     const std::string program = Program("loop.hex", 0, kLoop);
     const CliResult r = RunCli({"run", program}, dir, [](pid_t pid) {

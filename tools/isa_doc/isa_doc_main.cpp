@@ -1,13 +1,12 @@
 // brontium-isa-doc [OUT.md]: writes the instruction-set table (to standard output without a file).
 //
-// A file is written under a temporary name of this process and renamed into place, so a reader (or
-// another build writing the same file) never sees it half written.
+// A file is written through WriteFileSafely, so a reader (or another build writing the same file) never
+// sees it half written.
 #include <cstdio>
 #include <string>
 
-#include <unistd.h>
-
 #include "isa_table.h"
+#include "safe_file_write.h"
 
 int main(int argc, char** argv) {
     if (argc > 2) {
@@ -16,20 +15,15 @@ int main(int argc, char** argv) {
     }
     if (argc == 1) {
         WriteInstructionSetDocument(stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
-    const std::string path = argv[1];
-    const std::string temporary = path + "." + std::to_string(getpid()) + ".part";
-    std::FILE* out = std::fopen(temporary.c_str(), "w");
-    if (!out) {
-        std::perror(temporary.c_str());
-        return 1;
-    }
-    WriteInstructionSetDocument(out);
-    const bool written = !std::ferror(out);
-    if (std::fclose(out) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::perror(path.c_str());
-        std::remove(temporary.c_str());
+    const auto document = [](std::FILE* out) {
+        WriteInstructionSetDocument(out);
+        return !std::ferror(out);
+    };
+    std::string error;
+    if (!WriteFileSafely(argv[1], document, error)) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
         return 1;
     }
     return 0;
