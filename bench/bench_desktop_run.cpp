@@ -40,11 +40,10 @@ double Median(std::vector<double> values) {
 }
 
 // One headless run of the loop; instructions per CPU second.
-double HeadlessRate(clSimulator& sim, HaltingHost& host) {
+double HeadlessRate(clSimulator& sim, QuietHost& host) {
     sim.m_registers[REG_PC] = 0;
-    host.m_pumpsLeft = kHeadlessSteps;
     const double start = CpuSeconds();
-    sim.Run(host);
+    RunSteps(sim, host, kHeadlessSteps);
     return kHeadlessSteps / (CpuSeconds() - start);
 }
 
@@ -78,7 +77,7 @@ int main(int argc, char* argv[]) {
         }
 
     clSimulator headlessSim;
-    HaltingHost headlessHost(headlessSim);
+    QuietHost headlessHost;
     LoadTightLoop(headlessSim, headlessHost);
 
     // Headless and desktop runs alternate, so that a change of the machine's load hits both alike.
@@ -86,10 +85,10 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < kRepetitions; ++i) {
         headlessRates.push_back(HeadlessRate(headlessSim, headlessHost));
         sim.m_registers[REG_PC] = 0;
-        const int countAtStart = sim.m_instructionCount;
+        const long long countAtStart = sim.m_instructionCount;
         registersPaints.paints = 0;
         QElapsedTimer clock;
-        int countAtHalt = 0;
+        long long countAtHalt = 0;
         double cpuAtHalt = 0, wallAtHalt = 0;
         QTimer::singleShot(kDesktopRunMs, frame, [&] {
             countAtHalt = sim.m_instructionCount;

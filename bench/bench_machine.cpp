@@ -15,13 +15,12 @@ namespace {
 
 void BM_RunTightLoop(benchmark::State& state) {
     clSimulator sim;
-    HaltingHost host(sim);
+    QuietHost host;
     LoadTightLoop(sim, host);
     const long long steps = state.range(0);
     for (auto _ : state) {
         sim.m_registers[REG_PC] = 0;
-        host.m_pumpsLeft = steps;
-        sim.Run(host);
+        RunSteps(sim, host, steps);
     }
     state.SetItemsProcessed(state.iterations() * steps);
     state.counters["instr/s"] =
@@ -35,7 +34,7 @@ BENCHMARK(BM_RunTightLoop)
 
 void BM_Reset(benchmark::State& state) {
     clSimulator sim;
-    HaltingHost host(sim);
+    QuietHost host;
     sim.RandomiseMemory();
     for (auto _ : state) sim.Reset(host);
 }
@@ -61,7 +60,7 @@ std::string MakeHexImage() {
 
 void BM_LoadHex64K(benchmark::State& state) {
     clSimulator sim;
-    HaltingHost host(sim);
+    QuietHost host;
     const std::string image = MakeHexImage();
     for (auto _ : state) {
         std::istringstream in(image);

@@ -1,6 +1,6 @@
-// What the benchmarks share: a host that does nothing but end a run after a number of steps, and the
-// tight loop they all time (a quick add, a word store and a byte load in internal RAM, a jump back).
-// Usage: HaltingHost host(sim); LoadTightLoop(sim, host); host.m_pumpsLeft = n; sim.Run(host);
+// What the benchmarks share: a host that does nothing, a run of a given number of steps, and the tight
+// loop they all time (a quick add, a word store and a byte load in internal RAM, a jump back).
+// Usage: QuietHost host; LoadTightLoop(sim, host); RunSteps(sim, host, n);
 #pragma once
 
 #include <algorithm>
@@ -8,20 +8,20 @@
 
 #include "cl_simulator.h"
 
-// Tells nobody, shows nothing, and halts the run after a number of message pumps, one per step.
-class HaltingHost : public clHost {
+// Tells nobody and shows nothing.
+class QuietHost : public clHost {
 public:
-    explicit HaltingHost(clSimulator& sim) : m_sim(sim) {}
     void UpdateAllViews(const clChangeHint&) override {}
     void ShowMessage(const char*) override {}
-    void PumpMessages() override {
-        if (--m_pumpsLeft <= 0) m_sim.Halt();
-    }
-    long long m_pumpsLeft = 0;
-
-private:
-    clSimulator& m_sim;
 };
+
+// A whole run, halted after steps steps: the path a headless owner of the machine takes.
+inline void RunSteps(clSimulator& sim, clHost& host, long long steps) {
+    sim.BeginRun();
+    sim.RunSlice(host, steps);
+    if (sim.m_running) sim.Halt();
+    sim.EndRun(host);
+}
 
 inline constexpr uint8_t kTightLoop[] = {
     0x54,              // 0000  ADDQ R0, #1

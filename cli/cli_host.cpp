@@ -35,20 +35,9 @@ void clCliHost::ShowMessage(const char* text) {
     std::fflush(stderr);
 }
 
-void clCliHost::PumpMessages() {
-    if (!m_pSim) return;
-    ++m_steps;
-    if (m_pSim->m_running && ((m_maxSteps > 0 && m_steps >= m_maxSteps) || InterruptRequested())) {
-        m_pSim->Halt();
-    }
-    if (m_trace) PrintNewTrace();
-}
-
-void clCliHost::Watch(clSimulator& sim, bool trace, long long maxSteps) {
+void clCliHost::Watch(clSimulator& sim, bool trace) {
     m_pSim = &sim;
     m_trace = trace;
-    m_maxSteps = maxSteps;
-    m_steps = 0;
     m_traceSeen = sim.m_traceTotal;
 }
 

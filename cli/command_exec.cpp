@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "cl_simulator.h"
@@ -31,11 +32,27 @@ void StepProgram(clSimulator& sim, clHost& host, long long count) {
     }
 }
 
+// The Run command: the run in slices until the machine stops. maxSteps (0: no limit) halts it after
+// that many steps, once the last step's violation and breakpoint checks are done; Ctrl+C halts it
+// between two slices.
+void RunProgram(clSimulator& sim, clHost& host, long long maxSteps) {
+    // Large enough that the checks between slices cost nothing, small enough for Ctrl+C to feel immediate.
+    constexpr long long kSliceSteps = 4096;
+    sim.BeginRun();
+    long long done = 0;
+    while (sim.m_running) {
+        const long long slice = maxSteps > 0 ? std::min(kSliceSteps, maxSteps - done) : kSliceSteps;
+        done += sim.RunSlice(host, slice);
+        if (sim.m_running && ((maxSteps > 0 && done >= maxSteps) || InterruptRequested())) sim.Halt();
+    }
+    sim.EndRun(host);
+}
+
 void PrintFinalState(const clSimulator& sim) {
     const clRegisterFile& r = sim.m_registers;
-    std::printf("PC=%04X SP=%04X PS=%02X R0=%04X R1=%04X R2=%04X R3=%04X CYCLES=%d INSTRUCTIONS=%d\n",
+    std::printf("PC=%04X SP=%04X PS=%02X R0=%04X R1=%04X R2=%04X R3=%04X CYCLES=%lld INSTRUCTIONS=%lld\n",
                 r[REG_PC], r[REG_SP], r[REG_PS] & 0xFF, r[REG_R0], r[REG_R1], r[REG_R2], r[REG_R3],
-                sim.m_cycleCount, sim.m_instructionCount);
+                static_cast<long long>(sim.m_cycleCount), static_cast<long long>(sim.m_instructionCount));
 }
 
 int Execute(const clCliArgs& args, ExecMode mode) {
@@ -50,9 +67,9 @@ int Execute(const clCliArgs& args, ExecMode mode) {
     if (!sim) return kExitFailed;
     ApplyOptions(options, *sim);
 
-    host.Watch(*sim, options.m_trace, options.m_maxSteps);
+    host.Watch(*sim, options.m_trace);
     if (mode == ExecMode::kRun) {
-        sim->Run(host);
+        RunProgram(*sim, host, options.m_maxSteps);
     } else {
         StepProgram(*sim, host, *options.m_count);
     }

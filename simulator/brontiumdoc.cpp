@@ -93,9 +93,7 @@ void CBrontiumDoc::ShowMessage(const char* text) {
     box.exec();
 }
 
-void CBrontiumDoc::PumpMessages() {
-    if (--m_pumpCountdown > 0) return;
-    m_pumpCountdown = kStepsPerClockCheck;
+void CBrontiumDoc::ProcessEventsDuringRun() {
     const Clock::time_point now = Clock::now();
     if (now - m_lastPump < kPumpInterval) return;
     m_lastPump = now;
@@ -114,9 +112,13 @@ void CBrontiumDoc::PumpMessages() {
 void CBrontiumDoc::OnRun() {
     if (!CanRun() || m_inRun) return;
     m_inRun = true;
-    m_pumpCountdown = kStepsPerClockCheck;
     m_lastPump = m_lastRepaint = Clock::now();
-    m_machine.Run(*this);
+    m_machine.BeginRun();
+    while (m_machine.m_running) {
+        m_machine.RunSlice(*this, kStepsPerClockCheck);
+        ProcessEventsDuringRun();
+    }
+    m_machine.EndRun(*this);
     m_inRun = false;
     m_announcedRunning = false;
     emit runningChanged();

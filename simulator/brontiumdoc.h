@@ -32,7 +32,6 @@ public:
     // clHost
     void UpdateAllViews(const clChangeHint& hint) override;
     void ShowMessage(const char* text) override;
-    void PumpMessages() override;
 
     // Debug commands; each does nothing while its enable rule says no.
     void OnRun();
@@ -72,6 +71,7 @@ private:
     void AddView(CBrontiumView* view);
     void RemoveView(CBrontiumView* view);
     void FlushRepaints();
+    void ProcessEventsDuringRun();
 
     clSimulator m_machine;
     std::vector<CBrontiumView*> m_views;
@@ -83,8 +83,6 @@ private:
     bool m_inRun = false;
     // The running state the menus were last told of.
     bool m_announcedRunning = false;
-    // Steps left before the run loop reads the clock again.
-    int m_pumpCountdown = 0;
     std::chrono::steady_clock::time_point m_lastPump;
     std::chrono::steady_clock::time_point m_lastRepaint;
 };

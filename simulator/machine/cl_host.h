@@ -1,8 +1,8 @@
 // The machine's only window to the outside.
 //
-// clSimulator's Step, Run and Reset take the host that owns the machine: the desktop document, the
-// command-line runner or a test. Through it the machine tells the views what changed, shows a message
-// to the user and lets pending user-interface events run between two steps of a run.
+// clSimulator's Step, RunSlice, Run and Reset take the host that owns the machine: the desktop document,
+// the command-line runner or a test. Through it the machine tells the views what changed and shows a
+// message to the user. The machine never waits for the host: a run is driven in slices by its owner.
 #pragma once
 
 #include "cl_change_hint.h"
@@ -14,6 +14,4 @@ public:
     virtual void UpdateAllViews(const clChangeHint& hint) = 0;
     // A modal message with an OK button.
     virtual void ShowMessage(const char* text) = 0;
-    // Dispatch pending user-interface events; Halt may be called from inside.
-    virtual void PumpMessages() = 0;
 };

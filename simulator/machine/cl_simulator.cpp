@@ -39,7 +39,7 @@ clSimulator::clSimulator() {
     m_pBreakpoints = new uint8_t[kMemorySize]();
     m_pListingIndex = new int32_t[kMemorySize];
     std::fill_n(m_pListingIndex, kMemorySize, -1);
-    m_execCount = new int32_t[kMemorySize]();
+    m_execCount = new int64_t[kMemorySize]();
 }
 
 clSimulator::~clSimulator() {

@@ -2,8 +2,10 @@
 // peripheral block and execution statistics.
 //
 // Construct it, RandomiseMemory, then Reset with the host that owns it; Reset decodes external RAM into
-// the listing, and Step/Run execute the listed instruction at PC. Views read the public fields directly
-// and may write breakpoint bytes, memory bytes, registers and the inputs between two steps.
+// the listing, and Step executes the listed instruction at PC. A run is BeginRun, then RunSlice until
+// m_running is false (the owner halts it or does other work between slices), then EndRun; Run does all
+// three at once. Views read the public fields directly and may write breakpoint bytes, memory bytes,
+// registers and the inputs between two steps.
 #pragma once
 
 #include <cstdint>
@@ -45,9 +47,16 @@ public:
     void Reset(clHost& host);
     // Executes the instruction at PC. violation: an access hit an invalid region whose break flag is set.
     void Step(clHost& host, bool& violation);
-    // Steps until halted, a breakpoint, a breaking violation or a PC without a listing line.
+    // Starts a run: "RUN" becomes the newest trace entry, m_running := true.
+    void BeginRun();
+    // Steps while running, at most maxSteps times. A breaking violation (with its message), a breakpoint
+    // at the new PC or a PC without a listing line ends the run. Returns the number of steps done.
+    long long RunSlice(clHost& host, long long maxSteps);
+    // Tells the views that the run has ended.
+    void EndRun(clHost& host);
+    // BeginRun, RunSlice until the run stops, EndRun.
     void Run(clHost& host);
-    // Ends a run at the next check of the run loop.
+    // Ends a run after the current step; "HALT" becomes the newest trace entry.
     void Halt();
     // Makes text the newest trace entry.
     void AppendTrace(const char* text);
@@ -72,7 +81,7 @@ public:
     clListingLine* m_pListing = nullptr;
     // R0, R1, R2, R3, SP, PC, PS, vector base.
     clRegisterFile m_registers;
-    // True while Run executes.
+    // True from BeginRun until the run stops.
     bool m_running = false;
     // The bus, bound to m_pMemory with writes enabled.
     clMemAccess m_bus;
@@ -83,13 +92,13 @@ public:
     // Number of valid trace entries, 0..kTraceSize.
     int32_t m_traceCount = 0;
     // Instructions executed since the last reset.
-    int32_t m_instructionCount = 0;
+    int64_t m_instructionCount = 0;
     // Stop a run on an access to 0x9000-0x9FFF.
     bool m_breakOnLowInvalid = true;
     // Stop a run on an access to 0xA100-0xFFFF.
     bool m_breakOnHighInvalid = true;
     // Clock cycles since the last reset.
-    int32_t m_cycleCount = 0;
+    int64_t m_cycleCount = 0;
     // Timer block counter: cycles since the last reset, modulo 65536 (memory image at 0x8000).
     uint16_t m_counter = 0;
     // Timer block timer: counts down by each instruction's cycles (memory image at 0x8002).
@@ -101,7 +110,7 @@ public:
     // Input word: joystick bits 0-3 (0 = pressed), switches 4-15 (memory image at 0x8032).
     uint16_t m_input = 0xFFFF;
     // Execution count per address.
-    int32_t* m_execCount = nullptr;
+    int64_t* m_execCount = nullptr;
     // Entries appended since construction, never reset: a reader that remembers it knows how many
     // entries are new.
     long long m_traceTotal = 0;

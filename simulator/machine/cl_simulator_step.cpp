@@ -1,5 +1,7 @@
 // Step, run and halt. This is the hot path of a run: no allocation and no formatting per step; the trace
 // keeps a compact record whose text is made when it is read.
+#include <limits>
+
 #include "cl_simulator.h"
 
 namespace {
@@ -20,9 +22,9 @@ constexpr int kLowInvalidFirst = 0x9000;
 constexpr int kLowInvalidLast = 0x9FFF;
 constexpr int kHighInvalidFirst = 0xA100;
 
-// Signed 32-bit counters wrap like the hardware word they model instead of overflowing.
-int32_t WrappingAdd(int32_t counter, int amount) {
-    return static_cast<int32_t>(static_cast<uint32_t>(counter) + static_cast<uint32_t>(amount));
+// The 64-bit counters never reach their end in real use; should one, it wraps instead of overflowing.
+int64_t WrappingAdd(int64_t counter, int amount) {
+    return static_cast<int64_t>(static_cast<uint64_t>(counter) + static_cast<uint64_t>(amount));
 }
 
 void PutWord(uint8_t* memory, int address, uint16_t value) {
@@ -50,7 +52,7 @@ void clSimulator::Step(clHost& host, bool& violation) {
     PutWord(m_pMemory, kCounterAddress, m_counter);
     PutWord(m_pMemory, kTimerAddress, m_timer);
 
-    const int32_t number = m_instructionCount;
+    const int64_t number = m_instructionCount;
     const uint16_t before[6] = {m_registers[REG_R0], m_registers[REG_R1], m_registers[REG_R2],
                                 m_registers[REG_R3], m_registers[REG_SP], m_registers[REG_PS]};
 
@@ -101,12 +103,17 @@ void clSimulator::Step(clHost& host, bool& violation) {
     host.UpdateAllViews(hint);
 }
 
-void clSimulator::Run(clHost& host) {
+void clSimulator::BeginRun() {
     AppendTrace("RUN");
     m_running = true;
-    while (m_running) {
+}
+
+long long clSimulator::RunSlice(clHost& host, long long maxSteps) {
+    long long done = 0;
+    while (m_running && done < maxSteps) {
         bool violation = false;
         Step(host, violation);
+        ++done;
         if (violation) {
             host.ShowMessage(kViolationBreakMessage);
             m_running = false;
@@ -116,11 +123,20 @@ void clSimulator::Run(clHost& host) {
             AppendTrace("BREAKPOINT");
             m_running = false;
         }
-        host.PumpMessages();
     }
+    return done;
+}
+
+void clSimulator::EndRun(clHost& host) {
     clChangeHint hint;
     hint.m_runEnded = true;
     host.UpdateAllViews(hint);
+}
+
+void clSimulator::Run(clHost& host) {
+    BeginRun();
+    RunSlice(host, std::numeric_limits<long long>::max());
+    EndRun(host);
 }
 
 void clSimulator::Halt() {

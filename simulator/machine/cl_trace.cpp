@@ -21,9 +21,11 @@ std::string TraceText(const clTraceRecord& record, const char* listingText) {
             return line;
         case clTraceKind::Instruction: {
             const uint16_t* r = record.m_regs;
-            int length = std::snprintf(
-                line, sizeof line, "% 5i:%-45s|| R0[%04X] R1[%04X] R2[%04X] R3[%04X] SP[%04X] PS[%02X]  || ",
-                record.m_instruction, listingText, r[0], r[1], r[2], r[3], r[4], r[5] & 0xFF);
+            int length =
+                std::snprintf(line, sizeof line,
+                              "% 5lld:%-45s|| R0[%04X] R1[%04X] R2[%04X] R3[%04X] SP[%04X] PS[%02X]  || ",
+                              static_cast<long long>(record.m_instruction), listingText, r[0], r[1], r[2],
+                              r[3], r[4], r[5] & 0xFF);
             for (int i = 0; i < record.m_nAccesses && length < kLineSize - 1; ++i)
                 length +=
                     std::snprintf(line + length, sizeof line - length, " %s.%02X@%04X |",

@@ -19,7 +19,7 @@ struct clTraceRecord {
     // Instruction: R0, R1, R2, R3, SP and PS before execution.
     uint16_t m_regs[6] = {};
     // Instruction: m_instructionCount before execution.
-    int32_t m_instruction = 0;
+    int64_t m_instruction = 0;
     // Instruction: index of the listing line executed.
     int32_t m_line = 0;
     // Instruction: the bus log; Violation: entry 0 is the offending access.

@@ -1,4 +1,4 @@
-// A host for machines run by the assembler tests: no views, no events, messages collected.
+// A host for machines run by the assembler tests: no views, messages collected.
 #pragma once
 
 #include <string>
@@ -10,7 +10,6 @@ class clRecordingHost : public clHost {
 public:
     void UpdateAllViews(const clChangeHint&) override {}
     void ShowMessage(const char* text) override { m_messages.push_back(text); }
-    void PumpMessages() override {}
 
     std::vector<std::string> m_messages;
 };

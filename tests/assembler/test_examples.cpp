@@ -97,7 +97,9 @@ protected:
         StepTo(Label("frame"));
         SetWord(Label("delay"), 1);
     }
-    uint32_t Row(int r) const { return Word(0xA000 + 4 * r) | static_cast<uint32_t>(Word(0xA002 + 4 * r)) << 16; }
+    uint32_t Row(int r) const {
+        return Word(0xA000 + 4 * r) | static_cast<uint32_t>(Word(0xA002 + 4 * r)) << 16;
+    }
     // Steps to the next moment the band is shown and returns its first row, after checking that the
     // band's four rows hold the same lamps and every other row is dark.
     int NextBand(uint32_t* lamps = nullptr) {
@@ -131,7 +133,7 @@ TEST_F(LampChaser, TheBandRunsDownRoundAndUpWhenTheJoystickSaysSo) {
     EXPECT_EQ(NextBand(), 63);  // round the top
     m_sim.SelectJoystick(0);
     EXPECT_EQ(NextBand(), 62);  // the direction stays
-    m_sim.SelectJoystick(2);  // down
+    m_sim.SelectJoystick(2);    // down
     EXPECT_EQ(NextBand(), 63);
     EXPECT_EQ(NextBand(), 0);
 }
@@ -172,9 +174,9 @@ TEST_F(LampChaser, TheTimerPacesEachStep) {
     for (const int ticks : {1, 4}) {
         SetWord(Label("delay"), static_cast<uint16_t>(ticks));
         NextBand();
-        const int before = m_sim.m_cycleCount;
+        const long long before = m_sim.m_cycleCount;
         NextBand();
-        const int cycles = m_sim.m_cycleCount - before;
+        const long long cycles = m_sim.m_cycleCount - before;
         EXPECT_GE(cycles, ticks * 0x1000);
         EXPECT_LT(cycles, ticks * 0x1000 + 600);
     }

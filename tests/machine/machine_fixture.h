@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -19,20 +18,14 @@ inline constexpr const char* kNoLineMessage =
     "code location when the image was originally loaded. Refer to documentation as to how to proceed from "
     "here.";
 
-// Collects messages and hints; PumpMessages counts calls and runs m_onPump, if set.
+// Collects messages and hints.
 class RecordingHost : public clHost {
 public:
     std::vector<std::string> m_messages;
     std::vector<clChangeHint> m_hints;
-    int m_pumps = 0;
-    std::function<void()> m_onPump;
 
     void UpdateAllViews(const clChangeHint& hint) override { m_hints.push_back(hint); }
     void ShowMessage(const char* text) override { m_messages.push_back(text); }
-    void PumpMessages() override {
-        ++m_pumps;
-        if (m_onPump) m_onPump();
-    }
 };
 
 // Every byte 0xFF (NOP, one byte, one cycle) until a test writes its program and resets.

@@ -1,4 +1,7 @@
-// Runs: how they stop (breakpoint, halt, violation, PC without a line) and what they tell the host.
+// Runs: how they stop (breakpoint, halt, violation, PC without a line), how slices divide them and what
+// they tell the host.
+#include <climits>
+
 #include "machine_fixture.h"
 
 TEST_F(MachineTest, RunStartedOnABreakpointExecutesItAndStopsAtTheNext) {
@@ -11,7 +14,6 @@ TEST_F(MachineTest, RunStartedOnABreakpointExecutesItAndStopsAtTheNext) {
     EXPECT_FALSE(m.m_running);
     EXPECT_EQ(m.m_registers[REG_PC], 0x0002);
     EXPECT_EQ(m.m_instructionCount, 2);
-    EXPECT_EQ(host.m_pumps, 2);
     EXPECT_TRUE(host.m_messages.empty());
     const std::vector<std::string> trace = Trace();
     ASSERT_EQ(trace.size(), 5u);
@@ -27,20 +29,39 @@ TEST_F(MachineTest, RunStartedOnABreakpointExecutesItAndStopsAtTheNext) {
     EXPECT_FALSE(host.m_hints[2].m_pcChanged);
 }
 
-TEST_F(MachineTest, HaltFromInsidePumpMessagesEndsTheRunAfterThatPass) {
+TEST_F(MachineTest, SlicesStopAtTheirLimitAndAHaltBetweenThemEndsTheRun) {
     ResetQuietly();
-    host.m_onPump = [this] {
-        if (host.m_pumps == 5) m.Halt();
-    };
+    EXPECT_EQ(m.RunSlice(host, 10), 0);  // not running: nothing happens
+    EXPECT_EQ(m.m_instructionCount, 0);
 
-    m.Run(host);
+    m.BeginRun();
+    EXPECT_TRUE(m.m_running);
+    EXPECT_EQ(m.TraceEntry(0), "RUN");
+    EXPECT_EQ(m.RunSlice(host, 3), 3);
+    EXPECT_TRUE(m.m_running);
+    EXPECT_EQ(m.RunSlice(host, 2), 2);
+    m.Halt();
+    EXPECT_EQ(m.RunSlice(host, 10), 0);
+    for (const clChangeHint& hint : host.m_hints) EXPECT_FALSE(hint.m_runEnded);
+    m.EndRun(host);
 
     EXPECT_FALSE(m.m_running);
     EXPECT_EQ(m.m_instructionCount, 5);
-    EXPECT_EQ(host.m_pumps, 5);
     EXPECT_EQ(m.TraceEntry(0), "HALT");
     EXPECT_EQ(m.TraceEntry(1).substr(0, 6), "    4:");
+    ASSERT_EQ(host.m_hints.size(), 6u);
     EXPECT_TRUE(host.m_hints.back().m_runEnded);
+}
+
+TEST_F(MachineTest, SliceEndsEarlyWhenTheRunStopsInsideIt) {
+    m.m_pBreakpoints[0x0003] = 1;
+    ResetQuietly();
+
+    m.BeginRun();
+    EXPECT_EQ(m.RunSlice(host, LLONG_MAX), 3);
+    EXPECT_FALSE(m.m_running);
+    EXPECT_EQ(m.TraceEntry(0), "BREAKPOINT");
+    EXPECT_EQ(m.RunSlice(host, 10), 0);
 }
 
 TEST_F(MachineTest, BreakingViolationShowsOneMessageForTwoBadAccesses) {
@@ -62,11 +83,11 @@ TEST_F(MachineTest, ViolationsWithBreakingClearedAreOnlyTraced) {
     m.m_breakOnLowInvalid = false;
     m.m_breakOnHighInvalid = false;
     ResetQuietly();
-    host.m_onPump = [this] {
-        if (host.m_pumps == 3) m.Halt();
-    };
 
-    m.Run(host);
+    m.BeginRun();
+    EXPECT_EQ(m.RunSlice(host, 3), 3);
+    m.Halt();
+    m.EndRun(host);
 
     EXPECT_TRUE(host.m_messages.empty());
     EXPECT_EQ(m.m_instructionCount, 3);
@@ -87,18 +108,19 @@ TEST_F(MachineTest, RunReachingAPcWithoutLineShowsOnlyThePcMessage) {
     EXPECT_EQ(host.m_messages, std::vector<std::string>{kNoLineMessage});
     EXPECT_EQ(m.m_registers[REG_PC], 0xA000);
     EXPECT_EQ(m.m_execCount[0xA000], 1);
-    EXPECT_EQ(host.m_pumps, 2);
+    EXPECT_EQ(m.m_instructionCount, 1);
     EXPECT_TRUE(host.m_hints.back().m_runEnded);
 }
 
-TEST_F(MachineTest, ResetFromInsideARunRestartsItAtTheVectorBase) {
+TEST_F(MachineTest, ResetBetweenSlicesRestartsTheRunAtTheVectorBase) {
     ResetQuietly();
-    host.m_onPump = [this] {
-        if (host.m_pumps == 3) m.Reset(host);
-        if (host.m_pumps == 5) m.Halt();
-    };
 
-    m.Run(host);
+    m.BeginRun();
+    m.RunSlice(host, 2);
+    m.Reset(host);
+    m.RunSlice(host, 2);
+    m.Halt();
+    m.EndRun(host);
 
     EXPECT_EQ(m.m_instructionCount, 2);
     EXPECT_EQ(m.m_registers[REG_PC], 0x0002);

@@ -29,20 +29,24 @@ TEST_F(MachineTest, TraceLinesShowNumberListingRegistersBeforeAndEveryAccess) {
     EXPECT_EQ(Trace(), expected);
 }
 
-TEST_F(MachineTest, InstructionNumberKeepsOneLeadingBlankAndWrapsWithoutOverflow) {
+TEST_F(MachineTest, InstructionNumberKeepsOneLeadingBlankAndCountsGrowPast32Bits) {
     ResetQuietly();
     m.m_instructionCount = 12345;
     Step();
     EXPECT_EQ(m.TraceEntry(0).substr(0, 7), " 12345:");
 
     m.m_instructionCount = INT_MAX;
-    m.m_cycleCount = INT_MAX;
+    m.m_cycleCount = UINT_MAX;
     Step();
     EXPECT_EQ(m.TraceEntry(0).substr(0, 12), " 2147483647:");
-    EXPECT_EQ(m.m_instructionCount, INT_MIN);
-    EXPECT_EQ(m.m_cycleCount, INT_MIN);
+    EXPECT_EQ(m.m_instructionCount, 2147483648LL);
+    EXPECT_EQ(m.m_cycleCount, 4294967296LL);
+
+    m.m_instructionCount = 12345678901LL;
     Step();
-    EXPECT_EQ(m.TraceEntry(0).substr(0, 12), "-2147483648:");
+    EXPECT_EQ(m.TraceEntry(0).substr(0, 13), " 12345678901:");
+    EXPECT_EQ(m.m_instructionCount, 12345678902LL);
+    EXPECT_EQ(m.m_cycleCount, 4294967297LL);
 }
 
 TEST_F(MachineTest, WordWriteToInvalidRegionGivesTwoViolationsAboveTheLine) {

@@ -47,7 +47,8 @@ TEST_F(StatsFileTest, OneRightAlignedLinePerAddress) {
     Step();
     m.m_registers[REG_PC] = 0x9000;
     Step();
-    m.m_execCount[0xFFFF] = 1234567;  // wider than six characters
+    m.m_execCount[0xFFFE] = 1234567;       // wider than six characters
+    m.m_execCount[0xFFFF] = 5000000000LL;  // past 32 bits
 
     const fs::path path = dir / "stats.csv";
     ASSERT_TRUE(WriteStatsFile(m, path.string(), host));
@@ -57,7 +58,8 @@ TEST_F(StatsFileTest, OneRightAlignedLinePerAddress) {
     for (int address = 0; address < 0x10000; ++address) expected += "     0\n";
     expected.replace(0x0000 * 7, 7, "     2\n");
     expected.replace(0x9000 * 7, 7, "     1\n");
-    expected.replace(0xFFFF * 7, 7, "1234567\n");
+    expected.replace(0xFFFE * 7, 7, "1234567\n");
+    expected.replace(0xFFFE * 7 + 8, 7, "5000000000\n");
     EXPECT_EQ(Read(path), expected);
     EXPECT_EQ(FilesIn(dir), 1);
 }
