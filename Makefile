@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build bench deps clean refresh
+.PHONY: run test build bench package deps clean refresh
 
 deps:
 	@scripts/ensure-deps.sh
@@ -20,6 +20,11 @@ run: build
 # Builds everything and runs every test.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Builds everything and the Debian package $(BUILD)/brontium_VERSION_ARCH.deb.
+package: build
+	@scripts/ensure-deps.sh --package
+	cmake --build $(BUILD) --target package
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true

@@ -29,7 +29,7 @@ void PrintUsage(std::FILE* out) {
     std::fputs("Usage:\n", out);
     for (const clCliCommand& command : CliCommands())
         std::fprintf(out, "  brontium-cli %s\n", command.m_synopsis);
-    std::fputs("  brontium-cli --help\n\nCommands:\n", out);
+    std::fputs("  brontium-cli --help\n  brontium-cli --version\n\nCommands:\n", out);
     for (const clCliCommand& command : CliCommands())
         std::fprintf(out, "  %-9s %s\n", command.m_name, command.m_summary);
     std::fputs(kOptions, out);

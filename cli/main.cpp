@@ -1,16 +1,30 @@
 // brontium-cli: the machine without windows. See PrintUsage for the commands.
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "cli_command.h"
 #include "cli_usage.h"
 
+namespace {
+
+// --help and --version count wherever they stand on the command line.
+bool HasArgument(int argc, char** argv, const char* option) {
+    return std::any_of(argv + 1, argv + argc,
+                       [option](const char* arg) { return std::strcmp(arg, option) == 0; });
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            PrintUsage(stdout);
-            return kExitOk;
-        }
+    if (HasArgument(argc, argv, "--help")) {
+        PrintUsage(stdout);
+        return kExitOk;
+    }
+    if (HasArgument(argc, argv, "--version")) {
+        std::printf("brontium-cli %s\n", BRONTIUM_VERSION);
+        return kExitOk;
     }
     if (argc < 2) return UsageError("no command given");
     const std::string name = argv[1];

@@ -1,11 +1,27 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs when they are missing.
-# Usage: ensure-deps.sh [--no-gui]   (--no-gui skips Qt, for the model, machine and runner alone)
+# Usage: ensure-deps.sh [--no-gui] [--package]
+#   --no-gui   skips Qt and the desktop-file tools, for the model, machine and runner alone
+#   --package  adds what `make package` needs: dpkg-shlibdeps (dpkg-dev) and file
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev binutils)
-if [ "${1:-}" != "--no-gui" ]; then
-    packages+=(qt6-base-dev libgl-dev)
+gui=1
+package=0
+for arg in "$@"; do
+    case "$arg" in
+        --no-gui) gui=0 ;;
+        --package) package=1 ;;
+        *) echo "Usage: $0 [--no-gui] [--package]" >&2; exit 2 ;;
+    esac
+done
+
+packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev binutils gzip)
+if [ "$gui" -eq 1 ]; then
+    # The installation test validates the desktop entry, the metainfo and the file types.
+    packages+=(qt6-base-dev libgl-dev desktop-file-utils appstream shared-mime-info)
+fi
+if [ "$package" -eq 1 ]; then
+    packages+=(dpkg-dev file)
 fi
 
 missing=()

@@ -2,39 +2,119 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <vector>
 
 namespace {
 
-QPixmap ChipPixmap(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 32.0, size / 32.0);
-    // Pins on all four sides.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xB0, 0xB0, 0xB0));
+enum class Shape { kRect, kRoundedRect, kEllipse, kLine };
+
+// One shape of the chip on a 32 x 32 grid. A line runs from (x, y) to (x + w, y + h).
+struct IconPart {
+    Shape m_shape;
+    double m_x, m_y, m_w, m_h;
+    QRgb m_colour;
+};
+
+constexpr double kCornerRadius = 2;
+constexpr double kLineWidth = 1.5;
+
+// The chip: pins on all four sides, the package, a green mark and a line across it.
+std::vector<IconPart> ChipParts() {
+    constexpr QRgb kPin = qRgb(0xB0, 0xB0, 0xB0);
+    std::vector<IconPart> parts;
     for (int i = 0; i < 4; ++i) {
-        const int at = 8 + i * 5;
-        p.drawRect(at, 2, 2, 5);
-        p.drawRect(at, 25, 2, 5);
-        p.drawRect(2, at, 5, 2);
-        p.drawRect(25, at, 5, 2);
+        const double at = 8 + i * 5;
+        parts.push_back({Shape::kRect, at, 2, 2, 5, kPin});
+        parts.push_back({Shape::kRect, at, 25, 2, 5, kPin});
+        parts.push_back({Shape::kRect, 2, at, 5, 2, kPin});
+        parts.push_back({Shape::kRect, 25, at, 5, 2, kPin});
     }
-    // The package, with a green mark.
-    p.setBrush(QColor(0x30, 0x30, 0x38));
-    p.drawRoundedRect(6, 6, 20, 20, 2, 2);
-    p.setBrush(QColor(0, 192, 0));
-    p.drawEllipse(9, 9, 4, 4);
-    p.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 1.5));
-    p.drawLine(12, 20, 20, 20);
-    return pixmap;
+    parts.push_back({Shape::kRoundedRect, 6, 6, 20, 20, qRgb(0x30, 0x30, 0x38)});
+    parts.push_back({Shape::kEllipse, 9, 9, 4, 4, qRgb(0, 192, 0)});
+    parts.push_back({Shape::kLine, 12, 20, 8, 0, qRgb(0xE0, 0xE0, 0xE0)});
+    return parts;
 }
 
 }  // namespace
 
+QImage BrontiumIconImage(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
+    for (const IconPart& part : ChipParts()) {
+        const QRectF box(part.m_x, part.m_y, part.m_w, part.m_h);
+        const QColor colour(part.m_colour);
+        const bool line = part.m_shape == Shape::kLine;
+        p.setPen(line ? QPen(colour, kLineWidth) : QPen(Qt::NoPen));
+        p.setBrush(line ? QBrush() : QBrush(colour));
+        switch (part.m_shape) {
+            case Shape::kRect:
+                p.drawRect(box);
+                break;
+            case Shape::kRoundedRect:
+                p.drawRoundedRect(box, kCornerRadius, kCornerRadius);
+                break;
+            case Shape::kEllipse:
+                p.drawEllipse(box);
+                break;
+            case Shape::kLine:
+                p.drawLine(box.topLeft(), box.bottomRight());
+                break;
+        }
+    }
+    return image;
+}
+
+QString BrontiumIconSvg() {
+    QString svg = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">\n");
+    for (const IconPart& part : ChipParts()) {
+        const QString colour = QColor(part.m_colour).name();
+        switch (part.m_shape) {
+            case Shape::kRect:
+            case Shape::kRoundedRect: {
+                const double radius = part.m_shape == Shape::kRoundedRect ? kCornerRadius : 0;
+                svg += QStringLiteral(
+                           "  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"%5\" fill=\"%6\"/>\n")
+                           .arg(part.m_x)
+                           .arg(part.m_y)
+                           .arg(part.m_w)
+                           .arg(part.m_h)
+                           .arg(radius)
+                           .arg(colour);
+                break;
+            }
+            case Shape::kEllipse:
+                svg += QStringLiteral("  <ellipse cx=\"%1\" cy=\"%2\" rx=\"%3\" ry=\"%4\" fill=\"%5\"/>\n")
+                           .arg(part.m_x + part.m_w / 2)
+                           .arg(part.m_y + part.m_h / 2)
+                           .arg(part.m_w / 2)
+                           .arg(part.m_h / 2)
+                           .arg(colour);
+                break;
+            case Shape::kLine:
+                // QPen's default cap is square.
+                svg +=
+                    QStringLiteral(
+                        "  <line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" stroke-width=\"%6\" "
+                        "stroke-linecap=\"square\"/>\n")
+                        .arg(part.m_x)
+                        .arg(part.m_y)
+                        .arg(part.m_x + part.m_w)
+                        .arg(part.m_y + part.m_h)
+                        .arg(colour)
+                        .arg(kLineWidth);
+                break;
+        }
+    }
+    return svg + QStringLiteral("</svg>\n");
+}
+
 QIcon BrontiumIcon() {
     QIcon icon;
-    for (int size : {16, 32, 48}) icon.addPixmap(ChipPixmap(size));
+    for (int size : {16, 32, 48}) icon.addPixmap(QPixmap::fromImage(BrontiumIconImage(size)));
     return icon;
 }

@@ -1,7 +1,12 @@
 // The application's icon (title bars, task bar, About box): a chip drawn in code, so the program needs
-// no image files.
+// no image files. The installed icons are made from the same drawing: BrontiumIconImage at each size
+// of the icon theme and BrontiumIconSvg for the scalable one.
 #pragma once
 
 #include <QIcon>
+#include <QImage>
+#include <QString>
 
 QIcon BrontiumIcon();
+QImage BrontiumIconImage(int size);
+QString BrontiumIconSvg();

@@ -64,6 +64,8 @@ CBrontiumApp::CBrontiumApp()
       m_traceTemplate(CDocTemplate::Of<CTraceView>(FrameKind::Closable)) {
     QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
     QCoreApplication::setApplicationName(QStringLiteral("Brontium"));
+    // Lets the desktop match the windows to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brontium"));
 }
 
 CBrontiumApp::~CBrontiumApp() {
