@@ -11,9 +11,10 @@
 #include <vector>
 
 enum ExitStatus : int {
-    kExitOk = 0,      // the command was carried out
-    kExitFailed = 1,  // the program did not load to its end record, or a file could not be written
-    kExitUsage = 2,   // the command line was wrong
+    kExitOk = 0,             // the command was carried out
+    kExitFailed = 1,         // the program did not load to its end record, or a file could not be written
+    kExitUsage = 2,          // the command line was wrong
+    kExitInterrupted = 130,  // Ctrl+C ended the load or the execution (128 + SIGINT, as the shells count)
 };
 
 using clCliArgs = std::vector<std::string>;

@@ -1,28 +1,10 @@
 #include "cli_host.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 
 #include "cl_simulator.h"
-
-namespace {
-
-volatile std::sig_atomic_t g_interrupted = 0;
-
-extern "C" void OnInterrupt(int) {
-    g_interrupted = 1;
-}
-
-}  // namespace
-
-void InstallInterruptHandler() {
-    std::signal(SIGINT, OnInterrupt);
-}
-
-bool InterruptRequested() {
-    return g_interrupted != 0;
-}
+#include "cli_output.h"
 
 void clCliHost::UpdateAllViews(const clChangeHint&) {
     if (m_trace) PrintNewTrace();
@@ -48,8 +30,6 @@ void clCliHost::PrintNewTrace() {
     // Entries that the ring has already dropped again cannot be printed.
     const int count = static_cast<int>(std::min<long long>(fresh, m_pSim->m_traceCount));
     for (int k = count - 1; k >= 0; --k) {
-        const std::string text = m_pSim->TraceEntry(k);
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fputc('\n', stdout);
+        if (!WriteOut(m_pSim->TraceEntry(k) + "\n")) return;
     }
 }

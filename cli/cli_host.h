@@ -2,8 +2,8 @@
 //
 // Messages go to standard error, one per line. Once Watch() is called, every trace entry stored from
 // then on is printed to standard output (when tracing), oldest first, as soon as the machine reports a
-// change. Ctrl+C only sets a flag (InstallInterruptHandler) that the command reads between steps or
-// slices of a run.
+// change (OutputFailed tells when standard output no longer takes it). Ctrl+C only sets a flag
+// (cli_interrupt.h) that the command reads between steps or slices of a run.
 #pragma once
 
 #include "cl_host.h"
@@ -26,7 +26,3 @@ private:
     // m_traceTotal of the machine when entries were last printed.
     long long m_traceSeen = 0;
 };
-
-// Ctrl+C from now on only sets a flag, which InterruptRequested reads.
-void InstallInterruptHandler();
-bool InterruptRequested();

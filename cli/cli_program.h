@@ -2,7 +2,8 @@
 //
 // LoadProgram constructs the machine, selects the vector base, fills memory with the pseudo-random
 // bytes, resets it and loads the Intel HEX file, whose end record resets it again. It returns null
-// (the loader's message already told through the host) when the file did not load to its end record.
+// (the loader's message already told through the host) when the file did not load to its end record,
+// also when Ctrl+C stopped the reading (InterruptRequested tells that case apart).
 #pragma once
 
 #include <cstdint>

@@ -21,7 +21,9 @@ constexpr const char* kOptions =
     "Every program is loaded into a fresh machine: random memory, reset, the Intel HEX file, reset.\n"
     "After run and step the last line shows PC, SP, PS, R0-R3, the cycles and the instructions.\n"
     "Exit status: 0 after executing; 1 when the program could not be loaded to its end record (nothing\n"
-    "is executed then) or a file could not be written; 2 for a wrong command line.\n";
+    "is executed then), a file could not be written or standard output could not be written; 2 for a\n"
+    "wrong command line; 130 when Ctrl+C stopped run or step: during the load nothing is executed, during\n"
+    "the execution the last line is still printed.\n";
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 
 #include "assembler.h"
 #include "cli_command.h"
+#include "cli_output.h"
 #include "cli_usage.h"
 #include "intel_hex_writer.h"
 #include "safe_file_write.h"
@@ -72,8 +73,8 @@ int CommandAsm(const clCliArgs& args) {
     }
     const std::string hex = WriteIntelHex(result.m_chunks);
     if (output == "-") {
-        std::fputs(hex.c_str(), stdout);
-        return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+        WriteOut(hex);
+        return kExitOk;
     }
     if (SameFile(source, output)) {
         std::fprintf(stderr, "%s: the output would overwrite the source; name another with -o\n",

@@ -1,8 +1,7 @@
-#include <cstdio>
-
 #include "cl_simulator.h"
 #include "cli_command.h"
 #include "cli_host.h"
+#include "cli_output.h"
 #include "cli_program.h"
 #include "cli_usage.h"
 
@@ -15,8 +14,7 @@ int CommandListing(const clCliArgs& args) {
     const auto sim = LoadProgram(args[0], 0x0000, host);
     if (!sim) return kExitFailed;
     for (int j = 0; j < sim->m_nListingLines; ++j) {
-        std::fputs(sim->m_pListing[j].Text(), stdout);
-        std::fputc('\n', stdout);
+        if (!WriteOut(sim->m_pListing[j].Text()) || !WriteOut("\n")) break;
     }
     return kExitOk;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli_command.h"
+#include "cli_output.h"
 #include "cli_usage.h"
 
 namespace {
@@ -15,9 +16,7 @@ bool HasArgument(int argc, char** argv, const char* option) {
                        [option](const char* arg) { return std::strcmp(arg, option) == 0; });
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunCommand(int argc, char** argv) {
     if (HasArgument(argc, argv, "--help")) {
         PrintUsage(stdout);
         return kExitOk;
@@ -33,4 +32,12 @@ int main(int argc, char** argv) {
         if (name == command.m_name) return command.m_run(args);
     }
     return UsageError("unknown command '" + name + "'");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ReserveStandardStreams();
+    // Whatever the command printed must have reached standard output, or the command failed.
+    return FinishOutput(RunCommand(argc, argv));
 }

@@ -11,13 +11,6 @@
 
 namespace {
 
-constexpr const char* kCouldNotOpen = "Could not open file.";
-constexpr const char* kNoEndRecord = "Error in, or end of, file before finding end record.";
-constexpr const char* kBadlyFormed = "Badly formed hex record";
-constexpr const char* kLengthWrong = "Badly formed hex record (length wrong)";
-constexpr const char* kChecksumMismatch = "Checksum mismatch";
-constexpr const char* kTypeNotHandled = "Record type not handled (not 0 or 1)";
-
 // A record is read as text of at most this many characters, its line end not counted. The longest data
 // record needs 521, so a longer line is never a record: it is refused as badly formed.
 constexpr std::size_t kMaxLineLength = 549;
@@ -74,7 +67,7 @@ enum class RecordResult { kNext, kStop, kEnd };
 RecordResult LoadDataRecord(std::string_view text, clSimulator& sim, clHost& host) {
     const int count = HexByte(text, 0);
     if (text.size() != static_cast<std::size_t>(2 * count + 10)) {
-        host.ShowMessage(kLengthWrong);
+        host.ShowMessage(kHexLengthWrong);
         return RecordResult::kNext;
     }
     const int address = HexByte(text, 2) * 256 + HexByte(text, 4);
@@ -86,7 +79,7 @@ RecordResult LoadDataRecord(std::string_view text, clSimulator& sim, clHost& hos
     }
     const int expected = (0 - sum) & 0xFF;
     if (HexByte(text, 8 + 2 * count) != expected) {
-        host.ShowMessage(kChecksumMismatch);
+        host.ShowMessage(kHexChecksumMismatch);
         return RecordResult::kStop;
     }
     return RecordResult::kNext;
@@ -94,7 +87,7 @@ RecordResult LoadDataRecord(std::string_view text, clSimulator& sim, clHost& hos
 
 RecordResult LoadRecord(std::string_view line, clSimulator& sim, clHost& host) {
     if (!IsWellFormed(line)) {
-        host.ShowMessage(kBadlyFormed);
+        host.ShowMessage(kHexBadlyFormed);
         return RecordResult::kStop;
     }
     const std::string_view text = line.substr(1);
@@ -106,7 +99,7 @@ RecordResult LoadRecord(std::string_view line, clSimulator& sim, clHost& host) {
             sim.Reset(host);
             return RecordResult::kEnd;
         default:
-            host.ShowMessage(kTypeNotHandled);
+            host.ShowMessage(kHexTypeNotHandled);
             return RecordResult::kStop;
     }
 }
@@ -120,11 +113,11 @@ bool LoadIntelHex(std::istream& in, clSimulator& sim, clHost& host) {
     while (true) {
         const LineResult read = buffer ? ReadLine(*buffer, line) : LineResult::kEnd;
         if (read == LineResult::kEnd) {
-            host.ShowMessage(kNoEndRecord);
+            host.ShowMessage(kHexNoEndRecord);
             return false;
         }
         if (read == LineResult::kTooLong) {
-            host.ShowMessage(kBadlyFormed);
+            host.ShowMessage(kHexBadlyFormed);
             return false;
         }
         switch (LoadRecord(line, sim, host)) {
@@ -144,7 +137,7 @@ bool LoadIntelHexFile(const std::string& path, clSimulator& sim, clHost& host) {
     // A directory opens like a file on some systems but has no lines to read.
     if (!std::filesystem::is_directory(path, error)) in.open(path, std::ios::in | std::ios::binary);
     if (!in.is_open()) {
-        host.ShowMessage(kCouldNotOpen);
+        host.ShowMessage(kHexCouldNotOpen);
         return false;
     }
     return LoadIntelHex(in, sim, host);

@@ -10,6 +10,14 @@
 #include <string>
 
 class clHost;
+
+// The loader's messages, each told through host.ShowMessage.
+inline constexpr const char* kHexCouldNotOpen = "Could not open file.";
+inline constexpr const char* kHexNoEndRecord = "Error in, or end of, file before finding end record.";
+inline constexpr const char* kHexBadlyFormed = "Badly formed hex record";
+inline constexpr const char* kHexLengthWrong = "Badly formed hex record (length wrong)";
+inline constexpr const char* kHexChecksumMismatch = "Checksum mismatch";
+inline constexpr const char* kHexTypeNotHandled = "Record type not handled (not 0 or 1)";
 class clSimulator;
 
 bool LoadIntelHex(std::istream& in, clSimulator& sim, clHost& host);
