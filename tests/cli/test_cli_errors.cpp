@@ -1,4 +1,9 @@
-// The runner's exit statuses: usage errors (2) and programs that do not load to their end record (1).
+// The runner's exit statuses: usage errors (2), and programs that do not load to their end record or
+// output that cannot be written (1).
+#include <sys/wait.h>
+
+#include <cstdlib>
+
 #include "cli_fixture.h"
 
 namespace {
@@ -84,6 +89,28 @@ TEST_F(CliTest, ASkippedRecordIsToldButTheProgramStillRuns) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "Badly formed hex record (length wrong)\n");
     EXPECT_NE(r.out.find("INSTRUCTIONS=1\n"), std::string::npos);
+}
+
+TEST_F(CliTest, OutputThatCannotBeWrittenFailsTheCommand) {
+    // 0000 NOP; 0001 JMP 0x0000: a run that only --max-steps ends.
+    WriteFile(dir / "p.hex", HexProgram(0, {0xFF, 0xF3, 0x00, 0x00}));
+    const std::string cli = BRONTIUM_CLI_PATH;
+    const char* const commands[] = {"--help", "listing p.hex", "run p.hex --max-steps 3",
+                                    "run p.hex --trace --max-steps 100000", "step p.hex --count 2"};
+    for (const char* const redirection : {">/dev/full", ">&-"}) {
+        for (const char* const command : commands) {
+            const std::string line = std::string(command) + " " + redirection;
+            SCOPED_TRACE(line);
+            const std::string shell =
+                "cd '" + dir.string() + "' && '" + cli + "' " + line + " 2>err.txt; exit $?";
+            const int status = std::system(shell.c_str());
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 1);
+            EXPECT_EQ(ReadFile(dir / "err.txt").rfind("brontium-cli: cannot write to standard output: ", 0),
+                      0u)
+                << ReadFile(dir / "err.txt");
+        }
+    }
 }
 
 }  // namespace

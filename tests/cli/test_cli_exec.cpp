@@ -1,11 +1,13 @@
 // The runner's commands on small programs: listing, run, step, their options, and the exact text of
 // trace lines and the final line.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -199,23 +201,38 @@ TEST_F(CliTest, EveryWriterKeepsASymlinkASymlinkAndTheTargetsPermissionBits) {
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
-TEST_F(CliTest, CtrlCHaltsTheRunAndStillPrintsTheLastLine) {
-    const std::string program = Program("loop.hex", 0, kLoop);
-    const CliResult r = RunCli({"run", program}, dir, [](pid_t pid) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+// Sends Ctrl+C to the runner after delay; kills it if it is still there a second later, so that a
+// runner deaf to the interrupt fails the test instead of hanging it.
+std::function<void(pid_t)> InterruptAfter(std::chrono::milliseconds delay) {
+    return [delay](pid_t pid) {
+        std::this_thread::sleep_for(delay);
         kill(pid, SIGINT);
-        // Never leave a runaway process behind if the interrupt is ignored.
-        for (int waited = 0; waited < 1000; ++waited) {
+        for (int waited = 0; waited < 100; ++waited) {
             siginfo_t info{};
             if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         kill(pid, SIGKILL);
-    });
-    EXPECT_EQ(r.status, 0);
+    };
+}
+
+TEST_F(CliTest, CtrlCHaltsTheRunPrintsTheLastLineAndExits130) {
+    const std::string program = Program("loop.hex", 0, kLoop);
+    const CliResult r = RunCli({"run", program}, dir, InterruptAfter(std::chrono::milliseconds(500)));
+    EXPECT_EQ(r.status, 130);
     EXPECT_TRUE(std::regex_match(r.out, std::regex("PC=000[03] SP=0000 PS=00 R0=1234 R1=0000 R2=0000 R3=0000 "
                                                    "CYCLES=[0-9]+ INSTRUCTIONS=[1-9][0-9]*\n")))
         << r.out;
+}
+
+TEST_F(CliTest, CtrlCStopsTheLoadOfAFifoNobodyWritesTo) {
+    ASSERT_EQ(mkfifo((dir / "silent.hex").c_str(), 0600), 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"run", "silent.hex"}, {"step", "silent.hex", "--count", "1"}}) {
+        const CliResult r = RunCli(args, dir, InterruptAfter(std::chrono::milliseconds(300)));
+        EXPECT_EQ(r.status, 130) << args[0];
+        EXPECT_EQ(r.out, "") << args[0];
+    }
 }
 
 TEST_F(CliTest, LoadsAHexFileMadeByAnotherTool) {
