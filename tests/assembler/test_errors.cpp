@@ -135,4 +135,58 @@ TEST(AssemblerErrors, ALabelOnABadLineIsStillDefined) {
     EXPECT_EQ(result.m_errors[0].m_line, 1);
 }
 
+// Values that pass 64 bits through names built on names are an error on the line where they do, not
+// a wrapped number: 2^64 + 5 is not 5.
+TEST(AssemblerErrors, AValueOutOfSixtyFourBitsIsAnErrorOnItsLine) {
+    std::string source = ".equ b32, 0xFFFFFFFF + 1\n";  // line 1: 2^32
+    char line[64];
+    for (int bit = 33; bit <= 64; ++bit) {  // line bit - 31: b<bit> = 2^bit
+        std::snprintf(line, sizeof line, ".equ b%d, b%d + b%d\n", bit, bit - 1, bit - 1);
+        source += line;
+    }
+    source += ".word b64 + 5\n";
+    const clAsmResult result = AssembleSource(source);
+    ASSERT_EQ(result.m_errors.size(), 1u);
+    EXPECT_EQ(result.m_errors[0].m_line, 63 - 31);  // 2^63 is the first value past 64 signed bits
+    EXPECT_EQ(result.m_errors[0].m_message, "the value is out of range: it does not fit in 64 bits");
+    EXPECT_TRUE(result.m_chunks.empty());
+}
+
+// Whatever the source, the assembly stops at the first statement past what 64 KiB can hold, so its
+// memory stays in proportion to that.
+TEST(AssemblerErrors, SourcesThatCannotFitInMemoryStopEarly) {
+    const auto repeat = [](const std::string& text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += text;
+        return out;
+    };
+    const auto names = [](int count) {
+        std::string out;
+        for (int i = 0; i < count; ++i) out += "n" + std::to_string(i) + ":\n";
+        return out;
+    };
+    struct Case {
+        std::string source;
+        int line;
+        std::string message;
+    };
+    const Case cases[] = {
+        {".byte " + repeat("1,", 65540) + "1\nNOP\n", 1, "the program runs past 0xFFFF"},
+        {".byte " + repeat("1,", 1000000) + "1\n", 1,
+         "line too long: more than 131088 numbers, names and signs"},
+        {repeat(".org 0\n.byte 1,2,3,4\n", 20000), 16385 * 2,
+         "the statements so far hold more than the 65536 bytes of memory, so some of them claim the same "
+         "addresses"},
+        {repeat("FOO\n", 5000), 1001, "too many errors; the rest of the source is not read"},
+        {names(70000), 65537, "more than 65536 names; the rest of the source is not read"},
+    };
+    for (const Case& c : cases) {
+        const clAsmResult result = AssembleSource(c.source);
+        ASSERT_FALSE(result.Ok()) << c.message;
+        EXPECT_LE(result.m_errors.size(), 1001u) << c.message;
+        EXPECT_EQ(result.m_errors.back().m_line, c.line) << c.message;
+        EXPECT_EQ(result.m_errors.back().m_message, c.message);
+    }
+}
+
 }  // namespace

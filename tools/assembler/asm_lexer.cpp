@@ -7,9 +7,18 @@
 namespace {
 
 constexpr long long kLargestNumber = 0xFFFFFFFFLL;
+// A line never needs more: 65536 values and their commas fill the whole memory. The cap keeps the
+// memory an endless line costs bounded.
+constexpr size_t kMaxLineTokens = 2 * 0x10000 + 16;
+// No string can be placed in memory whole when longer than memory.
+constexpr size_t kLongestString = 0x10000;
 
-bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '.'; }
-bool IsIdentChar(char c) { return IsIdentStart(c) || std::isdigit(static_cast<unsigned char>(c)); }
+bool IsIdentStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+}
+bool IsIdentChar(char c) {
+    return IsIdentStart(c) || std::isdigit(static_cast<unsigned char>(c));
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -51,6 +60,8 @@ clToken LexString(std::string_view text, size_t& i, int firstColumn) {
         if (i >= text.size()) throw clAsmLineError{column, "string has no closing '\"'"};
         char c = text[i++];
         if (c == '"') break;
+        if (bytes.size() >= kLongestString)
+            throw clAsmLineError{column, "string longer than the 65536 bytes of memory"};
         if (c != '\\') {
             bytes += c;
             continue;
@@ -59,16 +70,29 @@ clToken LexString(std::string_view text, size_t& i, int firstColumn) {
         const int escColumn = firstColumn + static_cast<int>(i) - 1;
         c = text[i++];
         switch (c) {
-            case 'n': bytes += '\n'; break;
-            case 'r': bytes += '\r'; break;
-            case 't': bytes += '\t'; break;
-            case '0': bytes += '\0'; break;
-            case '\\': bytes += '\\'; break;
-            case '"': bytes += '"'; break;
+            case 'n':
+                bytes += '\n';
+                break;
+            case 'r':
+                bytes += '\r';
+                break;
+            case 't':
+                bytes += '\t';
+                break;
+            case '0':
+                bytes += '\0';
+                break;
+            case '\\':
+                bytes += '\\';
+                break;
+            case '"':
+                bytes += '"';
+                break;
             case 'x': {
                 const int hi = i < text.size() ? HexDigit(text[i]) : -1;
                 const int lo = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
-                if (hi < 0 || lo < 0) throw clAsmLineError{escColumn, "expected two hexadecimal digits after \\x"};
+                if (hi < 0 || lo < 0)
+                    throw clAsmLineError{escColumn, "expected two hexadecimal digits after \\x"};
                 bytes += static_cast<char>(hi * 16 + lo);
                 i += 2;
                 break;
@@ -90,12 +114,16 @@ std::vector<clToken> LexLine(std::string_view text, int firstColumn) {
         const char c = text[i];
         const int column = firstColumn + static_cast<int>(i);
         if (c == ';') break;
+        if (tokens.size() >= kMaxLineTokens)
+            throw clAsmLineError{column, "line too long: more than " + std::to_string(kMaxLineTokens) +
+                                             " numbers, names and signs"};
         if (c == ' ' || c == '\t' || c == '\r') {
             ++i;
         } else if (IsIdentStart(c)) {
             const size_t start = i;
             while (i < text.size() && IsIdentChar(text[i])) ++i;
-            tokens.push_back({clTokenKind::Identifier, std::string(text.substr(start, i - start)), 0, column});
+            tokens.push_back(
+                {clTokenKind::Identifier, std::string(text.substr(start, i - start)), 0, column});
         } else if (std::isdigit(static_cast<unsigned char>(c))) {
             tokens.push_back(LexNumber(text, i, column));
         } else if (c == '"') {
@@ -106,17 +134,33 @@ std::vector<clToken> LexLine(std::string_view text, int firstColumn) {
         } else {
             clTokenKind kind;
             switch (c) {
-                case ',': kind = clTokenKind::Comma; break;
-                case '#': kind = clTokenKind::Hash; break;
-                case '(': kind = clTokenKind::LParen; break;
-                case ')': kind = clTokenKind::RParen; break;
-                case '+': kind = clTokenKind::Plus; break;
-                case '-': kind = clTokenKind::Minus; break;
-                case ':': kind = clTokenKind::Colon; break;
+                case ',':
+                    kind = clTokenKind::Comma;
+                    break;
+                case '#':
+                    kind = clTokenKind::Hash;
+                    break;
+                case '(':
+                    kind = clTokenKind::LParen;
+                    break;
+                case ')':
+                    kind = clTokenKind::RParen;
+                    break;
+                case '+':
+                    kind = clTokenKind::Plus;
+                    break;
+                case '-':
+                    kind = clTokenKind::Minus;
+                    break;
+                case ':':
+                    kind = clTokenKind::Colon;
+                    break;
                 default: {
                     const unsigned char u = static_cast<unsigned char>(c);
-                    std::string shown = std::isprint(u) ? std::string("'") + c + "'" : "byte 0x" +
-                        std::string(1, "0123456789ABCDEF"[u >> 4]) + "0123456789ABCDEF"[u & 15];
+                    std::string shown = std::isprint(u)
+                                            ? std::string("'") + c + "'"
+                                            : "byte 0x" + std::string(1, "0123456789ABCDEF"[u >> 4]) +
+                                                  "0123456789ABCDEF"[u & 15];
                     throw clAsmLineError{column, "unexpected character " + shown};
                 }
             }
@@ -129,8 +173,10 @@ std::vector<clToken> LexLine(std::string_view text, int firstColumn) {
 
 std::string DescribeToken(const clToken& token) {
     switch (token.m_kind) {
-        case clTokenKind::String: return "a string";
-        case clTokenKind::Number: return token.m_text;
+        case clTokenKind::String:
+            return "a string";
+        case clTokenKind::Number:
+            return token.m_text;
         case clTokenKind::Identifier:
         case clTokenKind::Comma:
         case clTokenKind::Hash:
@@ -139,7 +185,8 @@ std::string DescribeToken(const clToken& token) {
         case clTokenKind::Plus:
         case clTokenKind::PlusPlus:
         case clTokenKind::Minus:
-        case clTokenKind::Colon: return "'" + token.m_text + "'";
+        case clTokenKind::Colon:
+            return "'" + token.m_text + "'";
     }
     return token.m_text;
 }

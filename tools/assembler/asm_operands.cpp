@@ -30,7 +30,8 @@ clAsmOperand ParseParenthesised(const std::vector<clToken>& tokens, size_t first
         op.m_kind = clOperandKind::PostIncrement;
         ++i;
     } else if (i < end && tokens[i].m_kind == clTokenKind::Comma) {
-        if (reg != 4) throw clAsmLineError{tokens[first + 1].m_column, "only SP takes an offset: (SP,offset)"};
+        if (reg != 4)
+            throw clAsmLineError{tokens[first + 1].m_column, "only SP takes an offset: (SP,offset)"};
         op.m_kind = clOperandKind::StackRelative;
         ++i;
         size_t close = i;
@@ -42,7 +43,8 @@ clAsmOperand ParseParenthesised(const std::vector<clToken>& tokens, size_t first
     }
     if (i >= end || tokens[i].m_kind != clTokenKind::RParen)
         throw clAsmLineError{ColumnAt(tokens, i, end, endColumn), "expected ')'"};
-    if (i + 1 != end) throw clAsmLineError{tokens[i + 1].m_column, "expected ',' or the end of the line after ')'"};
+    if (i + 1 != end)
+        throw clAsmLineError{tokens[i + 1].m_column, "expected ',' or the end of the line after ')'"};
     return op;
 }
 
@@ -52,13 +54,15 @@ clAsmOperand ParseOperand(const std::vector<clToken>& tokens, size_t first, size
     clAsmOperand op;
     op.m_column = head.m_column;
     if (head.m_kind == clTokenKind::String) {
-        if (first + 1 != end) throw clAsmLineError{tokens[first + 1].m_column, "expected ',' or the end of the line"};
+        if (first + 1 != end)
+            throw clAsmLineError{tokens[first + 1].m_column, "expected ',' or the end of the line"};
         op.m_kind = clOperandKind::String;
         op.m_text = head.m_text;
         return op;
     }
     if (head.m_kind == clTokenKind::Hash) {
-        if (first + 1 == end) throw clAsmLineError{ColumnAt(tokens, first + 1, end, endColumn), "expected a value after '#'"};
+        if (first + 1 == end)
+            throw clAsmLineError{ColumnAt(tokens, first + 1, end, endColumn), "expected a value after '#'"};
         op.m_kind = clOperandKind::Immediate;
         op.m_expr = ParseExpression(tokens, first + 1, end);
         return op;
@@ -85,12 +89,15 @@ int RegisterIndex(const std::string& name) {
     return -1;
 }
 
-const char* RegisterName(int index) { return kRegisterNames[index]; }
+const char* RegisterName(int index) {
+    return kRegisterNames[index];
+}
 
 clAsmExpr ParseExpression(const std::vector<clToken>& tokens, size_t first, size_t end) {
     clAsmExpr expr;
     if (first >= end) {
-        const int column = first < tokens.size() ? tokens[first].m_column : (first > 0 ? tokens[first - 1].m_column + 1 : 1);
+        const int column =
+            first < tokens.size() ? tokens[first].m_column : (first > 0 ? tokens[first - 1].m_column + 1 : 1);
         throw clAsmLineError{column, "expected a number or a label"};
     }
     expr.m_column = tokens[first].m_column;
@@ -101,7 +108,9 @@ clAsmExpr ParseExpression(const std::vector<clToken>& tokens, size_t first, size
             if (tokens[i].m_kind == clTokenKind::Minus) negative = !negative;
             ++i;
         }
-        if (i >= end) throw clAsmLineError{tokens[end - 1].m_column, "expected a number or a label after '" + tokens[end - 1].m_text + "'"};
+        if (i >= end)
+            throw clAsmLineError{tokens[end - 1].m_column,
+                                 "expected a number or a label after '" + tokens[end - 1].m_text + "'"};
         const clToken& t = tokens[i];
         clAsmExpr::Term term;
         term.m_negative = negative;
@@ -112,7 +121,8 @@ clAsmExpr ParseExpression(const std::vector<clToken>& tokens, size_t first, size
             term.m_isName = true;
             term.m_name = t.m_text;
         } else if (t.m_kind == clTokenKind::Identifier) {
-            throw clAsmLineError{t.m_column, "register " + t.m_text + " where a number or a label was expected"};
+            throw clAsmLineError{t.m_column,
+                                 "register " + t.m_text + " where a number or a label was expected"};
         } else {
             throw clAsmLineError{t.m_column, "expected a number or a label, found " + DescribeToken(t)};
         }
@@ -123,7 +133,8 @@ clAsmExpr ParseExpression(const std::vector<clToken>& tokens, size_t first, size
             negative = false;
             continue;
         }
-        throw clAsmLineError{tokens[i].m_column, "expected '+', '-', ',' or the end of the line, found " + DescribeToken(tokens[i])};
+        throw clAsmLineError{tokens[i].m_column, "expected '+', '-', ',' or the end of the line, found " +
+                                                     DescribeToken(tokens[i])};
     }
 }
 
@@ -131,7 +142,11 @@ long long clAsmExpr::Evaluate(const Resolver& resolve) const {
     long long sum = 0;
     for (const Term& t : m_terms) {
         const long long v = t.m_isName ? resolve(t.m_name, t.m_column) : t.m_number;
-        sum += t.m_negative ? -v : v;
+        // Names built on names can double a value at each step; past 64 bits the sum would be wrong.
+        const bool overflow =
+            t.m_negative ? __builtin_sub_overflow(sum, v, &sum) : __builtin_add_overflow(sum, v, &sum);
+        if (overflow)
+            throw clAsmLineError{t.m_column, "the value is out of range: it does not fit in 64 bits"};
     }
     return sum;
 }

@@ -15,6 +15,10 @@ namespace {
 
 constexpr int kMemorySize = 0x10000;
 constexpr int kMaxNameDepth = 1000;
+// Bounds that keep the memory an assembly takes in proportion to the 64 KiB it can produce, whatever
+// the source: the reading stops at the first error past one of them.
+constexpr int kMaxErrors = 1000;
+constexpr size_t kMaxNames = 0x10000;
 
 enum class clStatementKind { Instruction, Bytes, Words, Ascii };
 
@@ -35,6 +39,9 @@ struct clPlaced {
     const clStatement* m_statement;
 };
 
+// An error after which reading on is pointless: the rest of the source is not read.
+struct clAsmStop : clAsmLineError {};
+
 struct clSymbol {
     enum class State { Pending, Evaluating, Done, Failed };
     State m_state = State::Pending;
@@ -48,7 +55,9 @@ std::string Upper(std::string text) {
     return text;
 }
 
-bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsHex(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 // A listing line " 0200 : E6 FE    | BNE     0x0200": its address and where the instruction text starts.
 bool ListingPrefix(std::string_view text, uint16_t& address, size_t& textStart) {
@@ -57,7 +66,8 @@ bool ListingPrefix(std::string_view text, uint16_t& address, size_t& textStart) 
         while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     };
     blanks();
-    if (i + 4 > text.size() || !IsHex(text[i]) || !IsHex(text[i + 1]) || !IsHex(text[i + 2]) || !IsHex(text[i + 3]))
+    if (i + 4 > text.size() || !IsHex(text[i]) || !IsHex(text[i + 1]) || !IsHex(text[i + 2]) ||
+        !IsHex(text[i + 3]))
         return false;
     const unsigned value = static_cast<unsigned>(std::stoul(std::string(text.substr(i, 4)), nullptr, 16));
     i += 4;
@@ -85,7 +95,7 @@ public:
         int line = 0;
         size_t start = 0;
         if (source.substr(0, 3) == "\xEF\xBB\xBF") start = 3;  // a UTF-8 byte-order mark
-        while (start < source.size()) {
+        while (start < source.size() && !m_stopped) {
             size_t end = source.find('\n', start);
             if (end == std::string_view::npos) end = source.size();
             ++line;
@@ -102,28 +112,48 @@ private:
     std::map<std::string, clSymbol> m_symbols;
     std::vector<clAsmError> m_errors;
     long m_location = 0;
+    // Bytes of every statement so far; more than memory holds means some address is claimed twice.
+    long m_placedSize = 0;
+    // Set when reading on could only cost memory and repeat errors.
+    bool m_stopped = false;
     bool m_secondPass = false;
     int m_depth = 0;
     std::vector<clPlaced> m_placed;
 
     // An empty message stands for an error already reported elsewhere.
     void Error(int line, int column, std::string message) {
-        if (!message.empty()) m_errors.push_back({line, column, std::move(message)});
+        const int count = static_cast<int>(m_errors.size());
+        if (message.empty() || count > kMaxErrors) return;
+        if (count == kMaxErrors) {
+            message = "too many errors; the rest of the source is not read";
+            m_stopped = true;
+        }
+        m_errors.push_back({line, column, std::move(message)});
+    }
+
+    // Reports an error at the line being read and stops the reading there.
+    void Stop(int line, const clAsmLineError& error) {
+        Error(line, error.m_column, error.m_message);
+        m_stopped = true;
     }
 
     long long Resolve(const std::string& name, int column) {
         const auto it = m_symbols.find(name);
         if (it == m_symbols.end()) {
             if (m_secondPass) throw clAsmLineError{column, "undefined label '" + name + "'"};
-            throw clAsmLineError{column, "'" + name + "' is not defined above this line; .org needs a value known here"};
+            throw clAsmLineError{
+                column, "'" + name + "' is not defined above this line; .org needs a value known here"};
         }
         clSymbol& sym = it->second;
         switch (sym.m_state) {
-            case clSymbol::State::Done: return sym.m_value;
-            case clSymbol::State::Failed: throw clAsmLineError{column, ""};  // reported on its own line
+            case clSymbol::State::Done:
+                return sym.m_value;
+            case clSymbol::State::Failed:
+                throw clAsmLineError{column, ""};  // reported on its own line
             case clSymbol::State::Evaluating:
                 throw clAsmLineError{column, "'" + name + "' is defined in terms of itself"};
-            case clSymbol::State::Pending: break;
+            case clSymbol::State::Pending:
+                break;
         }
         // Each level of names costs stack; a chain this long is surely a mistake.
         if (m_depth >= kMaxNameDepth)
@@ -134,11 +164,17 @@ private:
         try {
             sym.m_value = sym.m_expr.Evaluate(Resolver());
             sym.m_state = clSymbol::State::Done;
-        } catch (...) {
-            // Before the second pass a later label may still come; after it, the failure is final.
-            sym.m_state = m_secondPass ? clSymbol::State::Failed : clSymbol::State::Pending;
+        } catch (const clAsmLineError& e) {
             --m_depth;
-            throw;
+            // Before the second pass a later label may still come; after it, the failure is final and
+            // told on the name's own line, where the value is written, not where the name is used.
+            if (!m_secondPass) {
+                sym.m_state = clSymbol::State::Pending;
+                throw;
+            }
+            sym.m_state = clSymbol::State::Failed;
+            Error(sym.m_line, e.m_column, e.m_message);
+            throw clAsmLineError{column, ""};
         }
         --m_depth;
         return sym.m_value;
@@ -154,7 +190,11 @@ private:
             throw clAsmLineError{column, "'" + name + "' is a register name and cannot be a label"};
         const auto it = m_symbols.find(name);
         if (it != m_symbols.end())
-            throw clAsmLineError{column, "'" + name + "' is already defined on line " + std::to_string(it->second.m_line)};
+            throw clAsmLineError{
+                column, "'" + name + "' is already defined on line " + std::to_string(it->second.m_line)};
+        if (m_symbols.size() >= kMaxNames)
+            throw clAsmStop{column, "more than " + std::to_string(kMaxNames) +
+                                        " names; the rest of the source is not read"};
         symbol.m_line = line;
         m_symbols.emplace(name, std::move(symbol));
     }
@@ -175,7 +215,8 @@ private:
             uint16_t listed = 0;
             size_t textStart = 0;
             if (ListingPrefix(text, listed, textStart)) m_location = listed;
-            const std::vector<clToken> tokens = LexLine(text.substr(textStart), static_cast<int>(textStart) + 1);
+            const std::vector<clToken> tokens =
+                LexLine(text.substr(textStart), static_cast<int>(textStart) + 1);
             size_t i = 0;
             while (i + 1 < tokens.size() && tokens[i].m_kind == clTokenKind::Identifier &&
                    tokens[i + 1].m_kind == clTokenKind::Colon)
@@ -187,14 +228,17 @@ private:
             if (i == tokens.size()) return;
             const clToken& head = tokens[i];
             if (head.m_kind != clTokenKind::Identifier)
-                throw clAsmLineError{head.m_column, "expected an instruction, a directive or a label, found " +
-                                                        DescribeToken(head)};
+                throw clAsmLineError{
+                    head.m_column,
+                    "expected an instruction, a directive or a label, found " + DescribeToken(head)};
             const std::vector<clAsmOperand> operands = ParseOperands(tokens, i + 1, endColumn);
             if (head.m_text[0] == '.')
                 Directive(Upper(head.m_text), head, operands, line, endColumn);
             else
                 Instruction(Upper(head.m_text), head, operands, line, endColumn);
             if (org) DefineLabels(tokens, labelsEnd, line);
+        } catch (const clAsmStop& e) {
+            Stop(line, e);
         } catch (const clAsmLineError& e) {
             Error(line, e.m_column, e.m_message);
         }
@@ -202,14 +246,19 @@ private:
 
     void Place(clStatement statement) {
         if (m_location + statement.m_size > kMemorySize)
-            throw clAsmLineError{statement.m_column, "the program runs past 0xFFFF"};
+            throw clAsmStop{statement.m_column, "the program runs past 0xFFFF"};
+        m_placedSize += statement.m_size;
+        if (m_placedSize > kMemorySize)
+            throw clAsmStop{statement.m_column,
+                            "the statements so far hold more than the 65536 bytes of memory, so "
+                            "some of them claim the same addresses"};
         statement.m_address = static_cast<uint16_t>(m_location);
         m_location += statement.m_size;
         m_statements.push_back(std::move(statement));
     }
 
-    void Instruction(const std::string& mnemonic, const clToken& head, const std::vector<clAsmOperand>& operands,
-                     int line, int endColumn) {
+    void Instruction(const std::string& mnemonic, const clToken& head,
+                     const std::vector<clAsmOperand>& operands, int line, int endColumn) {
         if (!IsMnemonic(mnemonic))
             throw clAsmLineError{head.m_column, "unknown instruction '" + head.m_text + "'"};
         const clAsmForm& form = FindForm(mnemonic, operands, endColumn);
@@ -225,23 +274,22 @@ private:
 
     static void ExpectValues(const std::vector<clAsmOperand>& operands, const clToken& head, int endColumn,
                              bool stringsToo) {
-        if (operands.empty())
-            throw clAsmLineError{endColumn, "expected a value after " + head.m_text};
+        if (operands.empty()) throw clAsmLineError{endColumn, "expected a value after " + head.m_text};
         for (const clAsmOperand& op : operands)
             if (op.m_kind != clOperandKind::Address && !(stringsToo && op.m_kind == clOperandKind::String))
                 throw clAsmLineError{op.m_column, "expected a number or a label" +
                                                       std::string(stringsToo ? " or a string" : "")};
     }
 
-    void Directive(const std::string& name, const clToken& head, const std::vector<clAsmOperand>& operands, int line,
-                   int endColumn) {
+    void Directive(const std::string& name, const clToken& head, const std::vector<clAsmOperand>& operands,
+                   int line, int endColumn) {
         if (name == ".ORG") {
             ExpectCount(operands, 1, endColumn, "one address: .org ADDRESS");
             ExpectValues(operands, head, endColumn, false);
             const long long v = operands[0].m_expr.Evaluate(Resolver());
             if (v < 0 || v > 0xFFFF)
-                throw clAsmLineError{operands[0].m_column,
-                                     "an address is 0x0000 to 0xFFFF; " + std::to_string(v) + " is out of range"};
+                throw clAsmLineError{operands[0].m_column, "an address is 0x0000 to 0xFFFF; " +
+                                                               std::to_string(v) + " is out of range"};
             m_location = v;
         } else if (name == ".EQU") {
             ExpectCount(operands, 2, endColumn, "a name and a value: .equ NAME, VALUE");
@@ -267,7 +315,8 @@ private:
         } else if (name == ".ASCII") {
             ExpectCount(operands, 1, endColumn, "one string: .ascii \"text\"");
             if (operands[0].m_kind != clOperandKind::String)
-                throw clAsmLineError{operands[0].m_column, "expected a string in double quotes: .ascii \"text\""};
+                throw clAsmLineError{operands[0].m_column,
+                                     "expected a string in double quotes: .ascii \"text\""};
             Place({clStatementKind::Ascii, line, head.m_column, nullptr, operands, 0,
                    static_cast<int>(operands[0].m_text.size())});
         } else {
@@ -294,7 +343,8 @@ private:
                                long long high, const char* what) {
         const long long v = op.m_expr.Evaluate(resolve);
         if (v < low || v > high)
-            throw clAsmLineError{op.m_column, std::string(what) + "; " + std::to_string(v) + " is out of range"};
+            throw clAsmLineError{op.m_column,
+                                 std::string(what) + "; " + std::to_string(v) + " is out of range"};
         return v;
     }
 
@@ -302,7 +352,8 @@ private:
         std::vector<uint8_t> bytes;
         const clAsmExpr::Resolver resolve = Resolver();
         switch (s.m_kind) {
-            case clStatementKind::Instruction: return EncodeForm(*s.m_form, s.m_operands, s.m_address, resolve);
+            case clStatementKind::Instruction:
+                return EncodeForm(*s.m_form, s.m_operands, s.m_address, resolve);
             case clStatementKind::Ascii:
             case clStatementKind::Bytes:
                 for (const clAsmOperand& op : s.m_operands) {
@@ -315,7 +366,8 @@ private:
                 return bytes;
             case clStatementKind::Words:
                 for (const clAsmOperand& op : s.m_operands) {
-                    const long long v = DataValue(op, resolve, -0x8000, 0xFFFF, "a word is -32768 to 65535 (0xFFFF)");
+                    const long long v =
+                        DataValue(op, resolve, -0x8000, 0xFFFF, "a word is -32768 to 65535 (0xFFFF)");
                     bytes.push_back(static_cast<uint8_t>(v & 0xFF));
                     bytes.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
                 }
@@ -345,8 +397,8 @@ private:
             const clPlaced& again = m_placed[i];
             if (again.m_address != first.m_address || again.m_statement == reported) continue;
             char text[96];
-            std::snprintf(text, sizeof text, "address 0x%04X already holds a byte from line %d", again.m_address,
-                          first.m_statement->m_line);
+            std::snprintf(text, sizeof text, "address 0x%04X already holds a byte from line %d",
+                          again.m_address, first.m_statement->m_line);
             Error(again.m_statement->m_line, again.m_statement->m_column, text);
             reported = again.m_statement;
         }
@@ -373,8 +425,11 @@ private:
 
 }  // namespace
 
-clAsmResult AssembleSource(std::string_view source) { return clAssembler().Run(source); }
+clAsmResult AssembleSource(std::string_view source) {
+    return clAssembler().Run(source);
+}
 
 std::string FormatAsmError(const std::string& file, const clAsmError& error) {
-    return file + ":" + std::to_string(error.m_line) + ":" + std::to_string(error.m_column) + ": " + error.m_message;
+    return file + ":" + std::to_string(error.m_line) + ":" + std::to_string(error.m_column) + ": " +
+           error.m_message;
 }
