@@ -1,8 +1,11 @@
 # The two commands a newcomer needs: `make run` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# make fuzz: where the harnesses are built, and how long each one runs.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: run test build bench package deps clean refresh
+.PHONY: run test build bench package deps clean refresh fuzz
 
 deps:
 	@scripts/ensure-deps.sh
@@ -28,6 +31,15 @@ package: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+# Builds the libFuzzer harnesses of fuzz/ with clang and the sanitizers and runs each for FUZZ_SECONDS
+# seconds (make fuzz FUZZ_SECONDS=600); prints each one's executions and coverage.
+fuzz:
+	@scripts/ensure-deps.sh --no-gui --fuzz
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DBRONTIUM_FUZZ=ON \
+		-DBRONTIUM_GUI=OFF -DBRONTIUM_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # Copies the examples' HEX files and the instruction-set page that the build made into the source tree.
 refresh: build

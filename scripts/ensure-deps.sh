@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs when they are missing.
-# Usage: ensure-deps.sh [--no-gui] [--package]
+# Usage: ensure-deps.sh [--no-gui] [--package] [--fuzz]
 #   --no-gui   skips Qt and the desktop-file tools, for the model, machine and runner alone
 #   --package  adds what `make package` needs: dpkg-shlibdeps (dpkg-dev) and file
+#   --fuzz     adds what `make fuzz` needs: clang and its runtime libraries (libFuzzer, sanitizers)
 set -euo pipefail
 
 gui=1
 package=0
+fuzz=0
 for arg in "$@"; do
     case "$arg" in
         --no-gui) gui=0 ;;
         --package) package=1 ;;
-        *) echo "Usage: $0 [--no-gui] [--package]" >&2; exit 2 ;;
+        --fuzz) fuzz=1 ;;
+        *) echo "Usage: $0 [--no-gui] [--package] [--fuzz]" >&2; exit 2 ;;
     esac
 done
 
@@ -22,6 +25,10 @@ if [ "$gui" -eq 1 ]; then
 fi
 if [ "$package" -eq 1 ]; then
     packages+=(dpkg-dev file)
+fi
+if [ "$fuzz" -eq 1 ]; then
+    # libclang-rt-dev holds libFuzzer and the sanitizer runtimes, which clang only recommends.
+    packages+=(clang libclang-rt-dev)
 fi
 
 missing=()

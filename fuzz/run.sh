@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs every harness of a fuzzing build for the given time and prints, per harness, the executions and
+# the coverage libFuzzer reached (cov: edges, ft: features). Fails on the first harness that finds a
+# fault; the input that caused it is left in the build's fuzz/ folder (crash-..., leak-..., timeout-...).
+# Usage: fuzz/run.sh BUILD_DIR SECONDS
+set -euo pipefail
+build=$(cd "$1" && pwd)
+seconds=$2
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+
+# Harness, longest input, extra seed folders (besides fuzz/seeds/<name>).
+harnesses=(
+    "hex_loader 8192 $source_dir/examples"
+    "assembler 8192 $source_dir/examples"
+    "machine 65537"
+    "round_trip 5"
+)
+
+for entry in "${harnesses[@]}"; do
+    read -r name max_len extra <<<"$entry"
+    corpus="$build/fuzz/corpus/$name"
+    log="$build/fuzz/$name.log"
+    mkdir -p "$corpus"
+    # The first folder is the working corpus, which grows from run to run; the others are only read.
+    if ! (cd "$build/fuzz" && "./fuzz_$name" -max_total_time="$seconds" -max_len="$max_len" \
+            -print_final_stats=1 -rss_limit_mb=2048 -timeout=10 \
+            "$corpus" "$source_dir/fuzz/seeds/$name" $extra) >"$log" 2>&1; then
+        tail -n 40 "$log" >&2
+        echo "fuzz_$name found a fault; see $log" >&2
+        exit 1
+    fi
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    last=$(grep -E '^#[0-9]+' "$log" | tail -n 1)
+    cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
+    ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
+    printf 'fuzz_%-11s %10s executions in %ss, cov %s, ft %s\n' "$name" "$runs" "$seconds" "$cov" "$ft"
+done
