@@ -1,15 +1,20 @@
 #include "brontiumdisassemblyview.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QWheelEvent>
+#include <cstring>
 
 #include "brontiumdoc.h"
 #include "cl_simulator.h"
+#include "resethint.h"
 #include "sharedprinter.h"
 
 namespace {
@@ -31,12 +36,29 @@ CDisassemblyView::CDisassemblyView(QWidget* parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void CDisassemblyView::OnInitialUpdate() {
     SetFrameCaption(QStringLiteral("Disassembly"));
     m_scroller.m_pNofLines = &Machine()->m_nListingLines;
     m_scroller.Create(101);
+    MeasureListing();
+}
+
+void CDisassemblyView::MeasureListing() {
+    const clSimulator* sim = Machine();
+    const char* longest = "";
+    size_t longestLength = 0;
+    for (int i = 0; i < sim->m_nListingLines; ++i) {
+        const size_t length = std::strlen(sim->m_pListing[i].Text());
+        if (length > longestLength) {
+            longest = sim->m_pListing[i].Text();
+            longestLength = length;
+        }
+    }
+    m_scroller.SetContentWidth(m_lineHeight +
+                               QFontMetrics(m_font).horizontalAdvance(QString::fromLatin1(longest)));
 }
 
 void CDisassemblyView::OnUpdate(const clChangeHint* hint) {
@@ -44,7 +66,10 @@ void CDisassemblyView::OnUpdate(const clChangeHint* hint) {
     if (!hint || !sim || sim->m_running) return;
     if (hint->m_pcChanged || hint->m_runEnded) {
         // A reset may have rebuilt the listing with another length: the scroll range follows it.
-        if (m_scroller.m_created) m_scroller.UpdateScrollInfo();
+        if (m_scroller.m_created) {
+            if (IsResetHint(*hint, *sim)) MeasureListing();
+            m_scroller.UpdateScrollInfo();
+        }
         ScrollToAddress(sim->m_registers[REG_PC]);
     }
     if (hint->m_breakpointsChanged) update();
@@ -95,7 +120,16 @@ void CDisassemblyView::Draw(QPainter& p) {
 
 void CDisassemblyView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    painter.translate(-m_scroller.m_xOffset, 0);
     Draw(painter);
+}
+
+void CDisassemblyView::keyPressEvent(QKeyEvent* event) {
+    if (!m_scroller.OnKey(*event)) QWidget::keyPressEvent(event);
+}
+
+void CDisassemblyView::wheelEvent(QWheelEvent* event) {
+    m_scroller.OnWheel(*event);
 }
 
 void CDisassemblyView::resizeEvent(QResizeEvent* event) {

@@ -44,8 +44,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // Lets the horizontal scroll bar reach the end of the listing's longest line.
+    void MeasureListing();
+
     QFont m_font;
     QPen m_pcPen;
     QBrush m_breakpointBrush;

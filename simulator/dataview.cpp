@@ -2,10 +2,12 @@
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "brontiumdoc.h"
 #include "cl_change_hint.h"
@@ -19,6 +21,10 @@ CDataView::CDataView(QWidget* parent) : QWidget(parent), m_font(ViewFont()) {
     m_scroller.m_pLineHeight = &m_lineHeight;
     m_scroller.m_pNofLines = &m_nofLines;
     m_scroller.m_pParent = this;
+    setFocusPolicy(Qt::StrongFocus);
+    // The last byte column ends with its two digits.
+    const int lastColumn = (2 * (kBytesPerRow - 1) + 4) * m_lineHeight;
+    m_scroller.SetContentWidth(lastColumn + QFontMetrics(m_font).horizontalAdvance(QStringLiteral("00")));
 }
 
 void CDataView::OnInitialUpdate() {
@@ -63,7 +69,16 @@ void CDataView::Draw(QPainter& painter) {
 void CDataView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);
+    painter.translate(-m_scroller.m_xOffset, 0);
     Draw(painter);
+}
+
+void CDataView::keyPressEvent(QKeyEvent* event) {
+    if (!m_scroller.OnKey(*event)) QWidget::keyPressEvent(event);
+}
+
+void CDataView::wheelEvent(QWheelEvent* event) {
+    m_scroller.OnWheel(*event);
 }
 
 void CDataView::resizeEvent(QResizeEvent* event) {
@@ -74,7 +89,8 @@ void CDataView::resizeEvent(QResizeEvent* event) {
 void CDataView::mouseDoubleClickEvent(QMouseEvent* event) {
     QWidget::mouseDoubleClickEvent(event);
     if (event->button() != Qt::LeftButton || !Machine()) return;
-    const QPoint point = event->position().toPoint();
+    // The byte columns were recorded in content coordinates.
+    const QPoint point = event->position().toPoint() + QPoint(m_scroller.m_xOffset, 0);
     const int row = point.y() / m_lineHeight;
     if (point.y() < 0 || row >= m_scroller.m_nofVisibleLines) return;
     for (int j = 0; j < kBytesPerRow; ++j) {

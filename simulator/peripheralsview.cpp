@@ -5,7 +5,6 @@
 #include <QPainter>
 
 #include "cl_simulator.h"
-#include "contentscroll.h"
 #include "viewtext.h"
 
 namespace {
@@ -36,32 +35,34 @@ struct SwitchMark {
     const char* text;
 };
 constexpr SwitchMark kSwitchMarks[CPeripheralsView::kNofSwitches] = {
-    {SwitchSymbol::Square, nullptr},   {SwitchSymbol::Triangle, nullptr}, {SwitchSymbol::Circle, nullptr},
-    {SwitchSymbol::Cross, nullptr},    {SwitchSymbol::Text, "L1"},        {SwitchSymbol::Text, "L2"},
-    {SwitchSymbol::Text, "R1"},        {SwitchSymbol::Text, "R2"},        {SwitchSymbol::None, nullptr},
-    {SwitchSymbol::None, nullptr},     {SwitchSymbol::None, nullptr},     {SwitchSymbol::None, nullptr},
+    {SwitchSymbol::Square, nullptr}, {SwitchSymbol::Triangle, nullptr}, {SwitchSymbol::Circle, nullptr},
+    {SwitchSymbol::Cross, nullptr},  {SwitchSymbol::Text, "L1"},        {SwitchSymbol::Text, "L2"},
+    {SwitchSymbol::Text, "R1"},      {SwitchSymbol::Text, "R2"},        {SwitchSymbol::None, nullptr},
+    {SwitchSymbol::None, nullptr},   {SwitchSymbol::None, nullptr},     {SwitchSymbol::None, nullptr},
 };
 
 // The shape bounded by left/top inclusive and right/bottom exclusive, as Qt outlines it with a
 // one-pixel pen (Qt strokes a rectangle or an ellipse one pixel beyond its width and height).
-QRect Cell(int left, int top, int right, int bottom) { return QRect(left, top, right - left - 1, bottom - top - 1); }
+QRect Cell(int left, int top, int right, int bottom) {
+    return QRect(left, top, right - left - 1, bottom - top - 1);
+}
 
 // A rectangle of four lines through both corners.
 void DrawFrame(QPainter& painter, QPoint topLeft, QPoint bottomRight) {
-    const QPoint corners[] = {topLeft, {bottomRight.x(), topLeft.y()}, bottomRight,
-                              {topLeft.x(), bottomRight.y()}, topLeft};
+    const QPoint corners[] = {
+        topLeft, {bottomRight.x(), topLeft.y()}, bottomRight, {topLeft.x(), bottomRight.y()}, topLeft};
     painter.drawPolyline(corners, 5);
 }
 
 }  // namespace
 
 CPeripheralsView::CPeripheralsView(QWidget* parent)
-    : QAbstractScrollArea(parent), m_font(ViewFont()), m_crossPen(Qt::black, 2) {
+    : CContentScrollArea(parent), m_font(ViewFont()), m_crossPen(Qt::black, 2) {
     setWindowTitle(QStringLiteral("Peripherals"));
+    SetContentSize(kContentSize);
 }
 
 void CPeripheralsView::OnInitialUpdate() {
-    SetContentScroll(*this, kContentSize);
     SetFrameCaption(QStringLiteral("Peripherals"));
 }
 
@@ -77,8 +78,9 @@ void CPeripheralsView::Draw(QPainter& painter) {
     painter.setBrush(Qt::white);
     const int x = 2;
     int y = 0;
-    DrawTextTopLeft(painter, x, y,
-                    QString::asprintf("%12s : %08X", "Cycle Count", static_cast<unsigned>(machine->m_cycleCount)));
+    DrawTextTopLeft(
+        painter, x, y,
+        QString::asprintf("%12s : %08X", "Cycle Count", static_cast<unsigned>(machine->m_cycleCount)));
     y += h + 4;
     y += h;
 
@@ -88,7 +90,8 @@ void CPeripheralsView::Draw(QPainter& painter) {
     const struct {
         const char* name;
         uint16_t value;
-    } timerRows[] = {{"Counter", machine->m_counter}, {"Timer", machine->m_timer}, {"Timer Ctrl", machine->m_timerCtrl}};
+    } timerRows[] = {
+        {"Counter", machine->m_counter}, {"Timer", machine->m_timer}, {"Timer Ctrl", machine->m_timerCtrl}};
     for (const auto& row : timerRows) {
         DrawTextTopLeft(painter, x, y, QString::asprintf("%12s : %04X", row.name, row.value));
         y += h + 4;
@@ -184,20 +187,15 @@ int CPeripheralsView::SwitchAt(QPoint point) const {
 void CPeripheralsView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.fillRect(event->rect(), Qt::white);
-    painter.translate(-ContentOffset(*this));
+    painter.translate(-ContentOffset());
     Draw(painter);
-}
-
-void CPeripheralsView::resizeEvent(QResizeEvent* event) {
-    QAbstractScrollArea::resizeEvent(event);
-    SetContentScroll(*this, kContentSize);
 }
 
 void CPeripheralsView::mousePressEvent(QMouseEvent* event) {
     clSimulator* machine = Machine();
     // The hit areas come from the last drawing; before it nothing can be hit.
     if (machine && event->button() == Qt::LeftButton && m_joystickBase >= 0) {
-        const QPoint point = event->position().toPoint() + ContentOffset(*this);
+        const QPoint point = event->position().toPoint() + ContentOffset();
         const int position = JoystickAt(point);
         if (position >= 0) {
             machine->SelectJoystick(position);

@@ -5,16 +5,16 @@
 // during a run, so the counters follow each step.
 #pragma once
 
-#include <QAbstractScrollArea>
 #include <QFont>
 #include <QPen>
 #include <QSize>
 
 #include "brontiumview.h"
+#include "contentscroll.h"
 
 class QPainter;
 
-class CPeripheralsView : public QAbstractScrollArea, public CBrontiumView {
+class CPeripheralsView : public CContentScrollArea, public CBrontiumView {
     Q_OBJECT
 public:
     explicit CPeripheralsView(QWidget* parent = nullptr);
@@ -38,7 +38,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

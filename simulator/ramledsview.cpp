@@ -6,7 +6,6 @@
 
 #include "cl_change_hint.h"
 #include "cl_simulator.h"
-#include "contentscroll.h"
 #include "resethint.h"
 
 namespace {
@@ -20,12 +19,12 @@ constexpr int kGridStep = 8 * CRAMledsView::kLedSize;
 }  // namespace
 
 CRAMledsView::CRAMledsView(QWidget* parent)
-    : QAbstractScrollArea(parent), m_litBrush(QColor(255, 0, 0)), m_unlitBrush(QColor(192, 192, 192)) {
+    : CContentScrollArea(parent), m_litBrush(QColor(255, 0, 0)), m_unlitBrush(QColor(192, 192, 192)) {
     setWindowTitle(QStringLiteral("RAM LEDs"));
+    SetContentSize(kContentSize);
 }
 
 void CRAMledsView::OnInitialUpdate() {
-    SetContentScroll(*this, kContentSize);
     SetFrameCaption(QStringLiteral("RAM LEDs"));
 }
 
@@ -69,19 +68,16 @@ void CRAMledsView::Draw(QPainter& painter, const QRect& clip) {
         }
     }
     painter.setPen(QPen(Qt::black, 1));
-    for (int x = 0; x <= kContentSize.width(); x += kGridStep) painter.drawLine(x, 0, x, kContentSize.height());
-    for (int y = 0; y <= kContentSize.height(); y += kGridStep) painter.drawLine(0, y, kContentSize.width(), y);
+    for (int x = 0; x <= kContentSize.width(); x += kGridStep)
+        painter.drawLine(x, 0, x, kContentSize.height());
+    for (int y = 0; y <= kContentSize.height(); y += kGridStep)
+        painter.drawLine(0, y, kContentSize.width(), y);
 }
 
 void CRAMledsView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.fillRect(event->rect(), Qt::white);
-    const QPoint offset = ContentOffset(*this);
+    const QPoint offset = ContentOffset();
     painter.translate(-offset);
     Draw(painter, event->rect().translated(offset));
-}
-
-void CRAMledsView::resizeEvent(QResizeEvent* event) {
-    QAbstractScrollArea::resizeEvent(event);
-    SetContentScroll(*this, kContentSize);
 }

@@ -4,16 +4,16 @@
 // to repaint only the eight lamps of each written internal-RAM byte; a reset repaints it whole.
 #pragma once
 
-#include <QAbstractScrollArea>
 #include <QBrush>
 #include <QRect>
 #include <QSize>
 
 #include "brontiumview.h"
+#include "contentscroll.h"
 
 class QPainter;
 
-class CRAMledsView : public QAbstractScrollArea, public CBrontiumView {
+class CRAMledsView : public CContentScrollArea, public CBrontiumView {
     Q_OBJECT
 public:
     explicit CRAMledsView(QWidget* parent = nullptr);
@@ -28,14 +28,13 @@ public:
     static constexpr int kLedSize = 10;
     static constexpr int kLedsAcross = 32;
     static constexpr int kLedsDown = 64;
-    static constexpr QSize kContentSize{kLedsAcross * kLedSize, kLedsDown * kLedSize};
+    static constexpr QSize kContentSize{kLedsAcross * kLedSize, kLedsDown* kLedSize};
 
     // The eight lamps of the internal-RAM byte at address, in content coordinates.
     static QRect ByteRect(int address);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QBrush m_litBrush;

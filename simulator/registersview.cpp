@@ -1,8 +1,8 @@
 #include "registersview.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 
 #include "brontiumdoc.h"
 #include "cl_simulator.h"
@@ -11,9 +11,6 @@
 namespace {
 
 constexpr int h = CRegistersView::kLineHeight;
-// The scrolling size: seven lines of h.
-constexpr QSize kScrollSize(300, 7 * h);
-
 struct RegisterRow {
     const char* name;
     int index;
@@ -46,17 +43,20 @@ constexpr uint16_t kVectorBases[2] = {0x0000, 0xFFF0};
 
 const QColor kClearFlagColour(0x40, 0x40, 0x40);
 
-// Draws text with its top left at (x, y); returns its width.
-int TextAt(QPainter& p, int x, int y, const QString& text) {
+// Draws text with its top left at (x, y), adds its line cell to drawn; returns its width.
+int TextAt(QPainter& p, QRect& drawn, int x, int y, const QString& text) {
     const QFontMetrics metrics = p.fontMetrics();
     p.drawText(QPoint(x, y + metrics.ascent()), text);
-    return metrics.horizontalAdvance(text);
+    const int width = metrics.horizontalAdvance(text);
+    drawn |= QRect(x, y, width, h);
+    return width;
 }
 
 // A heading underlined by a line at y + h.
-void Heading(QPainter& p, int y, const QString& text) {
-    const int width = TextAt(p, 0, y, text);
+void Heading(QPainter& p, QRect& drawn, int y, const QString& text) {
+    const int width = TextAt(p, drawn, 0, y, text);
     p.drawLine(0, y + h, width, y + h);
+    drawn |= QRect(0, y + h, width + 1, 1);
 }
 
 bool Within(int v, int low, int high) {
@@ -65,7 +65,7 @@ bool Within(int v, int low, int high) {
 
 }  // namespace
 
-CRegistersView::CRegistersView(QWidget* parent) : QAbstractScrollArea(parent) {
+CRegistersView::CRegistersView(QWidget* parent) : CContentScrollArea(parent) {
     m_font.setFamily(QStringLiteral("Courier"));
     m_font.setStyleHint(QFont::TypeWriter);
     m_font.setPixelSize(h);
@@ -83,34 +83,24 @@ CRegistersView::CRegistersView(QWidget* parent) : QAbstractScrollArea(parent) {
 
 void CRegistersView::OnInitialUpdate() {
     SetFrameCaption(QStringLiteral("Registers"));
-    UpdateScrollBars();
+    SetContentSize(DrawnSize());
 }
 
 void CRegistersView::OnUpdate(const clChangeHint* hint) {
     if (hint && hint->m_registersChanged) RequestRepaint();
 }
 
-void CRegistersView::UpdateScrollBars() {
-    const QSize room = viewport()->size();
-    horizontalScrollBar()->setRange(0, std::max(0, kScrollSize.width() - room.width()));
-    horizontalScrollBar()->setPageStep(room.width());
-    verticalScrollBar()->setRange(0, std::max(0, kScrollSize.height() - room.height()));
-    verticalScrollBar()->setPageStep(room.height());
-}
-
-QPoint CRegistersView::ContentPoint(const QPoint& viewportPoint) const {
-    return viewportPoint + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
-}
-
-void CRegistersView::resizeEvent(QResizeEvent* event) {
-    QAbstractScrollArea::resizeEvent(event);
-    UpdateScrollBars();
+QSize CRegistersView::DrawnSize() {
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    Draw(painter);
+    return QSize(m_drawn.right() + 1, m_drawn.bottom() + 1);
 }
 
 void CRegistersView::paintEvent(QPaintEvent*) {
     if (!Machine()) return;
     QPainter painter(viewport());
-    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    painter.translate(-ContentOffset());
     Draw(painter);
 }
 
@@ -118,14 +108,16 @@ void CRegistersView::Draw(QPainter& p) {
     const clSimulator& sim = *Machine();
     p.setFont(m_font);
     p.setPen(Qt::black);
+    // Every other mark lies inside the text rows, left of their text's end.
+    m_drawn = QRect();
     int y = 0;
-    Heading(p, y, QStringLiteral("Registers"));
+    Heading(p, m_drawn, y, QStringLiteral("Registers"));
     y = h + 2;
 
     for (int row = 0; row < kNofRows; ++row) {
         const RegisterRow& r = kRows[row];
         const QString text = QString::asprintf("%12s : %04X", r.name, sim.m_registers[r.index] & r.mask);
-        const int width = TextAt(p, 0, y, text);
+        const int width = TextAt(p, m_drawn, 0, y, text);
         m_rowTop[row] = y;
         if (row == kPsRow) {
             m_flagsLeft = width;
@@ -136,7 +128,7 @@ void CRegistersView::Draw(QPainter& p) {
                 const QString letter(QLatin1Char(kFlagLetters[k]));
                 const int x = m_flagsLeft + (k + 1) * h;
                 p.fillRect(QRect(x, y, p.fontMetrics().horizontalAdvance(letter), h), Qt::white);
-                TextAt(p, x, y, letter);
+                TextAt(p, m_drawn, x, y, letter);
             }
             p.setFont(m_font);
             p.setPen(Qt::black);
@@ -145,17 +137,17 @@ void CRegistersView::Draw(QPainter& p) {
     }
 
     y += 4;
-    Heading(p, y, QStringLiteral("Memory Map"));
+    Heading(p, m_drawn, y, QStringLiteral("Memory Map"));
     y += h + 2;
     for (const MapRow& row : kMapRows) {
         const QString text = QString::asprintf("%s : 0x%04X-0x%04X", row.name, row.low, row.high);
-        const int width = TextAt(p, 0, y, text);
+        const int width = TextAt(p, m_drawn, 0, y, text);
         if (row.checkBox >= 0) {
             m_checkLeft = width + 15;
             m_checkTop[row.checkBox] = y;
             p.setBrush(Qt::white);
             p.drawRect(m_checkLeft, y, h - 3, h - 3);
-            TextAt(p, m_checkLeft + 13 + 5, y, QStringLiteral("Break on access"));
+            TextAt(p, m_drawn, m_checkLeft + 13 + 5, y, QStringLiteral("Break on access"));
             const bool on = row.checkBox == 0 ? sim.m_breakOnLowInvalid : sim.m_breakOnHighInvalid;
             if (on) {
                 p.setPen(m_crossPen);
@@ -168,7 +160,7 @@ void CRegistersView::Draw(QPainter& p) {
     }
     y += 4;
 
-    Heading(p, y, QStringLiteral("Vector base"));
+    Heading(p, m_drawn, y, QStringLiteral("Vector base"));
     y += h + 2;
     m_vectorTop = y;
     for (int i = 0; i < 2; ++i) {
@@ -179,14 +171,14 @@ void CRegistersView::Draw(QPainter& p) {
             p.setBrush(Qt::black);
             p.drawEllipse(x + 2, y + 2, h - 5, h - 5);
         }
-        TextAt(p, x + 2 * h, y, QString::asprintf("0x%04X", kVectorBases[i]));
+        TextAt(p, m_drawn, x + 2 * h, y, QString::asprintf("0x%04X", kVectorBases[i]));
     }
     p.setBrush(Qt::NoBrush);
 }
 
 void CRegistersView::mousePressEvent(QMouseEvent* event) {
     clSimulator* sim = Machine();
-    const QPoint at = ContentPoint(event->position().toPoint());
+    const QPoint at = event->position().toPoint() + ContentOffset();
     if (sim && event->button() == Qt::LeftButton) {
         if (Within(at.x(), m_checkLeft, m_checkLeft + h)) {
             if (Within(at.y(), m_checkTop[0], m_checkTop[0] + h)) {
@@ -217,7 +209,7 @@ void CRegistersView::mousePressEvent(QMouseEvent* event) {
 
 void CRegistersView::mouseDoubleClickEvent(QMouseEvent* event) {
     clSimulator* sim = Machine();
-    const QPoint at = ContentPoint(event->position().toPoint());
+    const QPoint at = event->position().toPoint() + ContentOffset();
     if (sim && event->button() == Qt::LeftButton) {
         for (int row = 0; row < kNofRows; ++row) {
             const int top = m_rowTop[row];

@@ -4,15 +4,15 @@
 // machine at once. Positions found by the last Draw are what the mouse handlers hit-test.
 #pragma once
 
-#include <QAbstractScrollArea>
 #include <QFont>
 #include <QPen>
 
 #include "brontiumview.h"
+#include "contentscroll.h"
 
 class QPainter;
 
-class CRegistersView : public QAbstractScrollArea, public CBrontiumView {
+class CRegistersView : public CContentScrollArea, public CBrontiumView {
     Q_OBJECT
 public:
     explicit CRegistersView(QWidget* parent = nullptr);
@@ -34,16 +34,17 @@ public:
     int m_checkLeft = 0;
     int m_checkTop[2] = {};
     int m_vectorTop = 0;
+    // The bounds of everything the last Draw drew.
+    QRect m_drawn;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void UpdateScrollBars();
-    QPoint ContentPoint(const QPoint& viewportPoint) const;
+    // The scrolling size: everything Draw draws, measured by drawing once.
+    QSize DrawnSize();
     void EditRegister(int row);
 
     QFont m_font;

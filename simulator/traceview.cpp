@@ -1,8 +1,11 @@
 #include "traceview.h"
 
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWheelEvent>
 
 #include "cl_change_hint.h"
 #include "cl_simulator.h"
@@ -12,6 +15,7 @@ CTraceView::CTraceView(QWidget* parent) : QWidget(parent), m_font(ViewFont()) {
     setWindowTitle(QStringLiteral("Trace Log"));
     m_scroller.m_pLineHeight = &m_lineHeight;
     m_scroller.m_pParent = this;
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void CTraceView::OnInitialUpdate() {
@@ -19,6 +23,7 @@ void CTraceView::OnInitialUpdate() {
     m_scroller.m_pNofLines = &Machine()->m_traceCount;
     m_scroller.Create(101);
     m_countedLines = Machine()->m_traceCount;
+    MeasureEntries();
 }
 
 void CTraceView::OnUpdate(const clChangeHint* hint) {
@@ -29,7 +34,21 @@ void CTraceView::OnUpdate(const clChangeHint* hint) {
     // count no longer changes and the range is left alone.
     if (!machine->m_running && machine->m_traceCount != m_countedLines) Recount();
     if (hint->m_runEnded) Recount();
-    if (!machine->m_running) RequestRepaint();
+    if (!machine->m_running) {
+        MeasureEntries();
+        RequestRepaint();
+    }
+}
+
+void CTraceView::MeasureEntries() {
+    const clSimulator* machine = Machine();
+    std::string longest;
+    for (int k = 0; k < machine->m_traceCount; ++k) {
+        std::string entry = machine->TraceEntry(k);
+        if (entry.size() > longest.size()) longest = std::move(entry);
+    }
+    const QString text = QString::fromLatin1(longest.data(), qsizetype(longest.size()));
+    m_scroller.SetContentWidth(m_lineHeight + QFontMetrics(m_font).horizontalAdvance(text));
 }
 
 void CTraceView::Recount() {
@@ -42,7 +61,8 @@ void CTraceView::Draw(QPainter& painter) {
     if (!machine) return;
     painter.setFont(m_font);
     painter.setPen(Qt::black);
-    for (int i = 0; i < m_scroller.m_nofVisibleLines; ++i) DrawTextTopLeft(painter, 15, i * m_lineHeight, LineText(i));
+    for (int i = 0; i < m_scroller.m_nofVisibleLines; ++i)
+        DrawTextTopLeft(painter, 15, i * m_lineHeight, LineText(i));
 }
 
 QString CTraceView::LineText(int i) const {
@@ -55,7 +75,16 @@ QString CTraceView::LineText(int i) const {
 void CTraceView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::white);
+    painter.translate(-m_scroller.m_xOffset, 0);
     Draw(painter);
+}
+
+void CTraceView::keyPressEvent(QKeyEvent* event) {
+    if (!m_scroller.OnKey(*event)) QWidget::keyPressEvent(event);
+}
+
+void CTraceView::wheelEvent(QWheelEvent* event) {
+    m_scroller.OnWheel(*event);
 }
 
 void CTraceView::resizeEvent(QResizeEvent* event) {

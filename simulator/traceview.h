@@ -32,10 +32,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // Fits the scroll range to the machine's trace count.
     void Recount();
+    // Lets the horizontal scroll bar reach the end of the longest stored entry.
+    void MeasureEntries();
 
     QFont m_font;
     // The trace count that the scroll range was last fitted to.

@@ -12,11 +12,12 @@ namespace {
 
 class TraceViewTest : public ::testing::Test {
 protected:
-    // A view with room for `rows` lines on a machine that steps through NOPs.
+    // A view with room for `rows` lines on a machine that steps through NOPs, wide enough for whole
+    // trace lines (no horizontal scroll bar).
     void Open(int rows) {
         LoadProgram(m_doc, 0, {});
         m_view.AttachDocument(&m_doc);
-        m_view.resize(900, rows * 15 + 7);
+        m_view.resize(1600, rows * 15 + 7);
         m_view.show();
         m_view.OnInitialUpdate();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
@@ -60,7 +61,8 @@ TEST_F(TraceViewTest, FullStoreKeepsTwoHundredLines) {
     Open(10);
     Step(250);
     EXPECT_EQ(Machine().m_traceCount, 200);
-    EXPECT_EQ(m_view.m_scroller.m_scrollBar->maximum(), 190) << "the step that fills the store widens the range";
+    EXPECT_EQ(m_view.m_scroller.m_scrollBar->maximum(), 190)
+        << "the step that fills the store widens the range";
     m_view.m_scroller.m_scrollBar->triggerAction(QAbstractSlider::SliderToMaximum);
     EXPECT_EQ(m_view.LineText(9), Entry(199));
     EXPECT_TRUE(m_view.LineText(9).startsWith("   50:")) << "the oldest kept of steps 0 to 249";

@@ -60,7 +60,8 @@ TEST(ViewsDuringRun, LampsRegistersAndPeripheralsFollowTheRunTraceAndDataWait) {
     EXPECT_EQ(tracePaints.m_whileRunning, 0);
     EXPECT_FALSE(dataPaints.m_rects.empty()) << "the end of the run brings the data view up to date";
     EXPECT_FALSE(tracePaints.m_rects.empty());
-    EXPECT_EQ(trace.m_scroller.m_nofVisibleLines, 300 / 15);
+    // Trace lines are wider than the view: its horizontal scroll bar takes the room of a line.
+    EXPECT_EQ(trace.m_scroller.m_nofVisibleLines, (300 - CMultiLineHelper::kScrollBarWidth) / 15);
     EXPECT_EQ(trace.LineText(0), QString::fromStdString(machine.TraceEntry(0)));
 }
 
