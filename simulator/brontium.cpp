@@ -23,6 +23,7 @@
 #include "brontiumdoc.h"
 #include "childfrmnonclose.h"
 #include "dataview.h"
+#include "framelayout.h"
 #include "hex_loader.h"
 #include "hexwriter.h"
 #include "mainfrm.h"
@@ -241,7 +242,7 @@ void CBrontiumApp::CreateActions() {
     on(Command::NewExtRam, [this] { OnNewExtRam(); });
     on(Command::NewLeds, [this] { OnNewLeds(); });
     on(Command::NewTrace, [this] { OnNewTrace(); });
-    on(Command::WindowCascade, [area] { area->cascadeSubWindows(); });
+    on(Command::WindowCascade, [area] { CascadeFrames(*area); });
     on(Command::WindowTile, [area] { area->tileSubWindows(); });
     on(Command::WindowArrange, [area] {
         // Minimised frames in a row along the bottom edge.

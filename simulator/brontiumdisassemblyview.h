@@ -21,6 +21,7 @@ public:
     explicit CDisassemblyView(QWidget* parent = nullptr);
 
     void OnInitialUpdate() override;
+    QSize sizeHint() const override { return m_scroller.NaturalSize(); }
     void OnUpdate(const clChangeHint* hint) override;
     bool StandsStillDuringRun() const override { return true; }
 

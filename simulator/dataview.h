@@ -20,6 +20,7 @@ public:
     explicit CDataView(QWidget* parent = nullptr);
 
     void OnInitialUpdate() override;
+    QSize sizeHint() const override { return m_scroller.NaturalSize(); }
     void OnUpdate(const clChangeHint* hint) override;
     bool StandsStillDuringRun() const override { return true; }
 

@@ -1,26 +1,11 @@
 #include "doctemplate.h"
 
 #include <QMdiArea>
-#include <QStyle>
 
 #include "brontiumdoc.h"
 #include "brontiumview.h"
 #include "childfrmnonclose.h"
-
-namespace {
-
-// A new frame covers three quarters of the area, one title bar down and right of the active frame;
-// where that would leave the area it starts again at the top left.
-void PlaceFrame(QMdiSubWindow& frame, QMdiSubWindow* active, const QMdiArea& area) {
-    frame.resize(area.width() * 3 / 4, area.height() * 3 / 4);
-    const int step = frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame) + 4;
-    QPoint at(0, 0);
-    if (active) at = active->pos() + QPoint(step, step);
-    if (at.x() + frame.width() > area.width() || at.y() + frame.height() > area.height()) at = QPoint(0, 0);
-    frame.move(at);
-}
-
-}  // namespace
+#include "framelayout.h"
 
 CBrontiumView* CDocTemplate::OpenFrame(CBrontiumDoc& doc, QMdiArea& area) const {
     CBrontiumView* view = m_factory();
@@ -29,9 +14,10 @@ CBrontiumView* CDocTemplate::OpenFrame(CBrontiumDoc& doc, QMdiArea& area) const 
     view->AttachDocument(&doc);
     QMdiSubWindow* active = area.activeSubWindow();
     area.addSubWindow(frame);
-    PlaceFrame(*frame, active, area);
     frame->show();
     area.setActiveSubWindow(frame);
     view->OnInitialUpdate();
+    // Placed once the view knows its content, which sets the least size of the frame.
+    PlaceFrame(*frame, active, area);
     return view;
 }

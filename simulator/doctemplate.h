@@ -1,6 +1,6 @@
 // A document template pairs a view class with the kind of child frame it sits in. OpenFrame makes a
 // new frame with a new view of a document in the main frame's MDI area, attaches the view, shows and
-// activates the frame and then runs the view's OnInitialUpdate.
+// activates the frame, runs the view's OnInitialUpdate and then places the frame (PlaceFrame).
 //   auto trace = CDocTemplate::Of<CTraceView>(FrameKind::Closable);
 //   CBrontiumView* view = trace.OpenFrame(doc, mdiArea);
 #pragma once

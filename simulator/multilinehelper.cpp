@@ -90,7 +90,12 @@ void CMultiLineHelper::SetFirstLine(int firstLine) {
 void CMultiLineHelper::SetContentWidth(int width) {
     if (width == m_contentWidth) return;
     m_contentWidth = width;
+    m_pParent->updateGeometry();
     if (m_created) UpdateScrollInfo();
+}
+
+QSize CMultiLineHelper::NaturalSize() const {
+    return QSize(m_contentWidth + kScrollBarWidth, kNaturalLines * *m_pLineHeight);
 }
 
 bool CMultiLineHelper::OnKey(const QKeyEvent& key) {

@@ -7,6 +7,8 @@
 // actions itself and never writes the line count it points at.
 #pragma once
 
+#include <QSize>
+
 class QKeyEvent;
 class QScrollBar;
 class QWheelEvent;
@@ -33,6 +35,10 @@ public:
     // Width in pixels of the widest line as the owner draws it; wider than the room left of the vertical
     // scroll bar, it brings up the horizontal one.
     void SetContentWidth(int width);
+    // Room for the widest line and kNaturalLines lines beside the vertical scroll bar: the owner's size
+    // hint.
+    QSize NaturalSize() const;
+    static constexpr int kNaturalLines = 16;
     // Scrolling keys and the wheel; OnKey is false for a key that does not scroll.
     bool OnKey(const QKeyEvent& key);
     void OnWheel(QWheelEvent& wheel);

@@ -18,6 +18,7 @@ public:
     explicit CTraceView(QWidget* parent = nullptr);
 
     void OnInitialUpdate() override;
+    QSize sizeHint() const override { return m_scroller.NaturalSize(); }
     void OnUpdate(const clChangeHint* hint) override;
     bool StandsStillDuringRun() const override { return true; }
 

@@ -1,0 +1,52 @@
+#include "framelayout.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <algorithm>
+
+namespace {
+
+// The distance between two cascaded frames: a title bar and a little.
+int CascadeStep(const QMdiSubWindow& frame) {
+    return frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame) + 4;
+}
+
+QSize AreaSize(const QMdiArea& area) {
+    return area.viewport()->size();
+}
+
+}  // namespace
+
+QSize StartupFrameSize(const QMdiSubWindow& frame, const QMdiArea& area) {
+    const QSize room = AreaSize(area);
+    return (room * 3 / 4).expandedTo(frame.sizeHint()).boundedTo(room);
+}
+
+void PlaceFrame(QMdiSubWindow& frame, const QMdiSubWindow* previous, const QMdiArea& area) {
+    const QSize room = AreaSize(area);
+    frame.resize(StartupFrameSize(frame, area));
+    const int step = CascadeStep(frame);
+    QPoint at(0, 0);
+    if (previous) at = previous->pos() + QPoint(step, step);
+    if (at.x() + frame.width() > room.width() || at.y() + frame.height() > room.height()) at = QPoint(0, 0);
+    frame.move(at);
+}
+
+void CascadeFrames(QMdiArea& area) {
+    QMdiSubWindow* active = area.activeSubWindow();
+    const QSize room = AreaSize(area);
+    int offset = 0;
+    for (QMdiSubWindow* frame : area.subWindowList(QMdiArea::StackingOrder)) {
+        if (!frame->isVisible() || frame->isMinimized()) continue;
+        if (frame->isMaximized()) frame->showNormal();
+        const QSize size = StartupFrameSize(*frame, area);
+        // A frame that would reach past the area's right or bottom edge is pulled back inside it.
+        const QPoint at(std::min(offset, room.width() - size.width()),
+                        std::min(offset, room.height() - size.height()));
+        frame->setGeometry(QRect(at, size));
+        frame->raise();
+        offset += CascadeStep(*frame);
+    }
+    if (active) area.setActiveSubWindow(active);
+}
