@@ -55,9 +55,11 @@ TEST_F(WorkspaceTest, CascadeKeepsEveryFrameAtItsStartUpSizeInsideTheArea) {
     for (int i = 1; i < stack.size(); ++i)
         EXPECT_TRUE(stack[i]->y() > stack[i - 1]->y() || stack[i]->geometry().bottom() == room.bottom());
     // Both data views show their 16 byte columns.
-    for (QMdiSubWindow* frame : stack)
-        if (auto* data = qobject_cast<CDataView*>(frame->widget()))
+    for (QMdiSubWindow* frame : stack) {
+        if (auto* data = qobject_cast<CDataView*>(frame->widget())) {
             EXPECT_FALSE(data->m_scroller.m_hScrollBar->isVisible()) << frame->windowTitle().toStdString();
+        }
+    }
 }
 
 TEST_F(WorkspaceTest, AClickFocusesAViewAndCtrlF4ClosesOnlyOrdinaryFrames) {
