@@ -1,10 +1,12 @@
-// A run of a tight loop in the desktop program (offscreen platform, all start-up windows open) against
-// the same loop run headless, and how long Shift+F5 takes to end the run. Prints medians of several
-// runs; the desktop run must reach at least half the headless rate while the registers view repaints.
-// Rates are taken over the process's CPU time, so that other programs on a busy machine do not skew
-// the comparison; the halt delay is wall-clock time.
+// Runs of a tight loop in the desktop program (offscreen platform, all start-up windows open) against
+// the same loop run headless: one document alone, then two documents running at once, and how long
+// Shift+F5 takes to end a run. Prints medians of several runs; the one-document run must reach at
+// least half the headless rate while the registers view repaints, two documents together at least 60%
+// with neither below 25%. Rates are taken over the process's CPU time, so that other programs on a busy
+// machine do not skew the comparison; the halt delay is wall-clock time.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include "bench_support.h"
 #include "brontium.h"
 #include "brontiumdoc.h"
+#include "brontiumview.h"
 #include "cl_simulator.h"
 #include "mainfrm.h"
 #include "registersview.h"
@@ -55,6 +58,65 @@ struct PaintCounter : QObject {
     }
 };
 
+// Makes a window of doc the active one, so that the Debug keys go to doc.
+void Activate(CMainFrame* frame, CBrontiumDoc* doc) {
+    for (QMdiSubWindow* window : frame->MdiArea()->subWindowList()) {
+        auto* view = dynamic_cast<CBrontiumView*>(window->widget());
+        if (view && view->GetDocument() == doc) {
+            frame->MdiArea()->setActiveSubWindow(window);
+            return;
+        }
+    }
+}
+
+struct Measured {
+    // Instructions per CPU second of each document.
+    std::vector<double> rates;
+    // From the moment the halt was due to the end of the last run.
+    double haltMs = 0;
+    // Wall-clock seconds from the first F5 to the halt.
+    double wallSeconds = 0;
+};
+
+// Runs every document from the loop's start with F5 (each from one of its windows), halts them with
+// Shift+F5 after kDesktopRunMs and lets the event loop run until every run has ended.
+Measured RunDocuments(CMainFrame* frame, const std::vector<CBrontiumDoc*>& docs) {
+    Measured result;
+    std::vector<long long> atStart, atHalt(docs.size());
+    for (CBrontiumDoc* doc : docs) {
+        doc->Machine().m_registers[REG_PC] = 0;
+        atStart.push_back(doc->Machine().m_instructionCount);
+    }
+    QEventLoop loop;
+    QElapsedTimer clock;
+    double cpuAtHalt = 0;
+    QTimer::singleShot(kDesktopRunMs, frame, [&] {
+        for (size_t i = 0; i < docs.size(); ++i) atHalt[i] = docs[i]->Machine().m_instructionCount;
+        cpuAtHalt = CpuSeconds();
+        result.wallSeconds = clock.nsecsElapsed() * 1e-9;
+        for (CBrontiumDoc* doc : docs) {
+            Activate(frame, doc);
+            QTest::keyClick(frame, Qt::Key_F5, Qt::ShiftModifier);
+        }
+    });
+    for (CBrontiumDoc* doc : docs)
+        QObject::connect(doc, &CBrontiumDoc::runningChanged, &loop, [&] {
+            if (std::none_of(docs.begin(), docs.end(), [](CBrontiumDoc* d) { return d->IsRunning(); }))
+                loop.quit();
+        });
+    const double cpuAtStart = CpuSeconds();
+    clock.start();
+    for (CBrontiumDoc* doc : docs) {
+        Activate(frame, doc);
+        QTest::keyClick(frame, Qt::Key_F5);
+    }
+    loop.exec();
+    result.haltMs = (clock.nsecsElapsed() * 1e-9 - kDesktopRunMs * 1e-3) * 1e3;
+    for (size_t i = 0; i < docs.size(); ++i)
+        result.rates.push_back((atHalt[i] - atStart[i]) / (cpuAtHalt - cpuAtStart));
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -66,8 +128,7 @@ int main(int argc, char* argv[]) {
     frame->activateWindow();
     if (!QTest::qWaitForWindowActive(frame)) return 1;
     CBrontiumDoc& doc = *app.StartupDocument();
-    clSimulator& sim = doc.Machine();
-    LoadTightLoop(sim, doc);
+    LoadTightLoop(doc.Machine(), doc);
 
     PaintCounter registersPaints;
     for (QMdiSubWindow* window : frame->MdiArea()->subWindowList())
@@ -84,29 +145,28 @@ int main(int argc, char* argv[]) {
     std::vector<double> headlessRates, rates, ratios, latencies, paintRates;
     for (int i = 0; i < kRepetitions; ++i) {
         headlessRates.push_back(HeadlessRate(headlessSim, headlessHost));
-        sim.m_registers[REG_PC] = 0;
-        const long long countAtStart = sim.m_instructionCount;
         registersPaints.paints = 0;
-        QElapsedTimer clock;
-        long long countAtHalt = 0;
-        double cpuAtHalt = 0, wallAtHalt = 0;
-        QTimer::singleShot(kDesktopRunMs, frame, [&] {
-            countAtHalt = sim.m_instructionCount;
-            cpuAtHalt = CpuSeconds();
-            wallAtHalt = clock.nsecsElapsed() * 1e-9;
-            QTest::keyClick(frame, Qt::Key_F5, Qt::ShiftModifier);
-        });
-        const double cpuAtStart = CpuSeconds();
-        clock.start();
-        QTest::keyClick(frame, Qt::Key_F5);
-        const double end = clock.nsecsElapsed() * 1e-9;
-        rates.push_back((countAtHalt - countAtStart) / (cpuAtHalt - cpuAtStart));
-        // From the moment the halt was due to the end of the run (the key waits for the next dispatch).
-        latencies.push_back((end - kDesktopRunMs * 1e-3) * 1e3);
-        paintRates.push_back(registersPaints.paints / wallAtHalt);
+        const Measured one = RunDocuments(frame, {&doc});
+        rates.push_back(one.rates[0]);
+        latencies.push_back(one.haltMs);
+        paintRates.push_back(registersPaints.paints / one.wallSeconds);
         ratios.push_back(rates.back() / headlessRates.back());
     }
+
+    // The second document has only its disassembly window, which stands still during a run.
+    CBrontiumDoc* second = app.OnFileNew();
+    LoadTightLoop(second->Machine(), *second);
+    std::vector<double> firstShares, secondShares, together;
+    for (int i = 0; i < kRepetitions; ++i) {
+        const double headless = HeadlessRate(headlessSim, headlessHost);
+        const Measured two = RunDocuments(frame, {&doc, second});
+        firstShares.push_back(two.rates[0] / headless);
+        secondShares.push_back(two.rates[1] / headless);
+        together.push_back(firstShares.back() + secondShares.back());
+    }
+
     const double ratio = Median(ratios);
+    const double first = Median(firstShares), other = Median(secondShares), both = Median(together);
     std::printf("headless run of the loop:  %6.1f M instructions/s (median of %d)\n",
                 Median(headlessRates) / 1e6, kRepetitions);
     std::printf(
@@ -115,5 +175,8 @@ int main(int argc, char* argv[]) {
     std::printf("registers view repaints:   %6.0f per second during the run\n", Median(paintRates));
     std::printf("Shift+F5 to end of run:    %6.1f ms (median), %.1f ms (worst)\n", Median(latencies),
                 *std::max_element(latencies.begin(), latencies.end()));
-    return ratio >= 0.5 ? 0 : 1;
+    std::printf("two documents at once:     %.0f%% + %.0f%% of headless = %.0f%% (medians of %d)\n",
+                100 * first, 100 * other, 100 * both, kRepetitions);
+    const bool fast = ratio >= 0.5 && both >= 0.6 && first >= 0.25 && other >= 0.25;
+    return fast ? 0 : 1;
 }

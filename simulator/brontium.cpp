@@ -30,6 +30,7 @@
 #include "peripheralsview.h"
 #include "ramledsview.h"
 #include "registersview.h"
+#include "runstatus.h"
 #include "safe_file_write.h"
 #include "sharedprinter.h"
 #include "traceview.h"
@@ -87,7 +88,7 @@ bool CBrontiumApp::InitInstance() {
 
     QApplication::setWindowIcon(BrontiumIcon());
     m_mainFrame = std::make_unique<CMainFrame>();
-    m_mainFrame->SetHaltRunsForClose([this] { return HaltRunsForClose(); });
+    m_mainFrame->SetEndRunsForClose([this] { EndRuns(); });
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect room = screen->availableGeometry();
         m_mainFrame->resize(std::min(1400, room.width() * 9 / 10), std::min(950, room.height() * 9 / 10));
@@ -97,7 +98,10 @@ bool CBrontiumApp::InitInstance() {
     m_mainFrame->layout()->activate();
     CreateActions();
     BuildMenus();
-    connect(m_mainFrame->MdiArea(), &QMdiArea::subWindowActivated, this, [this] { UpdateCommandStates(); });
+    connect(m_mainFrame->MdiArea(), &QMdiArea::subWindowActivated, this, [this] {
+        UpdateCommandStates();
+        UpdateRunStatus();
+    });
 
     // The start-up document is always a new one; a program named on the command line is loaded into
     // it once the start-up windows are open, as Load does (and as dropping a .hex file does).
@@ -400,48 +404,44 @@ void CBrontiumApp::UpdateCommandStates() {
         Action(c)->setEnabled(m_startupDoc != nullptr);
 }
 
+void CBrontiumApp::UpdateRunStatus() {
+    // The MDI area still tells of activations while the main frame is being destroyed.
+    if (!m_mainFrame) return;
+    const CBrontiumDoc* doc = ActiveDocument();
+    m_mainFrame->SetRunStatus(doc ? RunStatusText(doc->RunStatus()) : QString());
+}
+
 CBrontiumDoc* CBrontiumApp::NewDocument() {
     m_documents.push_back(std::make_unique<CBrontiumDoc>());
     CBrontiumDoc* doc = m_documents.back().get();
-    connect(doc, &CBrontiumDoc::runningChanged, this, [this] {
-        UpdateCommandStates();
-        const bool anyInRun =
-            std::any_of(m_documents.begin(), m_documents.end(), [](const auto& d) { return d->InRun(); });
-        if (!anyInRun) m_mainFrame->RunLoopReturned();
+    connect(doc, &CBrontiumDoc::runningChanged, this, &CBrontiumApp::UpdateCommandStates);
+    connect(doc, &CBrontiumDoc::runStatusChanged, this, [this, doc] {
+        if (doc == ActiveDocument()) UpdateRunStatus();
     });
     connect(doc, &CBrontiumDoc::lastViewClosed, this, &CBrontiumApp::CloseDocument);
     return doc;
 }
 
 void CBrontiumApp::CloseDocument(CBrontiumDoc* doc) {
-    // A run loop still uses the machine: halt it; the document tells again once the loop has returned.
-    if (doc->InRun()) {
-        doc->OnHalt();
-        return;
-    }
+    doc->OnHalt();
     // Deleted from the event loop, never from inside a call of the document itself.
     QMetaObject::invokeMethod(
         this,
         [this, doc] {
             auto it = std::find_if(m_documents.begin(), m_documents.end(),
                                    [doc](const auto& d) { return d.get() == doc; });
-            if (it == m_documents.end() || !doc->Views().empty() || doc->InRun()) return;
+            if (it == m_documents.end() || !doc->Views().empty()) return;
             if (doc == m_startupDoc) m_startupDoc = nullptr;
             m_documents.erase(it);
             ShowMenusFor(!m_documents.empty());
             UpdateCommandStates();
+            UpdateRunStatus();
         },
         Qt::QueuedConnection);
 }
 
-bool CBrontiumApp::HaltRunsForClose() {
-    bool anyInRun = false;
-    for (auto& doc : m_documents) {
-        if (!doc->InRun()) continue;
-        anyInRun = true;
-        doc->OnHalt();
-    }
-    return anyInRun;
+void CBrontiumApp::EndRuns() {
+    for (auto& doc : m_documents) doc->OnHalt();
 }
 
 CBrontiumDoc* CBrontiumApp::OnFileNew() {

@@ -67,6 +67,8 @@ public:
     QAction* Action(Command command) const { return m_actions.value(static_cast<int>(command)); }
     // Recomputes every command's enable state (before a menu shows and when the running state changes).
     void UpdateCommandStates();
+    // Shows the active document's run in the status bar.
+    void UpdateRunStatus();
 
     // File commands; the ...File variants are what follows the file dialog.
     CBrontiumDoc* OnFileNew();
@@ -101,7 +103,7 @@ private:
     void CloseDocument(CBrontiumDoc* doc);
     CBrontiumView* OpenStartupWindow(const CDocTemplate& tmpl);
     void OpenDataWindow(const QString& title, int baseAddress, int size);
-    bool HaltRunsForClose();
+    void EndRuns();
 
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::vector<std::unique_ptr<CBrontiumDoc>> m_documents;

@@ -1,28 +1,16 @@
 #include "brontiumdoc.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <algorithm>
-#include <utility>
 
 #include "brontiumview.h"
 #include "registervalue.h"
 #include "stats_file.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Reading the clock costs about as much as a step; it is read once per this many steps.
-constexpr int kStepsPerClockCheck = 256;
-// Events are dispatched this often during a run: often enough for Halt and clicks to feel immediate,
-// rarely enough that a pass through the event loop costs well under 1% of the run.
-constexpr auto kPumpInterval = std::chrono::milliseconds(1);
-// Views that follow every step are repainted this often during a run (about a display frame).
-constexpr auto kRepaintInterval = std::chrono::milliseconds(15);
 
 std::function<void(const QString&)>& MessageSink() {
     static std::function<void(const QString&)> sink;
@@ -42,6 +30,7 @@ constexpr RegisterName kGotoRegisters[] = {
 }  // namespace
 
 CBrontiumDoc::CBrontiumDoc(QObject* parent) : QObject(parent) {
+    connect(&m_runTimer, &QTimer::timeout, this, &CBrontiumDoc::OnRunTimer);
     m_machine.RandomiseMemory();
     m_machine.Reset(*this);
 }
@@ -84,6 +73,17 @@ void CBrontiumDoc::FlushRepaints() {
 
 void CBrontiumDoc::ShowMessage(const char* text) {
     const QString message = QString::fromUtf8(text);
+    // A message box has its own event loop, which must not run inside a slice: the slice would be
+    // re-entered, or the document closed under it. Such a message shows right after the slice.
+    if (m_inSlice) {
+        QMetaObject::invokeMethod(
+            this, [message] { ShowMessageNow(message); }, Qt::QueuedConnection);
+        return;
+    }
+    ShowMessageNow(message);
+}
+
+void CBrontiumDoc::ShowMessageNow(const QString& message) {
     if (MessageSink()) {
         MessageSink()(message);
         return;
@@ -93,54 +93,10 @@ void CBrontiumDoc::ShowMessage(const char* text) {
     box.exec();
 }
 
-void CBrontiumDoc::ProcessEventsDuringRun() {
-    const Clock::time_point now = Clock::now();
-    if (now - m_lastPump < kPumpInterval) return;
-    m_lastPump = now;
-    // The machine sets m_running inside Run: the menus learn of it here, before Shift+F5 is dispatched.
-    if (m_announcedRunning != m_machine.m_running) {
-        m_announcedRunning = m_machine.m_running;
-        emit runningChanged();
-    }
-    if (now - m_lastRepaint >= kRepaintInterval) {
-        m_lastRepaint = now;
-        FlushRepaints();
-    }
-    QCoreApplication::processEvents();
-}
-
-void CBrontiumDoc::OnRun() {
-    if (!CanRun() || m_inRun) return;
-    m_inRun = true;
-    m_lastPump = m_lastRepaint = Clock::now();
-    m_machine.BeginRun();
-    while (m_machine.m_running) {
-        m_machine.RunSlice(*this, kStepsPerClockCheck);
-        ProcessEventsDuringRun();
-    }
-    m_machine.EndRun(*this);
-    m_inRun = false;
-    m_announcedRunning = false;
-    emit runningChanged();
-    // Closes that came during the run finish now.
-    for (const QPointer<QWidget>& frame : std::exchange(m_closeAfterRun, {}))
-        if (frame) frame->close();
-    if (m_views.empty()) emit lastViewClosed(this);
-}
-
-void CBrontiumDoc::CloseAfterRun(QWidget* frame) {
-    m_closeAfterRun.emplace_back(frame);
-    OnHalt();
-}
-
 void CBrontiumDoc::OnStep() {
     if (!CanStep()) return;
     bool violation = false;
     m_machine.Step(*this, violation);
-}
-
-void CBrontiumDoc::OnHalt() {
-    if (CanHalt()) m_machine.Halt();
 }
 
 void CBrontiumDoc::OnReset() {

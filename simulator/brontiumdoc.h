@@ -1,19 +1,21 @@
 // One document = one simulated machine and the views that show it.
 // The document constructs, randomises and resets its machine, carries the Debug commands (Run, Step,
 // Halt, Reset, Stats Reset, Stats Save...) with their enable rules, and is the machine's host: it passes
-// change hints to every view, shows messages, and dispatches window events during a run about once a
-// millisecond. Views register through CBrontiumView::AttachDocument.
+// change hints to every view and shows messages. A run lives in Qt's event loop: a zero-interval timer
+// runs slices of about 10 ms, so events (Halt, clicks, other documents' runs) happen between slices.
+// Views register through CBrontiumView::AttachDocument.
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <vector>
 
 #include "cl_host.h"
 #include "cl_simulator.h"
+#include "runstatus.h"
 
 class CBrontiumView;
 class QWidget;
@@ -44,10 +46,10 @@ public:
     bool CanStep() const { return !m_machine.m_running; }
     bool CanHalt() const { return m_machine.m_running; }
     bool CanReset() const { return !m_machine.m_running; }
-    // True while OnRun is on the stack (the machine may already be halted and the loop not yet left).
-    bool InRun() const { return m_inRun; }
-    // Halts the run and closes frame once the run loop has returned.
-    void CloseAfterRun(QWidget* frame);
+    // True from OnRun until the run's end has been sent to the views.
+    bool IsRunning() const { return m_runTimer.isActive(); }
+    // The current or last run, as the status bar shows it.
+    const CRunStatus& RunStatus() const { return m_runStatus; }
 
     // The Goto prompt: asks for an address or a register name; true with low <= address < high.
     bool AskGotoAddress(QWidget* parent, int low, int high, int& address);
@@ -61,9 +63,11 @@ public:
     static void SetMessageSink(std::function<void(const QString&)> sink);
 
 signals:
-    // The running state changed (a run began or OnRun returned): menus recompute their enable state.
+    // The running state changed (a run began or ended): menus recompute their enable state.
     void runningChanged();
-    // The last view has gone; the owner destroys the document once it is out of any run.
+    // RunStatus() changed: at a run's start and end, and about twice a second during it.
+    void runStatusChanged();
+    // The last view has gone; the owner ends the run and destroys the document.
     void lastViewClosed(CBrontiumDoc* doc);
 
 private:
@@ -71,18 +75,23 @@ private:
     void AddView(CBrontiumView* view);
     void RemoveView(CBrontiumView* view);
     void FlushRepaints();
-    void ProcessEventsDuringRun();
+    static void ShowMessageNow(const QString& message);
+    void OnRunTimer();
+    void RunSlice();
+    void FinishRun();
 
     clSimulator m_machine;
     std::vector<CBrontiumView*> m_views;
     // The views that follow the steps of a run (all but those that stand still during it).
     std::vector<CBrontiumView*> m_runViews;
     QString m_pathName;
-    // Frames whose close waits for the end of the run.
-    std::vector<QPointer<QWidget>> m_closeAfterRun;
-    bool m_inRun = false;
-    // The running state the menus were last told of.
-    bool m_announcedRunning = false;
-    std::chrono::steady_clock::time_point m_lastPump;
+    // Drives the run: active from OnRun until the run has ended.
+    QTimer m_runTimer;
+    // True while a slice executes: a message it raises is shown once the slice has returned.
+    bool m_inSlice = false;
+    CRunStatus m_runStatus;
     std::chrono::steady_clock::time_point m_lastRepaint;
+    // Start of the current speed measurement, and the run's instructions at that moment.
+    std::chrono::steady_clock::time_point m_rateSince;
+    long long m_rateInstructions = 0;
 };

@@ -1,6 +1,6 @@
 // A child window of the main frame holding one view. Its caption is what the view sets, never the
-// document's name. Frames come and go with their views (deleted on close); a close while the view's
-// document runs halts the run and happens once the run loop has returned.
+// document's name. Frames come and go with their views (deleted on close), whether or not the view's
+// document runs.
 #pragma once
 
 #include <QMdiSubWindow>
@@ -9,7 +9,4 @@ class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
     explicit CChildFrame(QWidget* parent = nullptr);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 };

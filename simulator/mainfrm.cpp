@@ -5,9 +5,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
-#include <QMimeData>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -44,6 +44,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     QStatusBar* bar = statusBar();
     m_message = new QLabel(QStringLiteral("Ready"), bar);
     bar->addWidget(m_message, 1);
+    m_runStatus = new QLabel(bar);
+    m_runStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    bar->addPermanentWidget(m_runStatus);
+    m_runStatus->hide();
     for (int i = 0; i < 3; ++i) {
         m_lock[i] = new QLabel(bar);
         m_lock[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -71,6 +75,15 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 
 QString CMainFrame::MessageText() const {
     return m_message->text();
+}
+
+void CMainFrame::SetRunStatus(const QString& text) {
+    m_runStatus->setText(text);
+    m_runStatus->setVisible(!text.isEmpty());
+}
+
+QString CMainFrame::RunStatusText() const {
+    return m_runStatus->text();
 }
 
 QString CMainFrame::LockText(int pane) const {
@@ -101,21 +114,9 @@ bool CMainFrame::event(QEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    // A run loop on the stack still uses its machine and views: halt it and close once it has returned.
-    if (m_haltRuns && m_haltRuns()) {
-        m_closePending = true;
-        event->ignore();
-        return;
-    }
+    if (m_endRuns) m_endRuns();
     for (QMdiSubWindow* frame : m_mdiArea->subWindowList())
         if (auto* nonClose = qobject_cast<CChildFrameNonClose*>(frame)) nonClose->AllowClose();
     m_mdiArea->closeAllSubWindows();
     QMainWindow::closeEvent(event);
-}
-
-void CMainFrame::RunLoopReturned() {
-    if (!m_closePending) return;
-    if (m_haltRuns && m_haltRuns()) return;
-    m_closePending = false;
-    close();
 }

@@ -1,6 +1,6 @@
 // The main window: an MDI area for the child frames and a status bar with the message pane ("Ready",
-// or the prompt of the highlighted menu command) and the Caps, Num and Scroll Lock panes. Closing it
-// during a run halts every run first and closes once the last run loop has returned.
+// or the prompt of the highlighted menu command), the run pane (what the active document's run is
+// doing) and the Caps, Num and Scroll Lock panes. Closing it ends every run first.
 #pragma once
 
 #include <QMainWindow>
@@ -21,12 +21,15 @@ public:
     // Shows a menu command's prompt in the message pane; an empty prompt outside a menu shows "Ready".
     void SetPrompt(const QString& prompt);
 
-    // Asked before the window closes: true while a run loop is on the stack (the callback halts it).
-    void SetHaltRunsForClose(std::function<bool()> haltRuns) { m_haltRuns = std::move(haltRuns); }
-    // Called when a run loop has returned: finishes a close that waited for it.
-    void RunLoopReturned();
+    // Called when the window closes, before its child frames go: ends every run.
+    void SetEndRunsForClose(std::function<void()> endRuns) { m_endRuns = std::move(endRuns); }
+    // The run pane's text; an empty text hides the pane.
+    void SetRunStatus(const QString& text);
+    QString RunStatusText() const;
     // Called with the path of a .hex file dropped on the window; without it, drops are refused.
-    void SetHexFileDropped(std::function<void(const QString&)> dropped) { m_hexFileDropped = std::move(dropped); }
+    void SetHexFileDropped(std::function<void(const QString&)> dropped) {
+        m_hexFileDropped = std::move(dropped);
+    }
 
 protected:
     bool event(QEvent* event) override;
@@ -39,8 +42,8 @@ private:
 
     QMdiArea* m_mdiArea;
     QLabel* m_message;
+    QLabel* m_runStatus;
     QLabel* m_lock[3];
-    std::function<bool()> m_haltRuns;
+    std::function<void()> m_endRuns;
     std::function<void(const QString&)> m_hexFileDropped;
-    bool m_closePending = false;
 };

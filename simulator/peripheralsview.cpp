@@ -78,9 +78,9 @@ void CPeripheralsView::Draw(QPainter& painter) {
     painter.setBrush(Qt::white);
     const int x = 2;
     int y = 0;
-    DrawTextTopLeft(
-        painter, x, y,
-        QString::asprintf("%12s : %08X", "Cycle Count", static_cast<unsigned>(machine->m_cycleCount)));
+    DrawTextTopLeft(painter, x, y,
+                    QString::asprintf("%12s : %08llX", "Cycle Count",
+                                      static_cast<unsigned long long>(machine->m_cycleCount)));
     y += h + 4;
     y += h;
 

@@ -4,10 +4,13 @@
 //   AnswerValueDialog("100");                  // the next CRegisterValue gets "100" and OK
 //   view->mouseDoubleClick...;                 // opens the dialog, which is answered
 //   EXPECT_EQ(messages.texts, QStringList{"Address out of range for this view"});
+//   doc.OnRun(); ...; EXPECT_TRUE(WaitForRunEnd(doc));  // a run goes on in the event loop
 #pragma once
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <algorithm>
@@ -59,6 +62,20 @@ inline void AnswerValueDialog(const QString& text, bool ok = true, ValueDialogSe
         dialog->Edit()->setText(text);
         ok ? dialog->accept() : dialog->reject();
     });
+}
+
+// Lets the event loop run until doc's run has ended (false if it is still running after timeoutMs).
+// The document may go meanwhile (closed during its run): that ends its run too.
+inline bool WaitForRunEnd(CBrontiumDoc& doc, int timeoutMs = 10000) {
+    QPointer<CBrontiumDoc> alive(&doc);
+    QEventLoop loop;
+    QObject::connect(&doc, &CBrontiumDoc::runningChanged, &loop, [&] {
+        if (!alive->IsRunning()) loop.quit();
+    });
+    QObject::connect(&doc, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (doc.IsRunning()) loop.exec();
+    return !alive || !alive->IsRunning();
 }
 
 // Fills the document's memory with NOPs (0xFF, one byte each), writes a program and resets, so the

@@ -51,11 +51,13 @@ protected:
                     });
     }
 
-    // Starts a run with F5; `during` runs inside the run's event dispatch, once, after `afterMs`.
-    // Returns when the run has ended.
+    // Starts a run of the active document with F5; `during` runs once from the event loop, between two
+    // slices of the run, after `afterMs`. Returns when the run has ended.
     void RunWith(int afterMs, std::function<void()> during) {
+        CBrontiumDoc* doc = app.ActiveDocument();
         QTimer::singleShot(afterMs, Frame(), during);
         Key(Qt::Key_F5);
+        EXPECT_TRUE(WaitForRunEnd(*doc));
     }
 
     QString WriteFile(const QString& name, const QByteArray& text) {
@@ -217,47 +219,78 @@ TEST_F(ApplicationTest, TheRegistersViewRepaintsDuringARun) {
     EXPECT_GE(paintsDuringRun, 3);
 }
 
-TEST_F(ApplicationTest, ClosingTheProgramDuringARunHaltsAndClosesAfterTheRun) {
+TEST_F(ApplicationTest, ClosingTheProgramDuringARunEndsTheRunAndClosesAtOnce) {
     LoadLoop();
-    bool closedAtOnce = true;
-    RunWith(30, [&] { closedAtOnce = Frame()->close(); });
-    EXPECT_FALSE(closedAtOnce);
-    EXPECT_FALSE(M().m_running);
-    EXPECT_EQ(M().TraceEntry(0), "HALT");
+    CBrontiumDoc* second = app.OnFileNew();
+    LoadProgram(*second, 0x0000, {0xF3, 0x00, 0x00});  // 0000  JMP 0x0000
+    Key(Qt::Key_F5);
+    Frame()->MdiArea()->setActiveSubWindow(Frames().first());
+    QPointer<CBrontiumDoc> first(&Doc()), other(second);
+    bool closedAtOnce = false, firstRunning = true, secondRunning = true;
+    std::string firstEntry;
+    RunWith(30, [&] {
+        closedAtOnce = Frame()->close();
+        firstRunning = first->IsRunning();
+        secondRunning = other->IsRunning();
+        firstEntry = first->Machine().TraceEntry(0);
+    });
+    EXPECT_TRUE(closedAtOnce);
+    EXPECT_FALSE(firstRunning);
+    EXPECT_FALSE(secondRunning);
+    EXPECT_EQ(firstEntry, "HALT");
     EXPECT_FALSE(Frame()->isVisible());
-}
-
-TEST_F(ApplicationTest, ClosingAWindowDuringARunHaltsAndClosesItAfterTheRun) {
-    LoadLoop();
-    QPointer<QMdiSubWindow> disassembly = Frames().first();
-    bool closedAtOnce = true;
-    RunWith(30, [&] { closedAtOnce = disassembly->close(); });
-    EXPECT_FALSE(closedAtOnce);
-    EXPECT_EQ(M().TraceEntry(0), "HALT");
+    // The documents go once their frames have; nothing runs or repaints after that.
+    QTest::qWait(50);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(disassembly.isNull());
-    EXPECT_EQ(Frames().size(), 6);
+    QApplication::processEvents();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(other.isNull());
+    EXPECT_EQ(app.StartupDocument(), nullptr);
 }
 
-TEST_F(ApplicationTest, ADocumentWhoseLastWindowClosesDuringItsRunGoesAfterTheRun) {
+TEST_F(ApplicationTest, ClosingWindowsDuringARunLeavesItRunning) {
+    LoadLoop();
+    Key(Qt::Key_F5);
+    QTest::qWait(20);
+    for (QMdiSubWindow* frame : Frames()) {
+        if (qobject_cast<CChildFrameNonClose*>(frame)) continue;
+        EXPECT_TRUE(frame->close()) << frame->windowTitle().toStdString();
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Frames().size(), 2);
+    const long long count = M().m_instructionCount;
+    QTest::qWait(50);
+    EXPECT_TRUE(Doc().IsRunning());
+    EXPECT_GT(M().m_instructionCount, count);
+    Key(Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_FALSE(Doc().IsRunning());
+    EXPECT_EQ(M().TraceEntry(0), "HALT");
+}
+
+TEST_F(ApplicationTest, ADocumentWhoseLastWindowClosesDuringItsRunEndsItAndGoes) {
+    LoadLoop();
     CBrontiumDoc* second = app.OnFileNew();
     QPointer<CBrontiumDoc> alive(second);
     LoadProgram(*second, 0x0000, {0xF3, 0x00, 0x00});  // 0000  JMP 0x0000
     QMdiSubWindow* window = Frame()->MdiArea()->currentSubWindow();
     ASSERT_EQ(dynamic_cast<CBrontiumView*>(window->widget())->GetDocument(), second);
-    bool stillThereDuringRun = false;
-    RunWith(30, [&] {
+    Frame()->MdiArea()->setActiveSubWindow(Frames().first());
+    Key(Qt::Key_F5);  // the start-up document runs too
+    Frame()->MdiArea()->setActiveSubWindow(window);
+    std::string entryAtEnd;
+    QObject::connect(second, &CBrontiumDoc::runningChanged,
+                     [&] { entryAtEnd = second->Machine().TraceEntry(0); });
+    RunWith(0, [&] {
+        QTest::qWait(30);
         window->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-        stillThereDuringRun = !alive.isNull();
     });
-    EXPECT_TRUE(stillThereDuringRun);
-    EXPECT_FALSE(second->Machine().m_running);
+    EXPECT_EQ(entryAtEnd, "HALT");
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
     EXPECT_TRUE(alive.isNull());
     EXPECT_EQ(Frames().size(), 7);
+    EXPECT_TRUE(Doc().IsRunning());
+    Key(Qt::Key_F5, Qt::ShiftModifier);
 }
 
 TEST_F(ApplicationTest, TheWindowMenuOpensViewsOfTheStartupDocument) {

@@ -50,6 +50,7 @@ TEST(ViewsDuringRun, LampsRegistersAndPeripheralsFollowTheRunTraceAndDataWait) {
 
     QTimer::singleShot(200, &doc, [&doc] { doc.OnHalt(); });
     doc.OnRun();
+    ASSERT_TRUE(WaitForRunEnd(doc));
     Settle();
 
     EXPECT_GT(machine.m_instructionCount, 1000);

@@ -1,0 +1,98 @@
+// The document's run in Qt's event loop. OnRun starts a zero-interval timer; each tick runs one slice
+// of the machine's run (until about 10 ms have passed or a repaint is due) and returns to the loop, so
+// Halt, clicks, repaints and other documents' runs happen between slices. A modal dialog suspends the
+// run; when the machine stops, the run's end goes to the views.
+#include <QApplication>
+#include <algorithm>
+
+#include "brontiumdoc.h"
+#include "brontiumview.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Reading the clock costs about as much as a step; a slice reads it once per this many steps.
+constexpr long long kStepsPerClockCheck = 256;
+// Long enough that a pass through the event loop costs well under 1% of the run, short enough for Halt
+// and clicks to feel immediate and for two documents to take turns smoothly.
+constexpr auto kSliceDuration = std::chrono::milliseconds(10);
+// Views that follow every step are repainted this often during a run (about a display frame).
+constexpr auto kRepaintInterval = std::chrono::milliseconds(15);
+// The speed in the status bar is measured over this time.
+constexpr auto kRateInterval = std::chrono::milliseconds(500);
+// While a modal dialog suspends the run, the timer looks this often whether it has gone.
+constexpr int kSuspendedPollMs = 20;
+
+}  // namespace
+
+void CBrontiumDoc::OnRun() {
+    if (!CanRun()) return;
+    // The machine was halted directly, before the timer's next tick noticed: end that run first.
+    FinishRun();
+    m_machine.BeginRun();
+    m_runStatus = CRunStatus{true, false, -1, 0};
+    m_rateInstructions = 0;
+    m_rateSince = m_lastRepaint = Clock::now();
+    m_runTimer.start(0);
+    emit runningChanged();
+    emit runStatusChanged();
+}
+
+void CBrontiumDoc::OnHalt() {
+    if (!CanHalt()) return;
+    m_machine.Halt();
+    FinishRun();
+}
+
+void CBrontiumDoc::OnRunTimer() {
+    if (!m_machine.m_running) {
+        FinishRun();
+        return;
+    }
+    if (QApplication::activeModalWidget()) {
+        m_runTimer.setInterval(kSuspendedPollMs);
+        return;
+    }
+    if (m_runTimer.interval() != 0) m_runTimer.setInterval(0);
+    RunSlice();
+    if (!m_machine.m_running) FinishRun();
+}
+
+void CBrontiumDoc::RunSlice() {
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point end = std::min(start + kSliceDuration, m_lastRepaint + kRepaintInterval);
+    Clock::time_point now;
+    m_inSlice = true;
+    do {
+        // Counted from the machine, not from the steps: a step at a PC without a listing line executes
+        // nothing. Nothing resets the machine inside RunSlice, so the difference is exact.
+        const long long before = m_machine.m_instructionCount;
+        m_machine.RunSlice(*this, kStepsPerClockCheck);
+        m_runStatus.instructions += m_machine.m_instructionCount - before;
+        now = Clock::now();
+    } while (m_machine.m_running && now < end);
+    m_inSlice = false;
+
+    if (now - m_lastRepaint >= kRepaintInterval) {
+        m_lastRepaint = now;
+        FlushRepaints();
+    }
+    if (now - m_rateSince >= kRateInterval) {
+        const double seconds = std::chrono::duration<double>(now - m_rateSince).count();
+        m_runStatus.rate = (m_runStatus.instructions - m_rateInstructions) / seconds;
+        m_rateInstructions = m_runStatus.instructions;
+        m_rateSince = now;
+        emit runStatusChanged();
+    }
+}
+
+void CBrontiumDoc::FinishRun() {
+    if (!m_runTimer.isActive()) return;
+    m_runTimer.stop();
+    m_machine.EndRun(*this);
+    m_runStatus.running = false;
+    m_runStatus.ended = true;
+    emit runningChanged();
+    emit runStatusChanged();
+}

@@ -1,0 +1,195 @@
+// Runs in the event loop: two documents running side by side, Halt of one, what the status bar says,
+// modal dialogs and message boxes that suspend runs, and counts past 32 bits.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTest>
+
+#include "brontium.h"
+#include "brontiumview.h"
+#include "desktop_test_support.h"
+#include "mainfrm.h"
+#include "runstatus.h"
+#include "traceview.h"
+
+namespace {
+
+// The start-up document and a second one, each holding a loop that never stops by itself.
+class RunsTest : public ::testing::Test {
+protected:
+    RunsTest() {
+        EXPECT_TRUE(app.InitInstance());
+        first = app.StartupDocument();
+        second = app.OnFileNew();
+        for (CBrontiumDoc* doc : {first, second})
+            LoadProgram(*doc, 0x0000,
+                        {
+                            0x54,              // 0000  ADDQ R0, #1
+                            0xB8, 0x00, 0xA0,  // 0001  ST.W 0xA000, R0
+                            0xF3, 0x00, 0x00,  // 0004  JMP 0x0000
+                        });
+        Frame()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    }
+    ~RunsTest() override {
+        for (CBrontiumDoc* doc : {first, second}) doc->OnHalt();
+    }
+
+    CMainFrame* Frame() const { return app.MainFrame(); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(Frame(), key, modifiers); }
+    // Makes a window of doc the active one, so that the Debug commands go to doc.
+    void Activate(CBrontiumDoc* doc) {
+        for (QMdiSubWindow* frame : Frame()->MdiArea()->subWindowList()) {
+            auto* view = dynamic_cast<CBrontiumView*>(frame->widget());
+            if (view && view->GetDocument() == doc) {
+                Frame()->MdiArea()->setActiveSubWindow(frame);
+                break;
+            }
+        }
+        ASSERT_EQ(app.ActiveDocument(), doc);
+    }
+    // The start-up document's trace window.
+    CTraceView* TraceView() const {
+        for (QMdiSubWindow* frame : Frame()->MdiArea()->subWindowList())
+            if (auto* view = qobject_cast<CTraceView*>(frame->widget())) return view;
+        return nullptr;
+    }
+    bool Enabled(Command command) const { return app.Action(command)->isEnabled(); }
+    static long long Count(CBrontiumDoc* doc) { return doc->Machine().m_instructionCount; }
+
+    CBrontiumApp app;
+    CBrontiumDoc* first = nullptr;
+    CBrontiumDoc* second = nullptr;
+};
+
+TEST_F(RunsTest, TwoDocumentsRunSideBySideAndHaltOneAtATime) {
+    Activate(first);
+    Key(Qt::Key_F5);
+    Activate(second);
+    Key(Qt::Key_F5);
+    ASSERT_TRUE(first->IsRunning());
+    ASSERT_TRUE(second->IsRunning());
+    const long long firstAtStart = Count(first), secondAtStart = Count(second);
+    QTest::qWait(150);
+    EXPECT_GT(Count(first) - firstAtStart, 10000);
+    EXPECT_GT(Count(second) - secondAtStart, 10000);
+    EXPECT_FALSE(Enabled(Command::Run));
+    EXPECT_TRUE(Enabled(Command::Halt));
+
+    Key(Qt::Key_F5, Qt::ShiftModifier);  // the second, which is active
+    EXPECT_FALSE(second->IsRunning());
+    EXPECT_EQ(second->Machine().TraceEntry(0), "HALT");
+    EXPECT_TRUE(Enabled(Command::Run));
+    EXPECT_FALSE(Enabled(Command::Halt));
+    const long long firstAtHalt = Count(first);
+    QTest::qWait(30);
+    EXPECT_TRUE(first->IsRunning());
+    EXPECT_GT(Count(first), firstAtHalt);
+
+    Key(Qt::Key_F5);  // runs again while the first goes on
+    EXPECT_TRUE(second->IsRunning());
+    Activate(first);
+    EXPECT_FALSE(Enabled(Command::Run));
+    EXPECT_TRUE(Enabled(Command::Halt));
+    Key(Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_FALSE(first->IsRunning());
+    EXPECT_TRUE(second->IsRunning());
+}
+
+TEST_F(RunsTest, TheStatusBarShowsTheSpeedOfTheActiveDocumentsRunThenItsInstructions) {
+    Activate(first);
+    EXPECT_EQ(Frame()->RunStatusText(), "");
+    first->Machine().m_instructionCount = 5'000'000'000LL;  // the count before the run does not matter
+    Key(Qt::Key_F5);
+    EXPECT_EQ(Frame()->RunStatusText(), "Running");
+    QTest::qWait(700);
+    const QString running = Frame()->RunStatusText();
+    EXPECT_TRUE(running.startsWith("Running: ") && running.endsWith(" instructions/s"))
+        << running.toStdString();
+    EXPECT_EQ(Frame()->MessageText(), "Ready");
+
+    Activate(second);
+    EXPECT_EQ(Frame()->RunStatusText(), "");
+    Activate(first);
+    Key(Qt::Key_F5, Qt::ShiftModifier);
+    const long long executed = Count(first) - 5'000'000'000LL;
+    EXPECT_EQ(
+        Frame()->RunStatusText(),
+        QStringLiteral("Stopped after %1 instructions").arg(QLocale(QLocale::English).toString(executed)));
+    EXPECT_EQ(Frame()->MessageText(), "Ready");
+}
+
+TEST(RunStatusText, SaysWhatTheRunDoesInShortWords) {
+    const struct {
+        CRunStatus status;
+        const char* text;
+    } cases[] = {
+        {{false, false, -1, 0}, ""},
+        {{true, false, -1, 0}, "Running"},
+        {{true, false, 12345678.4, 99}, "Running: 12,345,678 instructions/s"},
+        {{false, true, 12345678.4, 1}, "Stopped after 1 instruction"},
+        {{false, true, -1, 5'000'000'000LL}, "Stopped after 5,000,000,000 instructions"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RunStatusText(c.status), c.text);
+}
+
+TEST_F(RunsTest, AModalDialogSuspendsEveryRunUntilItCloses) {
+    Activate(first);
+    Key(Qt::Key_F5);
+    Activate(second);
+    Key(Qt::Key_F5);
+    long long firstInDialog = -1, secondInDialog = -1;
+    AnswerDialog([&](QWidget* dialog) {
+        const long long firstAtOpen = Count(first), secondAtOpen = Count(second);
+        QTest::qWait(50);
+        firstInDialog = Count(first) - firstAtOpen;
+        secondInDialog = Count(second) - secondAtOpen;
+        dialog->close();
+    });
+    app.Action(Command::About)->trigger();
+    EXPECT_EQ(firstInDialog, 0);
+    EXPECT_EQ(secondInDialog, 0);
+    const long long firstAfter = Count(first), secondAfter = Count(second);
+    QTest::qWait(50);
+    EXPECT_GT(Count(first), firstAfter);
+    EXPECT_GT(Count(second), secondAfter);
+}
+
+TEST_F(RunsTest, TheViolationMessageOfARunShowsOnceTheRunHasEndedAndTheViewsCaughtUp) {
+    LoadProgram(*first, 0x0000, {0xB8, 0x00, 0x90});  // 0000  ST.W 0x9000, R0
+    CTraceView* trace = TraceView();
+    ASSERT_NE(trace, nullptr);
+    QString text, title, traceTop;
+    bool runningWhileShown = true;
+    AnswerDialog([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        title = box->windowTitle();
+        runningWhileShown = first->IsRunning();
+        traceTop = trace->LineText(0);
+        box->button(QMessageBox::Ok)->click();
+    });
+    Activate(first);
+    Key(Qt::Key_F5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }, 5000));
+    EXPECT_EQ(text, "Breaking on memory access violation.");
+    EXPECT_EQ(title, "Brontium");
+    EXPECT_FALSE(runningWhileShown);
+    EXPECT_EQ(traceTop, "Access violation : Wr @ 0x9001");
+}
+
+TEST_F(RunsTest, TraceNumbersPast32BitsKeepTheirShape) {
+    Activate(first);
+    first->Machine().m_instructionCount = 0x1'2345'6789LL;
+    Key(Qt::Key_F10);
+    CTraceView* trace = TraceView();
+    ASSERT_NE(trace, nullptr);
+    EXPECT_TRUE(trace->LineText(0).startsWith(" 4886718345: 0000 : 54")) << trace->LineText(0).toStdString();
+}
+
+}  // namespace
