@@ -1,9 +1,9 @@
 // Runs of a tight loop in the desktop program (offscreen platform, all start-up windows open) against
 // the same loop run headless: one document alone, then two documents running at once, and how long
-// Shift+F5 takes to end a run. Prints medians of several runs; the one-document run must reach at
-// least half the headless rate while the registers view repaints, two documents together at least 60%
-// with neither below 25%. Rates are taken over the process's CPU time, so that other programs on a busy
-// machine do not skew the comparison; the halt delay is wall-clock time.
+// Shift+F5 takes to end a run. Prints medians of several runs. Goals: one document at least half the
+// headless rate while the registers view repaints, Shift+F5 ends its run within 100 ms, two documents
+// together at least 60% with neither below 25%. Rates are taken over the process's CPU time, so that other
+// programs on a busy machine do not skew the comparison; the halt delay is wall-clock time.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -177,6 +177,7 @@ int main(int argc, char* argv[]) {
                 *std::max_element(latencies.begin(), latencies.end()));
     std::printf("two documents at once:     %.0f%% + %.0f%% of headless = %.0f%% (medians of %d)\n",
                 100 * first, 100 * other, 100 * both, kRepetitions);
-    const bool fast = ratio >= 0.5 && both >= 0.6 && first >= 0.25 && other >= 0.25;
+    const bool fast =
+        ratio >= 0.5 && Median(latencies) < 100 && both >= 0.6 && first >= 0.25 && other >= 0.25;
     return fast ? 0 : 1;
 }
