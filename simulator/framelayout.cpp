@@ -12,8 +12,10 @@ int CascadeStep(const QMdiSubWindow& frame) {
     return frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame) + 4;
 }
 
+// The room inside the area's frame. Read from the area itself: the viewport has no size of its own
+// until the main window first shows, and the first frame is placed before that.
 QSize AreaSize(const QMdiArea& area) {
-    return area.viewport()->size();
+    return area.contentsRect().size();
 }
 
 }  // namespace

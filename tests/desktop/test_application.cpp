@@ -79,6 +79,10 @@ TEST_F(ApplicationTest, StartsWithSevenWindowsAndTheDisassemblyOnTopAt150) {
                                      "External RAM data", "Internal RAM data", "Trace Log"}));
     QMdiSubWindow* disassembly = Frames().first();
     EXPECT_EQ(disassembly->pos(), QPoint(150, 150));
+    // Sized like every start-up frame although it was made before the main window first showed.
+    const QSize room = Frame()->MdiArea()->size();
+    EXPECT_GE(disassembly->width(), room.width() / 2);
+    EXPECT_GE(disassembly->height(), room.height() / 2);
     EXPECT_EQ(Frame()->MdiArea()->subWindowList(QMdiArea::StackingOrder).last(), disassembly);
     EXPECT_EQ(Frame()->MdiArea()->currentSubWindow(), disassembly);
     for (QMdiSubWindow* frame : Frames())
