@@ -3,7 +3,9 @@
 #include <cctype>
 #include <limits>
 
+#include "cli_address.h"
 #include "emu_core.h"
+#include "program_file.h"
 
 namespace {
 
@@ -79,10 +81,7 @@ constexpr clOptionRule kOptionRules[] = {
      }},
     {"--break", true, std::nullopt,
      [](std::string_view value, clExecOptions& options) -> std::string {
-         uint16_t address = 0;
-         std::string error = ParseWordOption("--break", value, address);
-         if (error.empty()) options.m_breakpoints.push_back(address);
-         return error;
+         return ParseAddressOption("--break", value, options, &clExecOptions::m_breakpoints);
      }},
     {"--set", true, std::nullopt, ParseSetting},
     {"--vector-base", true, std::nullopt,
@@ -185,6 +184,11 @@ std::string ParseExecOptions(const clCliArgs& args, ExecMode mode, clExecOptions
         if (!error.empty()) return error;
     }
     if (!haveProgram) return "no program file given";
+    // Addresses given before the program's name, when that is a HEX file, are read now.
+    if (!IsAssemblySource(options.m_program)) {
+        std::string error = ResolvePendingAddresses(options, nullptr);
+        if (!error.empty()) return error;
+    }
     if (mode == ExecMode::kStep && !options.m_count) return "step needs --count N";
     return {};
 }

@@ -2,7 +2,8 @@
 //
 // ParseExecOptions fills a clExecOptions from the arguments after the command name and returns an empty
 // string, or the reason why the arguments are wrong. Values and addresses are hexadecimal words, with
-// or without "0x", in either case (ParseHexWord); counts are decimal (ParseCount).
+// or without "0x", in either case (ParseHexWord); counts are decimal (ParseCount). Addresses may also
+// be names of a program assembled from a source (cli_address.h).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,15 @@ struct clRegisterSetting {
     uint16_t m_value;
 };
 
+struct clExecOptions;
+
+// An address option whose text waits for the program's names (cli_address.h).
+struct clPendingAddress {
+    std::string m_option;
+    std::string m_text;
+    std::vector<uint16_t> clExecOptions::*m_into;
+};
+
 struct clExecOptions {
     std::string m_program;
     // step: the number of steps; not set when --count is missing.
@@ -27,6 +37,8 @@ struct clExecOptions {
     // run: halt after this many steps; 0 for no limit.
     long long m_maxSteps = 0;
     std::vector<uint16_t> m_breakpoints;
+    // Address options of a source program, resolved once it is assembled.
+    std::vector<clPendingAddress> m_pendingAddresses;
     std::vector<clRegisterSetting> m_settings;
     uint16_t m_vectorBase = 0x0000;
     bool m_breakOnLowInvalid = true;

@@ -1,22 +1,47 @@
 #include "cli_program.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <istream>
+#include <iterator>
 
 #include "cl_simulator.h"
 #include "cli_input_file.h"
 #include "hex_loader.h"
+#include "program_file.h"
+
+namespace {
+
+bool LoadHex(const std::string& path, clSimulator& sim, clHost& host) {
+    clInputFile file;
+    if (!file.Open(path)) {
+        host.ShowMessage(kHexCouldNotOpen);
+        return false;
+    }
+    std::istream in(&file);
+    return LoadIntelHex(in, sim, host);
+}
+
+bool LoadSource(const std::string& path, clSimulator& sim, clHost& host) {
+    std::string text;
+    if (!ReadSourceFile(path, text)) {
+        std::fprintf(stderr, "%s: cannot read the file: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    const std::vector<clAsmError> errors = LoadAssembledSource(text, path, sim, host);
+    for (const clAsmError& error : errors) std::fprintf(stderr, "%s\n", FormatAsmError(path, error).c_str());
+    return errors.empty();
+}
+
+}  // namespace
 
 std::unique_ptr<clSimulator> LoadProgram(const std::string& path, uint16_t vectorBase, clHost& host) {
     auto sim = std::make_unique<clSimulator>();
     sim->m_registers[REG_VBASE] = vectorBase;
     sim->RandomiseMemory();
     sim->Reset(host);
-    clInputFile file;
-    if (!file.Open(path)) {
-        host.ShowMessage(kHexCouldNotOpen);
-        return nullptr;
-    }
-    std::istream in(&file);
-    if (!LoadIntelHex(in, *sim, host)) return nullptr;
+    const bool loaded = IsAssemblySource(path) ? LoadSource(path, *sim, host) : LoadHex(path, *sim, host);
+    if (!loaded) return nullptr;
     return sim;
 }

@@ -23,7 +23,15 @@ constexpr const char* kOptions =
     "Exit status: 0 after executing; 1 when the program could not be loaded to its end record (nothing\n"
     "is executed then), a file could not be written or standard output could not be written; 2 for a\n"
     "wrong command line; 130 when Ctrl+C stopped run or step: during the load nothing is executed, during\n"
-    "the execution the last line is still printed.\n";
+    "the execution the last line is still printed.\n"
+    "\n"
+    "Option of listing:\n"
+    "  --symbols            add a column of labels: those that name the line, and -> the one of the\n"
+    "                       target of a branch, jump or call\n"
+    "\n"
+    "PROGRAM.hex may also be an assembly source, PROGRAM.s or PROGRAM.asm: it is assembled in memory and\n"
+    "loaded as its HEX file would be. Its errors are printed as FILE:LINE:COLUMN: message (status 1).\n"
+    "An address may then also be a name of the program, with an offset as in the source: loop, table+4.\n";
 
 }  // namespace
 

@@ -13,27 +13,10 @@
 #include "cli_output.h"
 #include "cli_usage.h"
 #include "intel_hex_writer.h"
+#include "program_file.h"
 #include "safe_file_write.h"
 
 namespace {
-
-// Far more than any program for 64 KiB needs; it keeps an endless input (a device) from filling memory.
-constexpr size_t kLargestSource = size_t{16} << 20;
-
-// Reads the file; on failure returns false with errno set.
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    char buffer[65536];
-    size_t n;
-    while (text.size() <= kLargestSource && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, n);
-    const bool readError = std::ferror(file);
-    const int error = errno;
-    std::fclose(file);
-    errno = text.size() > kLargestSource ? EFBIG : error;
-    return !readError && text.size() <= kLargestSource;
-}
 
 bool SameFile(const std::string& a, const std::string& b) {
     std::error_code error;
@@ -61,7 +44,7 @@ int CommandAsm(const clCliArgs& args) {
     if (output.empty()) output = std::filesystem::path(source).replace_extension(".hex").string();
 
     std::string text;
-    if (!ReadWholeFile(source, text)) {
+    if (!ReadSourceFile(source, text)) {
         std::fprintf(stderr, "%s: cannot read the file: %s\n", source.c_str(), std::strerror(errno));
         return kExitFailed;
     }

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "cl_simulator.h"
+#include "cli_address.h"
 #include "cli_command.h"
 #include "cli_final_state.h"
 #include "cli_host.h"
@@ -62,6 +63,8 @@ int Execute(const clCliArgs& args, ExecMode mode) {
     clCliHost host;
     const auto sim = LoadProgram(options.m_program, options.m_vectorBase, host);
     if (!sim) return InterruptRequested() ? kExitInterrupted : kExitFailed;
+    const std::string unresolved = ResolvePendingAddresses(options, &sim->m_symbols);
+    if (!unresolved.empty()) return UsageError(unresolved);
     ApplyOptions(options, *sim);
 
     host.Watch(*sim, options.m_trace);
@@ -80,12 +83,12 @@ int Execute(const clCliArgs& args, ExecMode mode) {
 
 }  // namespace
 
-// run PROGRAM.hex [options]: the Run command until the machine stops.
+// run PROGRAM [options]: the Run command until the machine stops.
 int CommandRun(const clCliArgs& args) {
     return Execute(args, ExecMode::kRun);
 }
 
-// step PROGRAM.hex --count N [options]: the Step command N times.
+// step PROGRAM --count N [options]: the Step command N times.
 int CommandStep(const clCliArgs& args) {
     return Execute(args, ExecMode::kStep);
 }

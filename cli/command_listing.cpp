@@ -4,17 +4,26 @@
 #include "cli_output.h"
 #include "cli_program.h"
 #include "cli_usage.h"
+#include "listing_symbols.h"
 
-// listing PROGRAM.hex: the text of every listing line, one per line.
+// listing PROGRAM [--symbols]: the text of every listing line, one per line; with --symbols and a
+// program assembled from a source, followed by the label column.
 int CommandListing(const clCliArgs& args) {
-    if (args.empty()) return UsageError("listing needs a program file");
-    if (args.size() > 1) return UsageError("unexpected argument '" + args[1] + "'");
-    if (args[0].size() > 1 && args[0][0] == '-') return UsageError("unknown option '" + args[0] + "'");
+    // --symbols may stand anywhere; the other arguments are checked as they always were.
+    clCliArgs rest;
+    for (const std::string& arg : args)
+        if (arg != "--symbols") rest.push_back(arg);
+    const bool symbols = rest.size() != args.size();
+    if (rest.empty()) return UsageError("listing needs a program file");
+    if (rest.size() > 1) return UsageError("unexpected argument '" + rest[1] + "'");
+    if (rest[0].size() > 1 && rest[0][0] == '-') return UsageError("unknown option '" + rest[0] + "'");
+    const std::string& program = rest[0];
     clCliHost host;
-    const auto sim = LoadProgram(args[0], 0x0000, host);
+    const auto sim = LoadProgram(program, 0x0000, host);
     if (!sim) return kExitFailed;
     for (int j = 0; j < sim->m_nListingLines; ++j) {
-        if (!WriteOut(sim->m_pListing[j].Text()) || !WriteOut("\n")) break;
+        const std::string text = symbols ? ListingLineWithSymbols(*sim, j) : sim->m_pListing[j].Text();
+        if (!WriteOut(text) || !WriteOut("\n")) break;
     }
     return kExitOk;
 }

@@ -18,6 +18,7 @@ public:
     void Disassemble(char* buffer, int size) const override;
     void Emulate(clRegisterFile& regs, clMemAccess& bus) override;
     int NumCycles() const override { return 4; }
+    uint16_t Destination() const { return m_destination; }
 
 private:
     uint16_t m_destination;
@@ -92,6 +93,8 @@ public:
     // Cycles of the most recent execution; the not-taken count before the first.
     int NumCycles() const override { return m_taken ? 3 : 2; }
     virtual bool ConditionMet(const clRegisterFile& regs) const = 0;
+    // Where the branch goes when it is taken.
+    uint16_t Target() const { return m_target; }
 
 protected:
     int16_t m_displacement;

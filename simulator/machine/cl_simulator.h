@@ -15,6 +15,7 @@
 #include "cl_trace.h"
 #include "emu_core.h"
 #include "emu_mem_access.h"
+#include "program_symbols.h"
 
 // One line of the program listing.
 struct clListingLine {
@@ -114,6 +115,8 @@ public:
     // Entries appended since construction, never reset: a reader that remembers it knows how many
     // entries are new.
     long long m_traceTotal = 0;
+    // Names and source lines of the program loaded from a source; empty after a HEX load.
+    clProgramSymbols m_symbols;
 
 private:
     clTraceRecord& NewTraceRecord();

@@ -95,7 +95,9 @@ RecordResult LoadRecord(std::string_view line, clSimulator& sim, clHost& host) {
         case kRecordData:
             return LoadDataRecord(text, sim, host);
         case kRecordEnd:
-            // The end record's count, address, data and checksum are not examined.
+            // The end record's count, address, data and checksum are not examined. A HEX file names
+            // nothing, so the names of an earlier source go with the old program.
+            sim.m_symbols.Clear();
             sim.Reset(host);
             return RecordResult::kEnd;
         default:

@@ -48,6 +48,7 @@ struct clSymbol {
     long long m_value = 0;
     clAsmExpr m_expr;  // for .equ
     int m_line = 0;
+    bool m_isLabel = false;
 };
 
 std::string Upper(std::string text) {
@@ -204,6 +205,7 @@ private:
             clSymbol sym;
             sym.m_state = clSymbol::State::Done;
             sym.m_value = m_location;
+            sym.m_isLabel = true;
             Define(tokens[i].m_text, line, tokens[i].m_column, std::move(sym));
         }
     }
@@ -411,9 +413,15 @@ private:
             return a.m_line != b.m_line ? a.m_line < b.m_line : a.m_column < b.m_column;
         });
         result.m_errors = std::move(m_errors);
-        for (const auto& [name, sym] : m_symbols)
-            if (sym.m_state == clSymbol::State::Done) result.m_symbols[name] = sym.m_value;
+        for (const auto& [name, sym] : m_symbols) {
+            if (sym.m_state != clSymbol::State::Done) continue;
+            result.m_symbols[name] = sym.m_value;
+            // A label after a statement that ends at 0xFFFF names no address.
+            if (sym.m_isLabel && sym.m_value <= 0xFFFF) result.m_labels[name] = static_cast<uint16_t>(sym.m_value);
+        }
         if (!result.m_errors.empty()) return result;
+        for (const clStatement& s : m_statements)
+            if (s.m_size > 0) result.m_lines.push_back({s.m_address, s.m_size, s.m_line});
         for (size_t i = 0; i < m_placed.size(); ++i) {
             if (i == 0 || m_placed[i - 1].m_address + 1 != m_placed[i].m_address)
                 result.m_chunks.push_back({static_cast<uint16_t>(m_placed[i].m_address), {}});

@@ -4,7 +4,8 @@
 // text (any case, any blanks), plus labels, ';' comments, .org/.byte/.word/.ascii/.equ, and listing
 // lines (" 0200 : E6 FE    | BNE     0x0200") whose address places the instruction. When Errors is
 // empty, Chunks holds the bytes as runs of consecutive addresses in address order; hand them to
-// WriteIntelHex (intel_hex_writer.h) for a file.
+// WriteIntelHex (intel_hex_writer.h) for a file. Labels and Lines tell a debugger which name and which
+// source line belong to an address.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,13 @@ struct clAsmError {
     std::string m_message;
 };
 
+// The bytes of one statement: where they went and the source line that made them.
+struct clAsmLine {
+    uint16_t m_address = 0;
+    int m_size = 0;
+    int m_line = 0;
+};
+
 // Bytes at consecutive addresses starting at m_address.
 struct clAsmChunk {
     uint16_t m_address = 0;
@@ -30,6 +38,10 @@ struct clAsmResult {
     std::vector<clAsmChunk> m_chunks;
     // Every label and .equ name with its value, for tools and tests.
     std::map<std::string, long long> m_symbols;
+    // The names of m_symbols that are labels (the address of a statement), not .equ values.
+    std::map<std::string, uint16_t> m_labels;
+    // One entry per statement that placed bytes, in source order.
+    std::vector<clAsmLine> m_lines;
     std::vector<clAsmError> m_errors;
 
     bool Ok() const { return m_errors.empty(); }

@@ -1,0 +1,45 @@
+#include "listing_symbols.h"
+
+#include "cl_simulator.h"
+#include "emu_change_pc.h"
+
+namespace {
+
+// Where the instruction goes when it is known from the instruction alone (not through R0).
+bool StaticTarget(const clDecode* instruction, const clRegisterFile& regs, uint16_t& target) {
+    if (const auto* jump = dynamic_cast<const clDecodeJMP_ABS*>(instruction)) {
+        target = jump->Destination();
+    } else if (const auto* call = dynamic_cast<const clDecodeJSR_ABS*>(instruction)) {
+        target = call->TargetAddress(regs);
+    } else if (const auto* branch = dynamic_cast<const clDecodeBranch*>(instruction)) {
+        target = branch->Target();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ListingSymbols(const clSimulator& sim, int line) {
+    const clProgramSymbols& symbols = sim.m_symbols;
+    if (symbols.Empty() || line < 0 || line >= sim.m_nListingLines) return {};
+    const clListingLine& listing = sim.m_pListing[line];
+    std::string column;
+    for (const std::string& name : symbols.LabelsAt(static_cast<uint16_t>(listing.m_address)))
+        column += (column.empty() ? "" : " ") + name + ":";
+    uint16_t target = 0;
+    if (StaticTarget(listing.m_pDecode, sim.m_registers, target)) {
+        const std::string name = symbols.Describe(target);
+        if (!name.empty()) column += (column.empty() ? "-> " : "  -> ") + name;
+    }
+    return column;
+}
+
+std::string ListingLineWithSymbols(const clSimulator& sim, int line) {
+    std::string text = sim.m_pListing[line].Text();
+    const std::string column = ListingSymbols(sim, line);
+    if (column.empty()) return text;
+    if (text.size() < kListingSymbolColumn) text.resize(kListingSymbolColumn, ' ');
+    return text + column;
+}
