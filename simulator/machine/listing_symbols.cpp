@@ -28,8 +28,10 @@ std::string ListingSymbols(const clSimulator& sim, int line) {
     std::string column;
     for (const std::string& name : symbols.LabelsAt(static_cast<uint16_t>(listing.m_address)))
         column += (column.empty() ? "" : " ") + name + ":";
+    // Only the program's own instructions: the random bytes around it decode to jumps too.
     uint16_t target = 0;
-    if (StaticTarget(listing.m_pDecode, sim.m_registers, target)) {
+    if (symbols.LineOf(static_cast<uint16_t>(listing.m_address)) != 0 &&
+        StaticTarget(listing.m_pDecode, sim.m_registers, target)) {
         const std::string name = symbols.Describe(target);
         if (!name.empty()) column += (column.empty() ? "-> " : "  -> ") + name;
     }
