@@ -263,9 +263,8 @@ TEST_F(ApplicationTest, ClosingWindowsDuringARunLeavesItRunning) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Frames().size(), 2);
     const long long count = M().m_instructionCount;
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return M().m_instructionCount > count; }, 10000));
     EXPECT_TRUE(Doc().IsRunning());
-    EXPECT_GT(M().m_instructionCount, count);
     Key(Qt::Key_F5, Qt::ShiftModifier);
     EXPECT_FALSE(Doc().IsRunning());
     EXPECT_EQ(M().TraceEntry(0), "HALT");

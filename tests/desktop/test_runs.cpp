@@ -74,9 +74,9 @@ TEST_F(RunsTest, TwoDocumentsRunSideBySideAndHaltOneAtATime) {
     ASSERT_TRUE(first->IsRunning());
     ASSERT_TRUE(second->IsRunning());
     const long long firstAtStart = Count(first), secondAtStart = Count(second);
-    QTest::qWait(150);
-    EXPECT_GT(Count(first) - firstAtStart, 10000);
-    EXPECT_GT(Count(second) - secondAtStart, 10000);
+    // Waits for progress rather than a fixed time: on a busy machine a run may get little of it.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Count(first) - firstAtStart > 10000 && Count(second) - secondAtStart > 10000; }, 10000));
     EXPECT_FALSE(Enabled(Command::Run));
     EXPECT_TRUE(Enabled(Command::Halt));
 
@@ -86,9 +86,8 @@ TEST_F(RunsTest, TwoDocumentsRunSideBySideAndHaltOneAtATime) {
     EXPECT_TRUE(Enabled(Command::Run));
     EXPECT_FALSE(Enabled(Command::Halt));
     const long long firstAtHalt = Count(first);
-    QTest::qWait(30);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Count(first) > firstAtHalt; }, 10000));
     EXPECT_TRUE(first->IsRunning());
-    EXPECT_GT(Count(first), firstAtHalt);
 
     Key(Qt::Key_F5);  // runs again while the first goes on
     EXPECT_TRUE(second->IsRunning());
@@ -106,7 +105,7 @@ TEST_F(RunsTest, TheStatusBarShowsTheSpeedOfTheActiveDocumentsRunThenItsInstruct
     first->Machine().m_instructionCount = 5'000'000'000LL;  // the count before the run does not matter
     Key(Qt::Key_F5);
     EXPECT_EQ(Frame()->RunStatusText(), "Running");
-    QTest::qWait(700);
+    QTest::qWaitFor([&] { return Frame()->RunStatusText() != "Running"; }, 10000);
     const QString running = Frame()->RunStatusText();
     EXPECT_TRUE(running.startsWith("Running: ") && running.endsWith(" instructions/s"))
         << running.toStdString();
@@ -154,9 +153,8 @@ TEST_F(RunsTest, AModalDialogSuspendsEveryRunUntilItCloses) {
     EXPECT_EQ(firstInDialog, 0);
     EXPECT_EQ(secondInDialog, 0);
     const long long firstAfter = Count(first), secondAfter = Count(second);
-    QTest::qWait(50);
-    EXPECT_GT(Count(first), firstAfter);
-    EXPECT_GT(Count(second), secondAfter);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Count(first) > firstAfter && Count(second) > secondAfter; }, 10000));
 }
 
 TEST_F(RunsTest, TheViolationMessageOfARunShowsOnceTheRunHasEndedAndTheViewsCaughtUp) {
