@@ -1,51 +1,57 @@
 #include "aboutdlg.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
 #include "appicon.h"
+#include "dialogunits.h"
 
 const char* const CAboutDlg::kWebAddress = "https://brontium.example.org/";
 
 namespace {
 
-// Dialog units of the original layout to pixels (an 8-point dialog font: 6 x 13 pixel base units).
-QRect FromDialogUnits(int x, int y, int w, int h) {
-    return QRect(x * 6 / 4, y * 13 / 8, w * 6 / 4, h * 13 / 8);
+QLabel* Text(const char* text, Qt::Alignment align, QWidget* parent) {
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setAlignment(align | Qt::AlignVCenter);
+    return label;
 }
-
-// The box's texts: text, place and alignment.
-struct AboutText {
-    const char* text;
-    int x, y, w, h;
-    Qt::Alignment align;
-};
 
 }  // namespace
 
+// Laid out as the original box (icon top left, the name centred beside it, two lines of text and the
+// web address under it, OK centred at the bottom) by a layout, so every text gets the room its font
+// needs; the box is never smaller than the original's 235 x 121 units.
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Brontium"));
-    setFixedSize(FromDialogUnits(0, 0, 235, 121).size());
+    auto x = [this](int units) { return DialogUnitsX(*this, units); };
+    auto y = [this](int units) { return DialogUnitsY(*this, units); };
 
     auto* icon = new QLabel(this);
-    const QRect iconRect = FromDialogUnits(7, 7, 20, 20);
-    icon->setGeometry(iconRect);
-    icon->setPixmap(BrontiumIcon().pixmap(32, 32));
-
-    const AboutText texts[] = {
-        {"Brontium Simulator : May 2016", 58, 15, 149, 8, Qt::AlignHCenter},
-        {"This is a simulator environment for the Brontium.", 26, 35, 192, 12, Qt::AlignLeft},
-        {"A description may be found at:", 26, 46, 161, 8, Qt::AlignLeft},
-        {kWebAddress, 44, 63, 146, 8, Qt::AlignHCenter},
-    };
-    for (const AboutText& t : texts) {
-        auto* label = new QLabel(QString::fromLatin1(t.text), this);
-        label->setGeometry(FromDialogUnits(t.x, t.y, t.w, t.h));
-        label->setAlignment(t.align | Qt::AlignTop);
-    }
+    const QSize iconSize(x(20), y(20));
+    icon->setFixedSize(iconSize);
+    icon->setPixmap(BrontiumIcon().pixmap(iconSize, devicePixelRatioF()));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setGeometry(FromDialogUnits(92, 89, 50, 16));
+    ok->setMinimumSize(x(50), y(16));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    grid->setContentsMargins(x(7), y(7), x(7), y(7));
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(0);
+    grid->addWidget(icon, 0, 0, 2, 1, Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(Text("Brontium Simulator : May 2016", Qt::AlignHCenter, this), 1, 1);
+    grid->setRowMinimumHeight(0, y(8));
+    grid->setRowMinimumHeight(2, y(12));
+    grid->addWidget(Text("This is a simulator environment for the Brontium.", Qt::AlignLeft, this), 3, 1);
+    grid->addWidget(Text("A description may be found at:", Qt::AlignLeft, this), 4, 1);
+    grid->setRowMinimumHeight(5, y(8));
+    grid->addWidget(Text(kWebAddress, Qt::AlignHCenter, this), 6, 1);
+    grid->setRowMinimumHeight(7, y(18));
+    grid->addWidget(ok, 8, 0, 1, 2, Qt::AlignHCenter);
+    // The original's width, left of the text column taken by the icon.
+    grid->setColumnMinimumWidth(1, x(235 - 2 * 7 - 20));
 }

@@ -1,15 +1,13 @@
 #include "registervalue.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+#include "dialogunits.h"
 
-// Dialog units of the original layout to pixels (an 8-point dialog font: 6 x 13 pixel base units).
-QRect FromDialogUnits(int x, int y, int w, int h) {
-    return QRect(x * 6 / 4, y * 13 / 8, w * 6 / 4, h * 13 / 8);
-}
+namespace {
 
 int HexDigit(QChar c) {
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) return c.unicode() - '0';
@@ -20,19 +18,44 @@ int HexDigit(QChar c) {
 
 }  // namespace
 
+// Laid out as the original dialog (the label left of the edit box, OK and Cancel side by side below)
+// by a layout that follows the label's text, so a longer label such as "Address" is never clipped; the
+// dialog is never smaller than the original's 186 x 95 units.
 CRegisterValue::CRegisterValue(QWidget* parent) : QDialog(parent) {
-    setFixedSize(FromDialogUnits(0, 0, 186, 95).size());
+    auto x = [this](int units) { return DialogUnitsX(*this, units); };
+    auto y = [this](int units) { return DialogUnitsY(*this, units); };
     m_labelText = new QLabel(this);
-    m_labelText->setGeometry(FromDialogUnits(35, 22, 31, 8));
+    m_labelText->setMinimumWidth(x(31));
     m_edit = new QLineEdit(this);
-    m_edit->setGeometry(FromDialogUnits(71, 19, 40, 14));
+    m_edit->setMinimumSize(x(40), y(14));
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setGeometry(FromDialogUnits(38, 64, 50, 16));
+    ok->setMinimumSize(x(50), y(16));
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setGeometry(FromDialogUnits(103, 64, 50, 16));
+    cancel->setMinimumSize(x(50), y(16));
     connect(ok, &QPushButton::clicked, this, &CRegisterValue::accept);
     connect(cancel, &QPushButton::clicked, this, &CRegisterValue::reject);
+
+    auto* value = new QHBoxLayout;
+    value->addStretch();
+    value->addWidget(m_labelText);
+    value->addSpacing(x(5));
+    value->addWidget(m_edit);
+    value->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addSpacing(x(15));
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setContentsMargins(x(7), y(19), x(7), y(15));
+    layout->setSpacing(0);
+    layout->addStrut(x(186));
+    layout->addLayout(value);
+    layout->addSpacing(y(31));
+    layout->addLayout(buttons);
 }
 
 int CRegisterValue::exec() {
