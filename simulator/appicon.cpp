@@ -1,7 +1,9 @@
 #include "appicon.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -113,8 +115,38 @@ QString BrontiumIconSvg() {
     return svg + QStringLiteral("</svg>\n");
 }
 
+namespace {
+
+// Draws the chip afresh at whatever size is asked for, in device pixels, so that title bars, task bars
+// and high-density screens get a sharp icon rather than a scaled bitmap. It lists no sizes of its own,
+// which tells the platform the icon is scalable.
+class ChipIconEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, scaledPixmap(rect.size() * ratio, mode, state, ratio));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    // size is in device pixels; scale is the device pixel ratio.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override {
+        QPixmap pixmap =
+            QPixmap::fromImage(BrontiumIconImage(std::max(1, std::min(size.width(), size.height()))));
+        pixmap.setDevicePixelRatio(scale);
+        return pixmap;
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        return QSize(side, side);
+    }
+    QIconEngine* clone() const override { return new ChipIconEngine; }
+    QString key() const override { return QStringLiteral("BrontiumChip"); }
+    bool isNull() override { return false; }
+};
+
+}  // namespace
+
 QIcon BrontiumIcon() {
-    QIcon icon;
-    for (int size : {16, 32, 48}) icon.addPixmap(QPixmap::fromImage(BrontiumIconImage(size)));
-    return icon;
+    return QIcon(new ChipIconEngine);
 }

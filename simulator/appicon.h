@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 
+// Drawn at every size and device pixel ratio it is asked for.
 QIcon BrontiumIcon();
 QImage BrontiumIconImage(int size);
 QString BrontiumIconSvg();
