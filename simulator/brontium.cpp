@@ -43,13 +43,12 @@ const char* const kRecentGroup = "Recent File List";
 // Where the start-up layout puts the disassembly window.
 constexpr QPoint kDisassemblyAt(150, 150);
 
-struct DataRange {
-    const char* title;
-    int base;
-    int size;
-};
 constexpr DataRange kExternalRam = {"External RAM data", 0x0000, 0x8000};
 constexpr DataRange kInternalRam = {"Internal RAM data", 0xA000, 256};
+
+// The start-up windows' names in the workspace settings, in the order of the start-up layout.
+const char* const kStartupWindowKeys[] = {"Disassembly", "RamLeds",     "Registers", "Peripherals",
+                                          "ExternalRam", "InternalRam", "Trace"};
 
 std::string LocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -89,15 +88,17 @@ bool CBrontiumApp::InitInstance() {
     QApplication::setWindowIcon(BrontiumIcon());
     m_mainFrame = std::make_unique<CMainFrame>();
     m_mainFrame->SetEndRunsForClose([this] { EndRuns(); });
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!RestoreMainWindow(*m_mainFrame) && screen) {
         const QRect room = screen->availableGeometry();
         m_mainFrame->resize(std::min(1400, room.width() * 9 / 10), std::min(950, room.height() * 9 / 10));
     }
-    // The frame is shown only after the start-up document exists; laying it out now gives the MDI area
-    // its size, which places and sizes the first child frame.
-    m_mainFrame->layout()->activate();
     CreateActions();
     BuildMenus();
+    ShowMenusFor(true);
+    // The frame is shown only after the start-up document exists; laying it out now, with the menus of
+    // a document, gives the MDI area its size, which places and sizes the first child frame.
+    m_mainFrame->layout()->activate();
     connect(m_mainFrame->MdiArea(), &QMdiArea::subWindowActivated, this, [this] {
         UpdateCommandStates();
         UpdateRunStatus();
@@ -111,19 +112,12 @@ bool CBrontiumApp::InitInstance() {
 
     m_mainFrame->show();
     m_startupDoc = doc;
-    QMdiSubWindow* disassembly = m_mainFrame->MdiArea()->currentSubWindow();
-
-    OpenStartupWindow(m_ledsTemplate);
-    OpenStartupWindow(m_registersTemplate);
-    OpenStartupWindow(m_peripheralsTemplate);
-    OpenDataWindow(QLatin1String(kExternalRam.title), kExternalRam.base, kExternalRam.size);
-    OpenDataWindow(QLatin1String(kInternalRam.title), kInternalRam.base, kInternalRam.size);
-    OpenStartupWindow(m_traceTemplate);
-    if (disassembly) {
-        disassembly->move(kDisassemblyAt);
-        disassembly->raise();
-        m_mainFrame->MdiArea()->setActiveSubWindow(disassembly);
-    }
+    m_startupFrames[0] = qobject_cast<CChildFrame*>(m_mainFrame->MdiArea()->currentSubWindow());
+    for (int i = 1; i < kStartupWindows; ++i) OpenStartupFrame(i);
+    PutDisassemblyOnTop();
+    // Then where the user left them last time, and saved again at exit.
+    RestoreFrames(*m_mainFrame->MdiArea(), StartupFrames());
+    m_mainFrame->installEventFilter(this);
     UpdateCommandStates();
     LoadProgramArgument(QCoreApplication::arguments().mid(1));
     return true;
@@ -185,6 +179,8 @@ void CBrontiumApp::CreateActions() {
               QStringLiteral("Arrange windows as non-overlapping tiles"));
     AddAction(Command::WindowArrange, QStringLiteral("&Arrange Icons"),
               QStringLiteral("Arrange icons at the bottom of the window"));
+    AddAction(Command::WindowResetLayout, QStringLiteral("Reset Layout"),
+              QStringLiteral("Put the start-up windows back where the program first shows them"));
 
     for (int i = 0; i < kMaxRecentFiles; ++i) {
         auto* action = new QAction(frame);
@@ -246,6 +242,7 @@ void CBrontiumApp::CreateActions() {
     on(Command::NewExtRam, [this] { OnNewExtRam(); });
     on(Command::NewLeds, [this] { OnNewLeds(); });
     on(Command::NewTrace, [this] { OnNewTrace(); });
+    on(Command::WindowResetLayout, [this] { OnResetLayout(); });
     on(Command::WindowCascade, [area] { CascadeFrames(*area); });
     on(Command::WindowTile, [area] { area->tileSubWindows(); });
     on(Command::WindowArrange, [area] {
@@ -311,6 +308,7 @@ void CBrontiumApp::BuildMenus() {
     m_windowMenu->addAction(Action(Command::WindowCascade));
     m_windowMenu->addAction(Action(Command::WindowTile));
     m_windowMenu->addAction(Action(Command::WindowArrange));
+    m_windowMenu->addAction(Action(Command::WindowResetLayout));
     connect(m_windowMenu, &QMenu::aboutToShow, this, &CBrontiumApp::UpdateWindowList);
     m_helpMenu = menu(QStringLiteral("&Help"));
     m_helpMenu->addAction(Action(Command::About));
@@ -400,7 +398,7 @@ void CBrontiumApp::UpdateCommandStates() {
         Action(c)->setEnabled(doc != nullptr);
     Action(Command::FilePrint)->setEnabled(dynamic_cast<CDisassemblyView*>(ActiveView()) != nullptr);
     for (Command c : {Command::Load, Command::NewDisassembly, Command::NewIntRam, Command::NewExtRam,
-                      Command::NewLeds, Command::NewTrace})
+                      Command::NewLeds, Command::NewTrace, Command::WindowResetLayout})
         Action(c)->setEnabled(m_startupDoc != nullptr);
 }
 
@@ -527,9 +525,64 @@ CBrontiumView* CBrontiumApp::OpenStartupWindow(const CDocTemplate& tmpl) {
     return tmpl.OpenFrame(*m_startupDoc, *m_mainFrame->MdiArea());
 }
 
-void CBrontiumApp::OpenDataWindow(const QString& title, int baseAddress, int size) {
-    if (auto* view = dynamic_cast<CDataView*>(OpenStartupWindow(m_dataTemplate)))
-        view->SetRange(title, baseAddress, size);
+CBrontiumView* CBrontiumApp::OpenDataWindow(const DataRange& range) {
+    auto* view = dynamic_cast<CDataView*>(OpenStartupWindow(m_dataTemplate));
+    if (view) view->SetRange(QLatin1String(range.title), range.base, range.size);
+    return view;
+}
+
+void CBrontiumApp::OpenStartupFrame(int index) {
+    struct Window {
+        const CDocTemplate* tmpl;
+        const DataRange* range;
+    };
+    // The start-up windows in the order of the start-up layout.
+    const Window windows[kStartupWindows] = {
+        {&m_disassemblyTemplate, nullptr}, {&m_ledsTemplate, nullptr}, {&m_registersTemplate, nullptr},
+        {&m_peripheralsTemplate, nullptr}, {nullptr, &kExternalRam},   {nullptr, &kInternalRam},
+        {&m_traceTemplate, nullptr},
+    };
+    const Window& window = windows[index];
+    CBrontiumView* view = window.range ? OpenDataWindow(*window.range) : OpenStartupWindow(*window.tmpl);
+    m_startupFrames[index] = view ? qobject_cast<CChildFrame*>(view->Widget()->parentWidget()) : nullptr;
+}
+
+std::vector<NamedFrame> CBrontiumApp::StartupFrames() const {
+    std::vector<NamedFrame> frames;
+    for (int i = 0; i < kStartupWindows; ++i)
+        frames.push_back({QLatin1String(kStartupWindowKeys[i]), m_startupFrames[i].data()});
+    return frames;
+}
+
+void CBrontiumApp::PutDisassemblyOnTop() {
+    CChildFrame* disassembly = m_startupFrames[0];
+    if (!disassembly) return;
+    disassembly->move(kDisassemblyAt);
+    disassembly->raise();
+    m_mainFrame->MdiArea()->setActiveSubWindow(disassembly);
+}
+
+void CBrontiumApp::OnResetLayout() {
+    if (!m_startupDoc) return;
+    QMdiArea* area = m_mainFrame->MdiArea();
+    for (int i = 0; i < kStartupWindows; ++i) {
+        if (!m_startupFrames[i]) OpenStartupFrame(i);
+        if (m_startupFrames[i]) m_startupFrames[i]->showNormal();
+    }
+    const CChildFrame* previous = nullptr;
+    for (CChildFrame* frame : m_startupFrames) {
+        if (!frame) continue;
+        PlaceFrame(*frame, previous, *area);
+        frame->raise();
+        previous = frame;
+    }
+    PutDisassemblyOnTop();
+}
+
+bool CBrontiumApp::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_mainFrame.get() && event->type() == QEvent::Close)
+        SaveWorkspace(*m_mainFrame, *m_mainFrame->MdiArea(), StartupFrames());
+    return QObject::eventFilter(watched, event);
 }
 
 void CBrontiumApp::OnNewDisassembly() {
@@ -537,11 +590,11 @@ void CBrontiumApp::OnNewDisassembly() {
 }
 
 void CBrontiumApp::OnNewExtRam() {
-    OpenDataWindow(QLatin1String(kExternalRam.title), kExternalRam.base, kExternalRam.size);
+    OpenDataWindow(kExternalRam);
 }
 
 void CBrontiumApp::OnNewIntRam() {
-    OpenDataWindow(QLatin1String(kInternalRam.title), kInternalRam.base, kInternalRam.size);
+    OpenDataWindow(kInternalRam);
 }
 
 void CBrontiumApp::OnNewLeds() {

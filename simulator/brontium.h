@@ -9,11 +9,14 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
+#include "childfrm.h"
 #include "doctemplate.h"
+#include "workspace.h"
 
 class CBrontiumDoc;
 class CBrontiumView;
@@ -36,6 +39,7 @@ enum class Command : int {
     NewExtRam = 32791,
     StatsReset = 32792,
     StatsSave = 32793,
+    WindowResetLayout = 32794,
     FileNew = 57600,
     FileOpen = 57601,
     FileClose = 57602,
@@ -47,6 +51,13 @@ enum class Command : int {
     WindowTile = 57651,
     About = 57664,
     Exit = 57665,
+};
+
+// A memory range that a data window shows, with its caption.
+struct DataRange {
+    const char* title;
+    int base;
+    int size;
 };
 
 class CBrontiumApp : public QObject {
@@ -90,6 +101,12 @@ public:
     void OnNewIntRam();
     void OnNewLeds();
     void OnNewTrace();
+    // Window > Reset Layout: the start-up windows where a first start puts them, closed ones opened again.
+    void OnResetLayout();
+
+protected:
+    // Saves the workspace when the main window closes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateActions();
@@ -102,12 +119,21 @@ private:
     CBrontiumDoc* NewDocument();
     void CloseDocument(CBrontiumDoc* doc);
     CBrontiumView* OpenStartupWindow(const CDocTemplate& tmpl);
-    void OpenDataWindow(const QString& title, int baseAddress, int size);
+    CBrontiumView* OpenDataWindow(const DataRange& range);
     void EndRuns();
+    // Opens start-up window `index` (the order of the start-up layout, the disassembly first) on the
+    // start-up document and remembers its frame.
+    void OpenStartupFrame(int index);
+    // The start-up windows under their workspace names; a closed one has a null frame.
+    std::vector<NamedFrame> StartupFrames() const;
+    // The disassembly start-up window at (150, 150), on top and active.
+    void PutDisassemblyOnTop();
 
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::vector<std::unique_ptr<CBrontiumDoc>> m_documents;
     CBrontiumDoc* m_startupDoc = nullptr;
+    static constexpr int kStartupWindows = 7;
+    QPointer<CChildFrame> m_startupFrames[kStartupWindows];
 
     CDocTemplate m_disassemblyTemplate;
     CDocTemplate m_ledsTemplate;

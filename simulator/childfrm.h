@@ -9,4 +9,17 @@ class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
     explicit CChildFrame(QWidget* parent = nullptr);
+
+    // Where the frame stands when neither minimised nor maximised: its geometry now, or the one it
+    // returns to.
+    QRect NormalGeometry() const { return m_normalGeometry; }
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void NoteGeometry();
+
+    QRect m_normalGeometry;
 };

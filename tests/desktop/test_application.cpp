@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +31,8 @@ namespace {
 class ApplicationTest : public ::testing::Test {
 protected:
     ApplicationTest() {
+        // A first start: no workspace kept from an earlier test's exit.
+        QSettings().remove("Workspace");
         EXPECT_TRUE(app.InitInstance());
         Frame()->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(Frame()));
@@ -127,8 +130,9 @@ TEST_F(ApplicationTest, MenusCarryEveryItemSeparatorAndKey) {
     EXPECT_EQ(texts(bar[0]->menu()), (QStringList{"&Load", "-", "Recent File", "-", "E&xit"}));
     EXPECT_EQ(texts(bar[1]->menu()), (QStringList{"Run\tF5", "Step\tF10", "Halt\tShift+F5", "-", "Reset", "-",
                                                   "Stats Reset", "Stats Save..."}));
-    EXPECT_EQ(texts(bar[2]->menu()), (QStringList{"New Disassembly", "New Int Ram", "New Ext RAM", "New LEDs",
-                                                  "New Trace", "-", "&Cascade", "&Tile", "&Arrange Icons"}));
+    EXPECT_EQ(texts(bar[2]->menu()),
+              (QStringList{"New Disassembly", "New Int Ram", "New Ext RAM", "New LEDs", "New Trace", "-",
+                           "&Cascade", "&Tile", "&Arrange Icons", "Reset Layout"}));
     EXPECT_EQ(texts(bar[3]->menu()), QStringList{"&About Brontium..."});
     const std::pair<Command, QKeySequence> keys[] = {
         {Command::FileNew, QKeySequence("Ctrl+N")},  {Command::FileOpen, QKeySequence("Ctrl+O")},

@@ -6,7 +6,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
+#include <map>
 
 #include "brontium.h"
 #include "brontiumdoc.h"
@@ -18,6 +21,10 @@ namespace {
 
 class WorkspaceTest : public ::testing::Test {
 protected:
+    // Every test starts as a first start and leaves no workspace behind.
+    void SetUp() override { QSettings().remove("Workspace"); }
+    void TearDown() override { QSettings().remove("Workspace"); }
+
     void Start(CBrontiumApp& app) {
         ASSERT_TRUE(app.InitInstance());
         app.MainFrame()->activateWindow();
@@ -28,6 +35,28 @@ protected:
         for (QMdiSubWindow* frame : Area(app)->subWindowList())
             if (frame->windowTitle() == title) return frame;
         return nullptr;
+    }
+    // Each frame's geometry and state by caption, and the captions bottom to top.
+    struct Layout {
+        std::map<QString, QRect> geometry;
+        std::map<QString, Qt::WindowStates> state;
+        QStringList stack;
+        bool operator==(const Layout&) const = default;
+        friend void PrintTo(const Layout& layout, std::ostream* out) {
+            for (const auto& [title, rect] : layout.geometry)
+                *out << "\n  " << title.toStdString() << " " << rect.x() << "," << rect.y() << " "
+                     << rect.width() << "x" << rect.height() << " state " << int(layout.state.at(title));
+            *out << "\n  stack " << layout.stack.join(", ").toStdString();
+        }
+    };
+    static Layout LayoutOf(CBrontiumApp& app) {
+        Layout layout;
+        for (QMdiSubWindow* frame : Area(app)->subWindowList(QMdiArea::StackingOrder)) {
+            layout.geometry[frame->windowTitle()] = static_cast<CChildFrame*>(frame)->NormalGeometry();
+            layout.state[frame->windowTitle()] = frame->windowState() & ~Qt::WindowActive;
+            layout.stack << frame->windowTitle();
+        }
+        return layout;
     }
     static void Flush() {
         QApplication::processEvents();
@@ -79,6 +108,79 @@ TEST_F(WorkspaceTest, AClickFocusesAViewAndCtrlF4ClosesOnlyOrdinaryFrames) {
         const bool closable = title != "Registers" && title != "Peripherals";
         EXPECT_EQ(FrameTitled(app, title) == nullptr, closable) << title.toStdString();
     }
+}
+
+TEST_F(WorkspaceTest, TheWorkspaceOfOneSessionIsTheNextOnesStart) {
+    Layout before;
+    QRect mainWindow;
+    {
+        CBrontiumApp app;
+        Start(app);
+        // Settings of the tests go to a scratch folder, never to the user's.
+        EXPECT_TRUE(QSettings().fileName().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")))
+            << "user settings";
+        app.MainFrame()->setGeometry(app.MainFrame()->geometry().adjusted(0, 0, -40, -30));
+        FrameTitled(app, "Trace Log")->setGeometry(20, 30, 300, 200);
+        FrameTitled(app, "Peripherals")->showMinimized();
+        FrameTitled(app, "RAM LEDs")->close();
+        Area(app)->setActiveSubWindow(FrameTitled(app, "Registers"));
+        FrameTitled(app, "Registers")->raise();
+        Flush();
+        before = LayoutOf(app);
+        mainWindow = app.MainFrame()->geometry();
+        app.Action(Command::Exit)->trigger();
+        Flush();
+    }
+    CBrontiumApp app;
+    Start(app);
+    EXPECT_EQ(app.MainFrame()->geometry(), mainWindow);
+    Layout after = LayoutOf(app);
+    // The closed window opens again where a first start puts it, and everything else is as it was.
+    EXPECT_EQ(after.stack.size(), 7);
+    after.stack.removeAll("RAM LEDs");
+    after.geometry.erase("RAM LEDs");
+    after.state.erase("RAM LEDs");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(after.state["Peripherals"], Qt::WindowMinimized);
+    EXPECT_EQ(Area(app)->activeSubWindow()->windowTitle(), "Registers");
+}
+
+TEST_F(WorkspaceTest, DamagedSettingsGiveTheStartUpLayout) {
+    Layout firstStart;
+    {
+        CBrontiumApp app;
+        Start(app);
+        firstStart = LayoutOf(app);
+    }
+    QSettings settings;
+    settings.setValue("Workspace/MainWindow/Geometry", QByteArray("not a geometry"));
+    settings.setValue("Workspace/Frames/Trace/Geometry", "junk");
+    settings.setValue("Workspace/Frames/Registers/Geometry", QRect(10, 10, 0, -5));
+    settings.setValue("Workspace/Frames/Disassembly/State", "sideways");
+    settings.setValue("Workspace/Order", 42);
+    settings.sync();
+    CBrontiumApp app;
+    Start(app);
+    EXPECT_EQ(LayoutOf(app), firstStart);
+}
+
+TEST_F(WorkspaceTest, ResetLayoutReturnsToWhatAFirstStartShows) {
+    CBrontiumApp app;
+    Start(app);
+    const Layout firstStart = LayoutOf(app);
+    app.Action(Command::WindowCascade)->trigger();
+    FrameTitled(app, "Registers")->showMaximized();
+    FrameTitled(app, "Peripherals")->showMinimized();
+    FrameTitled(app, "Trace Log")->close();
+    FrameTitled(app, "Internal RAM data")->raise();
+    Flush();
+    ASSERT_NE(LayoutOf(app), firstStart);
+
+    app.Action(Command::WindowResetLayout)->trigger();
+    Flush();
+    EXPECT_EQ(LayoutOf(app), firstStart);
+    EXPECT_EQ(Area(app)->activeSubWindow()->windowTitle(), "Disassembly");
+    EXPECT_EQ(Area(app)->activeSubWindow()->pos(), QPoint(150, 150));
 }
 
 }  // namespace
