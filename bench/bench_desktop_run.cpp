@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -121,6 +122,9 @@ Measured RunDocuments(CMainFrame* frame, const std::vector<CBrontiumDoc*>& docs)
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A first start, whatever workspace the user keeps: settings go to a scratch folder.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication qt(argc, argv);
     CBrontiumApp app;
     if (!app.InitInstance()) return 1;
