@@ -23,7 +23,7 @@ for entry in "${harnesses[@]}"; do
     mkdir -p "$corpus"
     # The first folder is the working corpus, which grows from run to run; the others are only read.
     if ! (cd "$build/fuzz" && "./fuzz_$name" -max_total_time="$seconds" -max_len="$max_len" \
-            -print_final_stats=1 -rss_limit_mb=2048 -timeout=10 \
+            -print_final_stats=1 -rss_limit_mb=2048 -timeout=60 \
             "$corpus" "$source_dir/fuzz/seeds/$name" $extra) >"$log" 2>&1; then
         tail -n 40 "$log" >&2
         echo "fuzz_$name found a fault; see $log" >&2

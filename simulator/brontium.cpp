@@ -24,10 +24,10 @@
 #include "childfrmnonclose.h"
 #include "dataview.h"
 #include "framelayout.h"
-#include "hex_loader.h"
 #include "hexwriter.h"
 #include "mainfrm.h"
 #include "peripheralsview.h"
+#include "programfile.h"
 #include "ramledsview.h"
 #include "registersview.h"
 #include "runstatus.h"
@@ -458,7 +458,7 @@ void CBrontiumApp::OnFileOpen() {
 CBrontiumDoc* CBrontiumApp::OpenDocumentFile(const QString& path) {
     // A machine made as for New, with the program loaded over its random memory.
     CBrontiumDoc* doc = NewDocument();
-    if (!LoadIntelHexFile(LocalPath(path), doc->Machine(), *doc)) {
+    if (!LoadProgramInto(*doc, path)) {
         m_documents.pop_back();
         return nullptr;
     }
@@ -512,7 +512,11 @@ void CBrontiumApp::OnLoad() {
 
 bool CBrontiumApp::LoadFile(const QString& path) {
     if (!m_startupDoc) return false;
-    return LoadIntelHexFile(LocalPath(path), m_startupDoc->Machine(), *m_startupDoc);
+    return LoadProgramInto(*m_startupDoc, path);
+}
+
+bool CBrontiumApp::LoadProgramInto(CBrontiumDoc& doc, const QString& path) {
+    return LoadProgramFile(path, doc, m_mainFrame.get());
 }
 
 void CBrontiumApp::OnAbout() {

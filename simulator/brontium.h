@@ -88,7 +88,11 @@ public:
     void OnFileSave();
     bool SaveDocumentFile(CBrontiumDoc& doc, const QString& path);
     void OnLoad();
+    // Load into the start-up document.
     bool LoadFile(const QString& path);
+    // The one way a program file reaches a document (Open, Load, the argument, a drop): see
+    // LoadProgramFile. True when it loaded to its end record.
+    bool LoadProgramInto(CBrontiumDoc& doc, const QString& path);
     // Loads the first argument that is not an option (not starting with '-') as Load does; false if
     // there is none or it does not load to its end record.
     bool LoadProgramArgument(const QStringList& arguments);

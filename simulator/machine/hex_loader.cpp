@@ -64,7 +64,7 @@ bool IsWellFormed(std::string_view line) {
 enum class RecordResult { kNext, kStop, kEnd };
 
 // Stores the bytes of a data record as they are read, then compares its checksum.
-RecordResult LoadDataRecord(std::string_view text, clSimulator& sim, clHost& host) {
+RecordResult LoadDataRecord(std::string_view text, const clHexImage& image, clHost& host) {
     const int count = HexByte(text, 0);
     if (text.size() != static_cast<std::size_t>(2 * count + 10)) {
         host.ShowMessage(kHexLengthWrong);
@@ -74,7 +74,9 @@ RecordResult LoadDataRecord(std::string_view text, clSimulator& sim, clHost& hos
     int sum = count + (address >> 8) + (address & 0xFF) + kRecordData;
     for (int i = 0; i < count; ++i) {
         const int byte = HexByte(text, 8 + 2 * i);
-        sim.m_pMemory[(address + i) & 0xFFFF] = static_cast<uint8_t>(byte);
+        const int at = (address + i) & 0xFFFF;
+        image.m_memory[at] = static_cast<uint8_t>(byte);
+        if (image.m_written) image.m_written[at] = 1;
         sum += byte;
     }
     const int expected = (0 - sum) & 0xFF;
@@ -85,7 +87,7 @@ RecordResult LoadDataRecord(std::string_view text, clSimulator& sim, clHost& hos
     return RecordResult::kNext;
 }
 
-RecordResult LoadRecord(std::string_view line, clSimulator& sim, clHost& host) {
+RecordResult LoadRecord(std::string_view line, const clHexImage& image, clHost& host) {
     if (!IsWellFormed(line)) {
         host.ShowMessage(kHexBadlyFormed);
         return RecordResult::kStop;
@@ -93,12 +95,9 @@ RecordResult LoadRecord(std::string_view line, clSimulator& sim, clHost& host) {
     const std::string_view text = line.substr(1);
     switch (HexByte(text, 6)) {
         case kRecordData:
-            return LoadDataRecord(text, sim, host);
+            return LoadDataRecord(text, image, host);
         case kRecordEnd:
-            // The end record's count, address, data and checksum are not examined. A HEX file names
-            // nothing, so the names of an earlier source go with the old program.
-            sim.m_symbols.Clear();
-            sim.Reset(host);
+            // The end record's count, address, data and checksum are not examined.
             return RecordResult::kEnd;
         default:
             host.ShowMessage(kHexTypeNotHandled);
@@ -109,6 +108,18 @@ RecordResult LoadRecord(std::string_view line, clSimulator& sim, clHost& host) {
 }  // namespace
 
 bool LoadIntelHex(std::istream& in, clSimulator& sim, clHost& host) {
+    if (!LoadIntelHexImage(in, clHexImage{sim.m_pMemory}, host)) return false;
+    FinishIntelHexLoad(sim, host);
+    return true;
+}
+
+void FinishIntelHexLoad(clSimulator& sim, clHost& host) {
+    // A HEX file names nothing, so the names of an earlier source go with the old program.
+    sim.m_symbols.Clear();
+    sim.Reset(host);
+}
+
+bool LoadIntelHexImage(std::istream& in, const clHexImage& image, clHost& host) {
     std::streambuf* buffer = in.rdbuf();
     std::string line;
     line.reserve(kMaxLineLength + 2);
@@ -122,7 +133,7 @@ bool LoadIntelHex(std::istream& in, clSimulator& sim, clHost& host) {
             host.ShowMessage(kHexBadlyFormed);
             return false;
         }
-        switch (LoadRecord(line, sim, host)) {
+        switch (LoadRecord(line, image, host)) {
             case RecordResult::kNext:
                 break;
             case RecordResult::kStop:

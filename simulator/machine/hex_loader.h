@@ -4,8 +4,11 @@
 // into memory as they are read; the end record (type 1) resets the machine, which decodes the new image.
 // Every problem is told through host.ShowMessage and stops the load (a data record whose length
 // disagrees with its count is only skipped). Both return true when the end record was reached.
+// LoadIntelHexImage does the same into a bare memory image and leaves the reset to its caller: a load
+// can then run where the machine cannot be touched (another thread) and be applied afterwards.
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <string>
 
@@ -21,6 +24,17 @@ inline constexpr const char* kHexTypeNotHandled = "Record type not handled (not 
 class clSimulator;
 
 bool LoadIntelHex(std::istream& in, clSimulator& sim, clHost& host);
+
+// 64 KiB that a load stores into; m_written, when not null, gets 1 at every address stored.
+struct clHexImage {
+    uint8_t* m_memory;
+    uint8_t* m_written = nullptr;
+};
+
+// True when the end record was reached; nothing is reset.
+bool LoadIntelHexImage(std::istream& in, const clHexImage& image, clHost& host);
+// What the end record does to the machine once its image is in memory: the reset, which decodes it.
+void FinishIntelHexLoad(clSimulator& sim, clHost& host);
 
 // "Could not open file." when the path cannot be opened for reading or is a directory.
 bool LoadIntelHexFile(const std::string& path, clSimulator& sim, clHost& host);

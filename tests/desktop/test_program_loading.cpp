@@ -1,19 +1,26 @@
 // A program given on the command line or dropped on the main window is loaded into the start-up
 // document, as the Load command loads it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
+#include <vector>
 
 #include "brontium.h"
 #include "cl_simulator.h"
 #include "desktop_test_support.h"
 #include "mainfrm.h"
+#include "programfile.h"
 
 namespace {
 
@@ -85,6 +92,61 @@ TEST_F(ProgramLoading, ADroppedHexFileLoadsOtherFilesAreRefused) {
     EXPECT_TRUE(messages.texts.isEmpty());
     EXPECT_EQ(M().m_pMemory[0x0011], 0x55);
     EXPECT_EQ(M().m_registers[REG_PC], 0x0000);
+}
+
+// Loads that must not touch the machine: refused before reading, or cancelled while reading.
+TEST_F(ProgramLoading, AFifoOrAnOversizedFileIsRefusedAndNothingChanges) {
+    MessageRecorder messages;
+    const QString fifo = dir.filePath("pipe.hex");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString huge = WriteFile("huge.hex", kProgram);
+    ASSERT_TRUE(QFile::resize(huge, kMaxProgramFileSize + 1));  // sparse: nothing is really written
+    const std::vector<uint8_t> before(M().m_pMemory, M().m_pMemory + clSimulator::kMemorySize);
+    M().m_registers[REG_PC] = 0x1234;
+
+    EXPECT_FALSE(app.LoadFile(fifo));
+    EXPECT_EQ(app.OpenDocumentFile(fifo), nullptr);
+    EXPECT_FALSE(app.LoadFile(huge));
+    ASSERT_EQ(messages.texts.size(), 3);
+    EXPECT_EQ(messages.texts[0],
+              fifo +
+                  " is not a regular file (it is a device, a FIFO or a socket), so it cannot "
+                  "be loaded.");
+    EXPECT_EQ(messages.texts[1], messages.texts[0]);
+    EXPECT_EQ(messages.texts[2],
+              huge +
+                  " is larger than 64 MiB, so it cannot be a program: a whole memory image "
+                  "takes about 180 KiB.");
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), M().m_pMemory));
+    EXPECT_EQ(M().m_registers[REG_PC], 0x1234);
+    EXPECT_EQ(app.MainFrame()->MdiArea()->subWindowList().size(), 7);
+}
+
+TEST_F(ProgramLoading, ASlowLoadShowsProgressAfterHalfASecondAndCancelLeavesEverythingAsItWas) {
+    MessageRecorder messages;
+    // A pipe whose writer has sent one data record and then stays silent.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const QByteArray record = ":01000000AA55\n";
+    ASSERT_EQ(write(ends[1], record.constData(), record.size()), record.size());
+    M().m_pMemory[0x0000] = 0x77;
+    M().m_registers[REG_PC] = 0x1234;
+
+    QElapsedTimer shown;
+    shown.start();
+    qint64 shownAfter = -1;
+    AnswerDialog([&](QWidget* modal) {
+        shownAfter = shown.elapsed();
+        auto* progress = qobject_cast<QProgressDialog*>(modal);
+        ASSERT_NE(progress, nullptr);
+        progress->cancel();
+    });
+    EXPECT_FALSE(LoadProgramStream(ends[0], 0, "pipe", *app.StartupDocument(), app.MainFrame()));
+    close(ends[1]);
+    EXPECT_GE(shownAfter, 500);
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_EQ(M().m_pMemory[0x0000], 0x77);
+    EXPECT_EQ(M().m_registers[REG_PC], 0x1234);
 }
 
 }  // namespace

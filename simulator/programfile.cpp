@@ -1,0 +1,158 @@
+#include "programfile.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QTimer>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <future>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "brontiumdoc.h"
+#include "hex_loader.h"
+
+namespace {
+
+// How long a load may take before its progress dialog appears.
+constexpr auto kQuietTime = std::chrono::milliseconds(500);
+// How often the worker looks at the Cancel flag while it waits for input, and the dialog at the worker.
+constexpr int kPollMilliseconds = 50;
+
+// What the worker hands back: the image, the addresses it stored, the loader's messages.
+struct clLoadResult {
+    std::vector<uint8_t> m_memory = std::vector<uint8_t>(clSimulator::kMemorySize);
+    std::vector<uint8_t> m_written = std::vector<uint8_t>(clSimulator::kMemorySize);
+    std::vector<std::string> m_messages;
+    bool m_reachedEnd = false;
+};
+
+class clRecordingHost : public clHost {
+public:
+    explicit clRecordingHost(std::vector<std::string>& messages) : m_messages(messages) {}
+    void UpdateAllViews(const clChangeHint&) override {}
+    void ShowMessage(const char* text) override { m_messages.emplace_back(text); }
+
+private:
+    std::vector<std::string>& m_messages;
+};
+
+// Reads a descriptor for the worker; ends like a file once cancel is set or once it has read more than
+// a program can be (a file that grows while it is read), and counts what it read.
+class clCancellableInput : public std::streambuf {
+public:
+    clCancellableInput(int fd, const std::atomic<bool>& cancel, std::atomic<int64_t>& done)
+        : m_fd(fd), m_cancel(cancel), m_done(done) {}
+
+protected:
+    int_type underflow() override {
+        while (!m_cancel && m_done <= kMaxProgramFileSize) {
+            pollfd request{m_fd, POLLIN, 0};
+            if (poll(&request, 1, kPollMilliseconds) == 0) continue;
+            const ssize_t n = read(m_fd, m_buffer, sizeof m_buffer);
+            if (n > 0) {
+                m_done += n;
+                setg(m_buffer, m_buffer, m_buffer + n);
+                return traits_type::to_int_type(m_buffer[0]);
+            }
+            if (n == 0 || (errno != EINTR && errno != EAGAIN)) break;
+        }
+        return traits_type::eof();
+    }
+
+private:
+    int m_fd;
+    const std::atomic<bool>& m_cancel;
+    std::atomic<int64_t>& m_done;
+    char m_buffer[65536];
+};
+
+clLoadResult LoadInWorker(int fd, const std::atomic<bool>& cancel, std::atomic<int64_t>& done) {
+    clLoadResult result;
+    clRecordingHost host(result.m_messages);
+    clCancellableInput input(fd, cancel, done);
+    std::istream in(&input);
+    result.m_reachedEnd =
+        LoadIntelHexImage(in, clHexImage{result.m_memory.data(), result.m_written.data()}, host);
+    close(fd);
+    return result;
+}
+
+// Shows the progress dialog until the worker is done or the user cancels; true when cancelled.
+bool WaitWithProgress(std::future<clLoadResult>& worker, std::atomic<bool>& cancel,
+                      const std::atomic<int64_t>& done, int64_t size, const QString& name, QWidget* parent) {
+    if (worker.wait_for(kQuietTime) == std::future_status::ready) return false;
+    QProgressDialog dialog(QStringLiteral("Loading %1...").arg(name), QStringLiteral("Cancel"), 0, 0, parent);
+    dialog.setWindowTitle(QStringLiteral("Brontium"));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setMinimumDuration(0);
+    // Per mille of the expected size; a busy indicator when the size is not known.
+    if (size > 0) dialog.setMaximum(1000);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
+        if (size > 0) dialog.setValue(static_cast<int>(std::min<int64_t>(done * 1000 / size, 999)));
+        if (worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready) dialog.accept();
+    });
+    poll.start(kPollMilliseconds);
+    dialog.exec();
+    // The Cancel button (or Escape) hides the dialog, which ends exec.
+    cancel = dialog.wasCanceled();
+    return cancel;
+}
+
+}  // namespace
+
+bool LoadProgramStream(int fd, int64_t size, const QString& name, CBrontiumDoc& doc, QWidget* dialogParent) {
+    std::atomic<bool> cancel{false};
+    std::atomic<int64_t> done{0};
+    std::future<clLoadResult> worker =
+        std::async(std::launch::async, [fd, &cancel, &done] { return LoadInWorker(fd, cancel, done); });
+    const bool cancelled = WaitWithProgress(worker, cancel, done, size, name, dialogParent);
+    const clLoadResult result = worker.get();
+    if (cancelled) return false;
+
+    clSimulator& sim = doc.Machine();
+    for (int address = 0; address < clSimulator::kMemorySize; ++address) {
+        if (result.m_written[address]) sim.m_pMemory[address] = result.m_memory[address];
+    }
+    for (const std::string& message : result.m_messages) doc.ShowMessage(message.c_str());
+    if (result.m_reachedEnd) FinishIntelHexLoad(sim, doc);
+    return result.m_reachedEnd;
+}
+
+bool LoadProgramFile(const QString& path, CBrontiumDoc& doc, QWidget* dialogParent) {
+    const QString name = QFileInfo(path).fileName();
+    // O_NONBLOCK: opening a FIFO would otherwise wait for a writer, freezing the windows.
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    QString refusal;
+    if (fd < 0 || fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        refusal = QString::fromUtf8(kHexCouldNotOpen);
+    } else if (!S_ISREG(st.st_mode)) {
+        refusal = QStringLiteral(
+                      "%1 is not a regular file (it is a device, a FIFO or a socket), so it cannot be "
+                      "loaded.")
+                      .arg(path);
+    } else if (st.st_size > kMaxProgramFileSize) {
+        refusal = QStringLiteral(
+                      "%1 is larger than 64 MiB, so it cannot be a program: a whole memory image "
+                      "takes about 180 KiB.")
+                      .arg(path);
+    }
+    if (!refusal.isEmpty()) {
+        if (fd >= 0) close(fd);
+        doc.ShowMessage(refusal.toUtf8().constData());
+        return false;
+    }
+    return LoadProgramStream(fd, st.st_size, name, doc, dialogParent);
+}
