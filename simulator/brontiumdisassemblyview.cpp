@@ -14,7 +14,6 @@
 
 #include "brontiumdoc.h"
 #include "cl_simulator.h"
-#include "resethint.h"
 #include "sharedprinter.h"
 
 namespace {
@@ -67,7 +66,7 @@ void CDisassemblyView::OnUpdate(const clChangeHint* hint) {
     if (hint->m_pcChanged || hint->m_runEnded) {
         // A reset may have rebuilt the listing with another length: the scroll range follows it.
         if (m_scroller.m_created) {
-            if (IsResetHint(*hint, *sim)) MeasureListing();
+            if (hint->m_reset) MeasureListing();
             m_scroller.UpdateScrollInfo();
         }
         ScrollToAddress(sim->m_registers[REG_PC]);

@@ -13,7 +13,6 @@
 #include "cl_change_hint.h"
 #include "cl_simulator.h"
 #include "registervalue.h"
-#include "resethint.h"
 #include "viewtext.h"
 
 CDataView::CDataView(QWidget* parent) : QWidget(parent), m_font(ViewFont()) {
@@ -43,7 +42,7 @@ void CDataView::SetRange(const QString& title, int baseAddress, int size) {
 void CDataView::OnUpdate(const clChangeHint* hint) {
     const clSimulator* machine = Machine();
     if (!hint || !machine || machine->m_running) return;
-    if (hint->m_nWrites > 0 || hint->m_runEnded || IsResetHint(*hint, *machine)) RequestRepaint();
+    if (hint->m_nWrites > 0 || hint->m_runEnded || hint->m_reset) RequestRepaint();
 }
 
 void CDataView::Draw(QPainter& painter) {

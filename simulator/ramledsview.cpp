@@ -6,7 +6,6 @@
 
 #include "cl_change_hint.h"
 #include "cl_simulator.h"
-#include "resethint.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ QRect CRAMledsView::ByteRect(int address) {
 void CRAMledsView::OnUpdate(const clChangeHint* hint) {
     const clSimulator* machine = Machine();
     if (!hint || !machine) return;
-    if (IsResetHint(*hint, *machine)) {
+    if (hint->m_reset) {
         RequestRepaint();
         return;
     }

@@ -17,6 +17,8 @@ public:
     bool m_pcChanged = false;
     // A run has just ended: views that stood still during it bring themselves up to date.
     bool m_runEnded = false;
+    // The machine was reset: the listing was rebuilt and memory may hold a freshly loaded program.
+    bool m_reset = false;
     // Number of valid entries in m_writes.
     int m_nWrites = 0;
     // Written memory addresses, in the order written.

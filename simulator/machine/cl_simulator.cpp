@@ -80,6 +80,7 @@ void clSimulator::Reset(clHost& host) {
     clChangeHint hint;
     hint.m_registersChanged = true;
     hint.m_pcChanged = true;
+    hint.m_reset = true;
     host.UpdateAllViews(hint);
 }
 

@@ -125,12 +125,9 @@ TEST_F(DataViewTest, GotoBringsTheAddressRowToTheTop) {
     };
     const Case cases[] = {
         {kInternal, 10, "A0FF", 6, false},  // the last page: rows 6 to 15
-        {kInternal, 10, "a0f0", 6, false},
-        {kInternal, 20, "A0F0", 0, false},  // all 16 rows fit
-        {kInternal, 10, "A100", 0, true},
-        {kInternal, 10, "9FFF", 0, true},
-        {kExternal, 20, "1234", 0x123, false},
-        {kExternal, 20, "8000", 0, true},
+        {kInternal, 10, "a0f0", 6, false},     {kInternal, 20, "A0F0", 0, false},  // all 16 rows fit
+        {kInternal, 10, "A100", 0, true},      {kInternal, 10, "9FFF", 0, true},
+        {kExternal, 20, "1234", 0x123, false}, {kExternal, 20, "8000", 0, true},
     };
     for (const Case& c : cases) {
         CDataView view;
@@ -189,15 +186,18 @@ TEST_F(DataViewTest, RedrawsForWritesRunEndAndResetButNeverDuringARun) {
     runEnded.m_runEnded = true;
     clChangeHint breakpoints;
     breakpoints.m_breakpointsChanged = true;
+    clChangeHint reset = step;
+    reset.m_reset = true;
     const Case cases[] = {
         {"a write", write, false, true},
         {"a write during a run", write, true, false},
         {"the end of a run", runEnded, false, true},
         {"a step that writes nothing", step, false, false},
         {"a breakpoint toggled", breakpoints, false, false},
+        {"a reset", reset, false, true},
     };
-    // A step leaves more than the reset's single trace entry.
-    Machine().AppendTrace("RUN");
+    // Right after a reset the trace holds one entry: a moved PC alone must not pass for another reset.
+    ASSERT_EQ(Machine().m_traceCount, 1);
     for (const Case& c : cases) {
         paints.Clear();
         Machine().m_running = c.running;

@@ -136,6 +136,7 @@ TEST_F(MachineTest, ResetSetsPcResetsTraceAndPeripheralsAndKeepsRegisters) {
     const clChangeHint& hint = host.m_hints[0];
     EXPECT_TRUE(hint.m_registersChanged);
     EXPECT_TRUE(hint.m_pcChanged);
+    EXPECT_TRUE(hint.m_reset);
     EXPECT_FALSE(hint.m_breakpointsChanged);
     EXPECT_FALSE(hint.m_runEnded);
     EXPECT_EQ(hint.m_nWrites, 0);

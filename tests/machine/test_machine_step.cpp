@@ -73,6 +73,7 @@ TEST_F(MachineTest, WordWriteToInvalidRegionGivesTwoViolationsAboveTheLine) {
     EXPECT_EQ(host.m_hints[0].m_writes[1], 0x9001);
     EXPECT_TRUE(host.m_hints[0].m_registersChanged);
     EXPECT_TRUE(host.m_hints[0].m_pcChanged);
+    EXPECT_FALSE(host.m_hints[0].m_reset);
 }
 
 // Byte stores at the region edges: which count as violations and whether each break flag applies.
@@ -165,7 +166,8 @@ TEST_F(MachineTest, ExecutionCountsGrowPerStepAndClearStatsZeroesThem) {
 
 TEST(MachineChangeHint, StartsEmptyAndKeepsTheFirstFourWrites) {
     clChangeHint hint;
-    EXPECT_FALSE(hint.m_breakpointsChanged || hint.m_registersChanged || hint.m_pcChanged || hint.m_runEnded);
+    EXPECT_FALSE(hint.m_breakpointsChanged || hint.m_registersChanged || hint.m_pcChanged ||
+                 hint.m_runEnded || hint.m_reset);
     for (int address : {0xA000, 0xA001, 0x0005, 0x9000, 0x1234}) hint.AddWrite(address);
     ASSERT_EQ(hint.m_nWrites, 4);
     EXPECT_EQ(hint.m_writes[0], 0xA000);
