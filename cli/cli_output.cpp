@@ -38,12 +38,12 @@ bool OutputFailed() {
     return g_outError != 0;
 }
 
-int FinishOutput(int status) {
+ExitStatus FinishOutput(ExitStatus status) {
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         if (g_outError == 0) g_outError = errno != 0 ? errno : EIO;
     }
     if (g_outError == 0) return status;
     std::fprintf(stderr, "brontium-cli: cannot write to standard output: %s\n", std::strerror(g_outError));
-    return kExitFailed;
+    return ExitStatus::kFailed;
 }

@@ -45,9 +45,9 @@ void PrintUsage(std::FILE* out) {
     std::fputs(kOptions, out);
 }
 
-int UsageError(const std::string& reason) {
+ExitStatus UsageError(const std::string& reason) {
     std::fflush(stdout);
     std::fprintf(stderr, "brontium-cli: %s\n\n", reason.c_str());
     PrintUsage(stderr);
-    return kExitUsage;
+    return ExitStatus::kUsage;
 }

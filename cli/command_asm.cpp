@@ -25,7 +25,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-int CommandAsm(const clCliArgs& args) {
+ExitStatus CommandAsm(const clCliArgs& args) {
     std::string source;
     std::string output;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -46,28 +46,28 @@ int CommandAsm(const clCliArgs& args) {
     std::string text;
     if (!ReadSourceFile(source, text)) {
         std::fprintf(stderr, "%s: cannot read the file: %s\n", source.c_str(), std::strerror(errno));
-        return kExitFailed;
+        return ExitStatus::kFailed;
     }
     const clAsmResult result = AssembleSource(text);
     if (!result.Ok()) {
         for (const clAsmError& error : result.m_errors)
             std::fprintf(stderr, "%s\n", FormatAsmError(source, error).c_str());
-        return kExitFailed;
+        return ExitStatus::kFailed;
     }
     const std::string hex = WriteIntelHex(result.m_chunks);
     if (output == "-") {
         WriteOut(hex);
-        return kExitOk;
+        return ExitStatus::kOk;
     }
     if (SameFile(source, output)) {
         std::fprintf(stderr, "%s: the output would overwrite the source; name another with -o\n",
                      output.c_str());
-        return kExitFailed;
+        return ExitStatus::kFailed;
     }
     std::string writeError;
     if (!WriteFileSafely(output, hex, writeError)) {
         std::fprintf(stderr, "%s: cannot write the file: %s\n", output.c_str(), writeError.c_str());
-        return kExitFailed;
+        return ExitStatus::kFailed;
     }
-    return kExitOk;
+    return ExitStatus::kOk;
 }

@@ -8,7 +8,7 @@
 
 // coverage: the decode coverage report "decode_coverage.log" in the current directory, written whole or
 // not at all. Unlike the report's own no-argument form, the runner says so when it cannot be written.
-int CommandCoverage(const clCliArgs& args) {
+ExitStatus CommandCoverage(const clCliArgs& args) {
     if (!args.empty()) return UsageError("unexpected argument '" + args[0] + "'");
     constexpr const char* kPath = "decode_coverage.log";
     const auto report = [](std::FILE* out) {
@@ -19,7 +19,7 @@ int CommandCoverage(const clCliArgs& args) {
     if (!WriteFileSafely(kPath, report, error)) {
         std::fprintf(stderr, "Could not write the decode coverage report \"%s\": %s.\n", kPath,
                      error.c_str());
-        return kExitFailed;
+        return ExitStatus::kFailed;
     }
-    return kExitOk;
+    return ExitStatus::kOk;
 }

@@ -52,7 +52,7 @@ void RunProgram(clSimulator& sim, clHost& host, long long maxSteps) {
     sim.EndRun(host);
 }
 
-int Execute(const clCliArgs& args, ExecMode mode) {
+ExitStatus Execute(const clCliArgs& args, ExecMode mode) {
     // From the start Ctrl+C only asks for a halt: it stops the load, or it ends the run and the last
     // line is still printed.
     InstallInterruptHandler();
@@ -62,7 +62,7 @@ int Execute(const clCliArgs& args, ExecMode mode) {
 
     clCliHost host;
     const auto sim = LoadProgram(options.m_program, options.m_vectorBase, host);
-    if (!sim) return InterruptRequested() ? kExitInterrupted : kExitFailed;
+    if (!sim) return InterruptRequested() ? ExitStatus::kInterrupted : ExitStatus::kFailed;
     const std::string unresolved = ResolvePendingAddresses(options, &sim->m_symbols);
     if (!unresolved.empty()) return UsageError(unresolved);
     ApplyOptions(options, *sim);
@@ -77,18 +77,18 @@ int Execute(const clCliArgs& args, ExecMode mode) {
 
     const bool saved = !options.m_statsPath || WriteStatsFile(*sim, *options.m_statsPath, host);
     WriteOut(FinalStateLine(*sim));
-    if (!saved) return kExitFailed;
-    return InterruptRequested() ? kExitInterrupted : kExitOk;
+    if (!saved) return ExitStatus::kFailed;
+    return InterruptRequested() ? ExitStatus::kInterrupted : ExitStatus::kOk;
 }
 
 }  // namespace
 
 // run PROGRAM [options]: the Run command until the machine stops.
-int CommandRun(const clCliArgs& args) {
+ExitStatus CommandRun(const clCliArgs& args) {
     return Execute(args, ExecMode::kRun);
 }
 
 // step PROGRAM --count N [options]: the Step command N times.
-int CommandStep(const clCliArgs& args) {
+ExitStatus CommandStep(const clCliArgs& args) {
     return Execute(args, ExecMode::kStep);
 }

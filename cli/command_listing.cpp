@@ -8,7 +8,7 @@
 
 // listing PROGRAM [--symbols]: the text of every listing line, one per line; with --symbols and a
 // program assembled from a source, followed by the label column.
-int CommandListing(const clCliArgs& args) {
+ExitStatus CommandListing(const clCliArgs& args) {
     // --symbols may stand anywhere; the other arguments are checked as they always were.
     clCliArgs rest;
     for (const std::string& arg : args)
@@ -20,10 +20,10 @@ int CommandListing(const clCliArgs& args) {
     const std::string& program = rest[0];
     clCliHost host;
     const auto sim = LoadProgram(program, 0x0000, host);
-    if (!sim) return kExitFailed;
+    if (!sim) return ExitStatus::kFailed;
     for (int j = 0; j < sim->m_nListingLines; ++j) {
         const std::string text = symbols ? ListingLineWithSymbols(*sim, j) : sim->m_pListing[j].Text();
         if (!WriteOut(text) || !WriteOut("\n")) break;
     }
-    return kExitOk;
+    return ExitStatus::kOk;
 }

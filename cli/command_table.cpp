@@ -3,8 +3,8 @@
 namespace {
 
 // One line per command: name, function, synopsis, summary. A new command lives in its own file, e.g.
-// cli/command_asm.cpp defining `int CommandAsm(const clCliArgs& args)`; declare it in cli_command.h and
-// register it here with one line:
+// cli/command_asm.cpp defining `ExitStatus CommandAsm(const clCliArgs& args)`; declare it in cli_command.h
+// and register it here with one line:
 //     {"asm", CommandAsm, "asm SOURCE.asm ...", "assemble ..."},
 // (and link its library to brontium-cli in cli/CMakeLists.txt).
 constexpr clCliCommand kCommands[] = {

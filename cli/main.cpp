@@ -16,14 +16,14 @@ bool HasArgument(int argc, char** argv, const char* option) {
                        [option](const char* arg) { return std::strcmp(arg, option) == 0; });
 }
 
-int RunCommand(int argc, char** argv) {
+ExitStatus RunCommand(int argc, char** argv) {
     if (HasArgument(argc, argv, "--help")) {
         PrintUsage(stdout);
-        return kExitOk;
+        return ExitStatus::kOk;
     }
     if (HasArgument(argc, argv, "--version")) {
         std::printf("brontium-cli %s\n", BRONTIUM_VERSION);
-        return kExitOk;
+        return ExitStatus::kOk;
     }
     if (argc < 2) return UsageError("no command given");
     const std::string name = argv[1];
@@ -39,5 +39,5 @@ int RunCommand(int argc, char** argv) {
 int main(int argc, char** argv) {
     ReserveStandardStreams();
     // Whatever the command printed must have reached standard output, or the command failed.
-    return FinishOutput(RunCommand(argc, argv));
+    return static_cast<int>(FinishOutput(RunCommand(argc, argv)));
 }

@@ -4,8 +4,6 @@
 
 namespace {
 
-enum : int { OP_TEST = 0, OP_CHANGE = 1, OP_CLEAR = 2, OP_SET = 3 };
-
 // Indexed by bits 7-6 of the second byte.
 const char* const kBitMnemonics[4] = {"BTST", "BCHG", "BCLR", "BSET"};
 
@@ -17,7 +15,7 @@ clDecodeBit::clDecodeBit(int byte1, int byte2)
       m_bitInRegister((byte2 & 0x20) != 0),
       m_bitReg(byte2 & 3),
       m_immediateBit(static_cast<uint16_t>(byte2 & 0x0F)),
-      m_operation((byte2 >> 6) & 3) {}
+      m_operation(static_cast<Operation>((byte2 >> 6) & 3)) {}
 
 void clDecodeBit::Disassemble(char* buffer, int size) const {
     if (m_bitInRegister)
@@ -32,15 +30,15 @@ void clDecodeBit::Emulate(clRegisterFile& regs, clMemAccess&) {
     const uint16_t v = regs[m_reg];
     uint16_t result = v;
     switch (m_operation) {
-        case OP_TEST:
+        case Operation::Test:
             break;
-        case OP_CHANGE:
+        case Operation::Change:
             result = v ^ mask;
             break;
-        case OP_CLEAR:
+        case Operation::Clear:
             result = v & ~mask;
             break;
-        case OP_SET:
+        case Operation::Set:
             result = v | mask;
             break;
     }

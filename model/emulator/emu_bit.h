@@ -11,6 +11,9 @@
 
 class clDecodeBit : public clDecode {
 public:
+    // In the order of bits 7-6 of the second byte.
+    enum class Operation { Test, Change, Clear, Set };
+
     clDecodeBit(int byte1, int byte2);
     const char* Mnemonic() const override { return m_mnemonic; }
     int NumBytes() const override { return 2; }
@@ -24,6 +27,5 @@ private:
     bool m_bitInRegister;
     int m_bitReg;
     uint16_t m_immediateBit;
-    // 0 test, 1 change, 2 clear, 3 set.
-    int m_operation;
+    Operation m_operation;
 };

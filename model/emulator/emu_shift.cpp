@@ -6,20 +6,20 @@
 
 namespace {
 
-enum : int { OP_ARITHMETIC = 0, OP_LOGICAL = 1, OP_ROTATE = 2, OP_ROTATE_X = 3 };
+using Operation = clDecodeShifter::Operation;
 
 struct ShiftKind {
-    int operation;
+    Operation operation;
     const char* left;
     const char* right;
 };
 
 // Indexed by bits 7-6 of the second byte.
 const ShiftKind kShiftKinds[4] = {
-    {OP_LOGICAL, "LSL", "LSR"},
-    {OP_ARITHMETIC, "ASL", "ASR"},
-    {OP_ROTATE, "ROL", "ROR"},
-    {OP_ROTATE_X, "ROXL", "ROXR"},
+    {Operation::Logical, "LSL", "LSR"},
+    {Operation::Arithmetic, "ASL", "ASR"},
+    {Operation::Rotate, "ROL", "ROR"},
+    {Operation::RotateThroughX, "ROXL", "ROXR"},
 };
 
 inline void Put(uint16_t& ps, uint16_t mask, bool on) {
@@ -72,16 +72,16 @@ void clDecodeShifter::Emulate(clRegisterFile& regs, clMemAccess&) {
         out = right ? (value & 1) != 0 : (value & 0x8000) != 0;
         bool in = false;
         switch (m_operation) {
-            case OP_LOGICAL:
+            case Operation::Logical:
                 in = false;
                 break;
-            case OP_ARITHMETIC:
+            case Operation::Arithmetic:
                 in = right && (value & 0x8000) != 0;
                 break;
-            case OP_ROTATE:
+            case Operation::Rotate:
                 in = out;
                 break;
-            case OP_ROTATE_X:
+            case Operation::RotateThroughX:
                 in = carry;
                 carry = out;
                 break;
@@ -94,17 +94,17 @@ void clDecodeShifter::Emulate(clRegisterFile& regs, clMemAccess&) {
 
     const bool lastOut = distance > 0 && out;
     switch (m_operation) {
-        case OP_LOGICAL:
-        case OP_ARITHMETIC:
-            Put(ps, PS_V, m_operation == OP_ARITHMETIC && signChanged);
+        case Operation::Logical:
+        case Operation::Arithmetic:
+            Put(ps, PS_V, m_operation == Operation::Arithmetic && signChanged);
             Put(ps, PS_C, lastOut);
             if (distance > 0) Put(ps, PS_X, lastOut);
             break;
-        case OP_ROTATE:
+        case Operation::Rotate:
             Put(ps, PS_V, false);
             Put(ps, PS_C, lastOut);
             break;
-        case OP_ROTATE_X:
+        case Operation::RotateThroughX:
             Put(ps, PS_V, false);
             Put(ps, PS_C | PS_X, carry);
             break;

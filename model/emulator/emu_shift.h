@@ -12,6 +12,8 @@
 
 class clDecodeShifter : public clDecode {
 public:
+    enum class Operation { Arithmetic, Logical, Rotate, RotateThroughX };
+
     clDecodeShifter(int byte1, int byte2);
     const char* Mnemonic() const override { return m_mnemonic; }
     int NumBytes() const override { return 2; }
@@ -28,7 +30,6 @@ private:
     bool m_weight;
     // Sign-extended five-bit distance, -16 to +15.
     int16_t m_immediateCount;
-    // 0 arithmetic, 1 logical, 2 rotate, 3 rotate through X.
-    int m_operation;
+    Operation m_operation;
     int m_cycles = 0;
 };
