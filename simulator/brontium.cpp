@@ -15,7 +15,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <algorithm>
-#include <sstream>
 
 #include "aboutdlg.h"
 #include "appicon.h"
@@ -24,7 +23,7 @@
 #include "childfrmnonclose.h"
 #include "dataview.h"
 #include "framelayout.h"
-#include "hexwriter.h"
+#include "intel_hex_writer.h"
 #include "mainfrm.h"
 #include "peripheralsview.h"
 #include "programfile.h"
@@ -482,9 +481,7 @@ void CBrontiumApp::OnFileSave() {
 }
 
 bool CBrontiumApp::SaveDocumentFile(CBrontiumDoc& doc, const QString& path) {
-    std::ostringstream text;
-    WriteIntelHex(doc.Machine().m_pMemory, text);
-    const std::string bytes = text.str();
+    const std::string bytes = WriteIntelHex(0x0000, {doc.Machine().m_pMemory, clSimulator::kMemorySize});
     // A failure leaves the old file as it was; a symlink, a device or a FIFO stays what it is.
     std::string error;
     if (!WriteFileSafely(LocalPath(path), bytes, error)) {

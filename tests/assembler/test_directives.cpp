@@ -88,6 +88,11 @@ TEST(IntelHexWriter, RecordsOfAtMostSixteenBytesInAddressOrderAndTheEndRecord) {
               ":01FFFF00AB56\n"
               ":00000001FF\n");
     EXPECT_EQ(WriteIntelHex({}), ":00000001FF\n");
+    // A memory image is one run: the same records.
+    EXPECT_EQ(WriteIntelHex(0x0100, run),
+              ":10010000000102030405060708090A0B0C0D0E0F77\n"
+              ":0401100010111213A5\n"
+              ":00000001FF\n");
 }
 
 }  // namespace

@@ -22,16 +22,30 @@ void AppendRecord(std::string& out, uint16_t address, uint8_t type, const uint8_
     out += text;
 }
 
+void AppendRun(std::string& out, uint16_t address, std::span<const uint8_t> bytes) {
+    for (size_t i = 0; i < bytes.size(); i += kRecordBytes) {
+        const size_t count = std::min(kRecordBytes, bytes.size() - i);
+        AppendRecord(out, static_cast<uint16_t>(address + i), 0x00, bytes.data() + i, count);
+    }
+}
+
+void AppendEndRecord(std::string& out) {
+    AppendRecord(out, 0x0000, 0x01, nullptr, 0);
+}
+
 }  // namespace
 
 std::string WriteIntelHex(const std::vector<clAsmChunk>& chunks) {
     std::string out;
-    for (const clAsmChunk& chunk : chunks) {
-        for (size_t i = 0; i < chunk.m_bytes.size(); i += kRecordBytes) {
-            const size_t count = std::min(kRecordBytes, chunk.m_bytes.size() - i);
-            AppendRecord(out, static_cast<uint16_t>(chunk.m_address + i), 0x00, chunk.m_bytes.data() + i, count);
-        }
-    }
-    AppendRecord(out, 0x0000, 0x01, nullptr, 0);
+    for (const clAsmChunk& chunk : chunks) AppendRun(out, chunk.m_address, chunk.m_bytes);
+    AppendEndRecord(out);
+    return out;
+}
+
+std::string WriteIntelHex(uint16_t address, std::span<const uint8_t> bytes) {
+    std::string out;
+    out.reserve((bytes.size() / kRecordBytes + 2) * (12 + 2 * kRecordBytes));
+    AppendRun(out, address, bytes);
+    AppendEndRecord(out);
     return out;
 }
