@@ -15,6 +15,8 @@ public:
     QRect NormalGeometry() const { return m_normalGeometry; }
 
 protected:
+    // Ctrl+F4 closes the frame of the focused view, on every platform.
+    void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

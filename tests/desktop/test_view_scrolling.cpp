@@ -183,6 +183,7 @@ TEST(ViewScrolling, AClickGivesEveryViewTheKeyboardFocus) {
     window.resize(x, 150);
     window.show();
     for (QWidget* view : views) dynamic_cast<CBrontiumView*>(view)->OnInitialUpdate();
+    window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     for (QWidget* view : views) {
         auto* area = qobject_cast<QAbstractScrollArea*>(view);
