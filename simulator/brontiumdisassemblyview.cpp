@@ -15,6 +15,7 @@
 #include "brontiumdoc.h"
 #include "cl_simulator.h"
 #include "sharedprinter.h"
+#include "viewtext.h"
 
 namespace {
 
@@ -25,10 +26,10 @@ constexpr int kGotoHigh = 0x8000;
 }  // namespace
 
 CDisassemblyView::CDisassemblyView(QWidget* parent)
-    : QWidget(parent), m_pcPen(QColor(0, 192, 0), 3), m_breakpointBrush(QColor(192, 0, 0)) {
-    m_font.setFamily(QStringLiteral("Courier"));
-    m_font.setStyleHint(QFont::TypeWriter);
-    m_font.setPixelSize(m_lineHeight);
+    : QWidget(parent),
+      m_font(ViewFont()),
+      m_pcPen(QColor(0, 192, 0), 3),
+      m_breakpointBrush(QColor(192, 0, 0)) {
     m_scroller.m_pLineHeight = &m_lineHeight;
     m_scroller.m_pParent = this;
     setAutoFillBackground(true);
@@ -94,14 +95,13 @@ void CDisassemblyView::Draw(QPainter& p) {
     const int h = m_lineHeight;
     p.save();
     p.setFont(m_font);
-    const int ascent = p.fontMetrics().ascent();
     for (int i = 0; i < m_scroller.m_nofVisibleLines; ++i) {
         const int line = m_scroller.m_firstLine + i;
         if (line >= sim->m_nListingLines) break;
         const clListingLine& listing = sim->m_pListing[line];
         const int y = i * h;
         p.setPen(Qt::black);
-        p.drawText(QPoint(h, y + ascent), QString::fromLatin1(listing.Text()));
+        DrawTextTopLeft(p, h, y, QString::fromLatin1(listing.Text()));
         if (sim->m_pBreakpoints[listing.m_address]) {
             p.setPen(QPen(Qt::black, 1));
             p.setBrush(m_breakpointBrush);

@@ -7,6 +7,7 @@
 #include "brontiumdoc.h"
 #include "cl_simulator.h"
 #include "registervalue.h"
+#include "viewtext.h"
 
 namespace {
 
@@ -45,9 +46,8 @@ const QColor kClearFlagColour(0x40, 0x40, 0x40);
 
 // Draws text with its top left at (x, y), adds its line cell to drawn; returns its width.
 int TextAt(QPainter& p, QRect& drawn, int x, int y, const QString& text) {
-    const QFontMetrics metrics = p.fontMetrics();
-    p.drawText(QPoint(x, y + metrics.ascent()), text);
-    const int width = metrics.horizontalAdvance(text);
+    DrawTextTopLeft(p, x, y, text);
+    const int width = p.fontMetrics().horizontalAdvance(text);
     drawn |= QRect(x, y, width, h);
     return width;
 }
@@ -65,10 +65,7 @@ bool Within(int v, int low, int high) {
 
 }  // namespace
 
-CRegistersView::CRegistersView(QWidget* parent) : CContentScrollArea(parent) {
-    m_font.setFamily(QStringLiteral("Courier"));
-    m_font.setStyleHint(QFont::TypeWriter);
-    m_font.setPixelSize(h);
+CRegistersView::CRegistersView(QWidget* parent) : CContentScrollArea(parent), m_font(ViewFont()) {
     m_boldFont = m_font;
     m_boldFont.setBold(true);
     m_italicFont = m_font;
