@@ -16,9 +16,10 @@ $(BUILD)/build.ninja: | deps
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Builds everything and starts the desktop program with the lamp chaser loaded: press F5.
+# Builds everything and starts the desktop program with the lamp chaser's source loaded and its source
+# window showing: press F5, or F10 to step through the source.
 run: build
-	$(BUILD)/simulator/brontium examples/lamp_chaser.hex
+	$(BUILD)/simulator/brontium examples/lamp_chaser.s
 
 # Builds everything and runs every test.
 test: build

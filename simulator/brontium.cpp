@@ -22,16 +22,17 @@
 #include "brontiumdoc.h"
 #include "childfrmnonclose.h"
 #include "dataview.h"
+#include "documentprogram.h"
 #include "framelayout.h"
 #include "intel_hex_writer.h"
 #include "mainfrm.h"
 #include "peripheralsview.h"
-#include "programfile.h"
 #include "ramledsview.h"
 #include "registersview.h"
 #include "runstatus.h"
 #include "safe_file_write.h"
 #include "sharedprinter.h"
+#include "sourceview.h"
 #include "traceview.h"
 
 namespace {
@@ -61,7 +62,8 @@ CBrontiumApp::CBrontiumApp()
       m_registersTemplate(CDocTemplate::Of<CRegistersView>(FrameKind::NonClosable)),
       m_peripheralsTemplate(CDocTemplate::Of<CPeripheralsView>(FrameKind::NonClosable)),
       m_dataTemplate(CDocTemplate::Of<CDataView>(FrameKind::Closable)),
-      m_traceTemplate(CDocTemplate::Of<CTraceView>(FrameKind::Closable)) {
+      m_traceTemplate(CDocTemplate::Of<CTraceView>(FrameKind::Closable)),
+      m_sourceTemplate(CDocTemplate::Of<CSourceView>(FrameKind::Closable)) {
     QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
     QCoreApplication::setApplicationName(QStringLiteral("Brontium"));
     // Lets the desktop match the windows to the installed desktop entry and its icon.
@@ -172,6 +174,8 @@ void CBrontiumApp::CreateActions() {
     AddAction(Command::NewExtRam, QStringLiteral("New Ext RAM"));
     AddAction(Command::NewLeds, QStringLiteral("New LEDs"));
     AddAction(Command::NewTrace, QStringLiteral("New Trace"));
+    AddAction(Command::NewSource, QStringLiteral("Source"),
+              QStringLiteral("Show the program's assembly source"));
     AddAction(Command::WindowCascade, QStringLiteral("&Cascade"),
               QStringLiteral("Arrange windows so they overlap"));
     AddAction(Command::WindowTile, QStringLiteral("&Tile"),
@@ -242,6 +246,7 @@ void CBrontiumApp::CreateActions() {
     on(Command::NewLeds, [this] { OnNewLeds(); });
     on(Command::NewTrace, [this] { OnNewTrace(); });
     on(Command::WindowResetLayout, [this] { OnResetLayout(); });
+    on(Command::NewSource, [this] { OnNewSource(); });
     on(Command::WindowCascade, [area] { CascadeFrames(*area); });
     on(Command::WindowTile, [area] { area->tileSubWindows(); });
     on(Command::WindowArrange, [area] {
@@ -303,6 +308,7 @@ void CBrontiumApp::BuildMenus() {
     m_windowMenu->addAction(Action(Command::NewExtRam));
     m_windowMenu->addAction(Action(Command::NewLeds));
     m_windowMenu->addAction(Action(Command::NewTrace));
+    m_windowMenu->addAction(Action(Command::NewSource));
     m_windowMenu->addSeparator();
     m_windowMenu->addAction(Action(Command::WindowCascade));
     m_windowMenu->addAction(Action(Command::WindowTile));
@@ -397,7 +403,7 @@ void CBrontiumApp::UpdateCommandStates() {
         Action(c)->setEnabled(doc != nullptr);
     Action(Command::FilePrint)->setEnabled(dynamic_cast<CDisassemblyView*>(ActiveView()) != nullptr);
     for (Command c : {Command::Load, Command::NewDisassembly, Command::NewIntRam, Command::NewExtRam,
-                      Command::NewLeds, Command::NewTrace, Command::WindowResetLayout})
+                      Command::NewLeds, Command::NewTrace, Command::WindowResetLayout, Command::NewSource})
         Action(c)->setEnabled(m_startupDoc != nullptr);
 }
 
@@ -416,6 +422,7 @@ CBrontiumDoc* CBrontiumApp::NewDocument() {
         if (doc == ActiveDocument()) UpdateRunStatus();
     });
     connect(doc, &CBrontiumDoc::lastViewClosed, this, &CBrontiumApp::CloseDocument);
+    FollowProgramFile(*doc);
     return doc;
 }
 
@@ -429,6 +436,7 @@ void CBrontiumApp::CloseDocument(CBrontiumDoc* doc) {
                                    [doc](const auto& d) { return d.get() == doc; });
             if (it == m_documents.end() || !doc->Views().empty()) return;
             if (doc == m_startupDoc) m_startupDoc = nullptr;
+            m_reloadAfterRun.removeAll(doc);
             m_documents.erase(it);
             ShowMenusFor(!m_documents.empty());
             UpdateCommandStates();
@@ -449,8 +457,10 @@ CBrontiumDoc* CBrontiumApp::OnFileNew() {
 }
 
 void CBrontiumApp::OnFileOpen() {
-    const QString path = QFileDialog::getOpenFileName(
-        m_mainFrame.get(), QString(), QString(), QStringLiteral("Intel HEX files (*.hex);;All files (*)"));
+    const QString path =
+        QFileDialog::getOpenFileName(m_mainFrame.get(), QString(), QString(),
+                                     QStringLiteral("Programs (*.hex *.s *.asm);;Intel HEX files "
+                                                    "(*.hex);;Assembly sources (*.s *.asm);;All files (*)"));
     if (!path.isEmpty()) OpenDocumentFile(path);
 }
 
@@ -464,11 +474,17 @@ CBrontiumDoc* CBrontiumApp::OpenDocumentFile(const QString& path) {
     doc->SetPathName(path);
     ShowMenusFor(true);
     m_disassemblyTemplate.OpenFrame(*doc, *m_mainFrame->MdiArea());
+    if (doc->Program().IsSource()) ShowSourceWindow(*doc);
     AddRecentFile(path);
     return doc;
 }
 
 void CBrontiumApp::OnFileSave() {
+    // In the source window Save writes the source.
+    if (auto* source = dynamic_cast<CSourceView*>(ActiveView())) {
+        source->Save();
+        return;
+    }
     CBrontiumDoc* doc = ActiveDocument();
     if (!doc) return;
     QString path = doc->PathName();
@@ -502,18 +518,21 @@ void CBrontiumApp::OnLoad() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix(QStringLiteral("hex"));
-    dialog.setNameFilters({QStringLiteral("*.hex"), QStringLiteral("*")});
+    dialog.setNameFilters({QStringLiteral("*.hex"), QStringLiteral("*.s *.asm"), QStringLiteral("*")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     LoadFile(dialog.selectedFiles().first());
 }
 
 bool CBrontiumApp::LoadFile(const QString& path) {
     if (!m_startupDoc) return false;
-    return LoadProgramInto(*m_startupDoc, path);
+    // A source opens its window, which shows the errors when it does not assemble.
+    const bool loaded = LoadProgramInto(*m_startupDoc, path);
+    if (m_startupDoc->Program().IsSource()) ShowSourceWindow(*m_startupDoc);
+    return loaded;
 }
 
 bool CBrontiumApp::LoadProgramInto(CBrontiumDoc& doc, const QString& path) {
-    return LoadProgramFile(path, doc, m_mainFrame.get());
+    return doc.Program().Load(path, m_mainFrame.get());
 }
 
 void CBrontiumApp::OnAbout() {

@@ -21,6 +21,7 @@
 class CBrontiumDoc;
 class CBrontiumView;
 class CMainFrame;
+class CSourceView;
 class QAction;
 class QMenu;
 
@@ -40,6 +41,7 @@ enum class Command : int {
     StatsReset = 32792,
     StatsSave = 32793,
     WindowResetLayout = 32794,
+    NewSource = 32810,
     FileNew = 57600,
     FileOpen = 57601,
     FileClose = 57602,
@@ -107,6 +109,13 @@ public:
     void OnNewTrace();
     // Window > Reset Layout: the start-up windows where a first start puts them, closed ones opened again.
     void OnResetLayout();
+    // Window > Source: the source window of the start-up document, opened or brought to the front.
+    void OnNewSource();
+    // The source window of doc, opened when there is none; it is activated.
+    CSourceView* ShowSourceWindow(CBrontiumDoc& doc);
+    // Asks whether doc's program, changed on disk, is to be loaded again (or, with the source window's
+    // setting "Reload Changed Files", does it); waits for the end of a run.
+    void OfferReload(CBrontiumDoc& doc);
 
 protected:
     // Saves the workspace when the main window closes.
@@ -132,6 +141,8 @@ private:
     std::vector<NamedFrame> StartupFrames() const;
     // The disassembly start-up window at (150, 150), on top and active.
     void PutDisassemblyOnTop();
+    // Source windows and reloads follow doc's program file.
+    void FollowProgramFile(CBrontiumDoc& doc);
 
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::vector<std::unique_ptr<CBrontiumDoc>> m_documents;
@@ -145,6 +156,9 @@ private:
     CDocTemplate m_peripheralsTemplate;
     CDocTemplate m_dataTemplate;
     CDocTemplate m_traceTemplate;
+    CDocTemplate m_sourceTemplate;
+    // Documents whose program changed on disk during a run: offered a reload when it ends.
+    QList<CBrontiumDoc*> m_reloadAfterRun;
 
     QHash<int, QAction*> m_actions;
     QList<QAction*> m_recentActions;

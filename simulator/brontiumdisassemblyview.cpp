@@ -14,6 +14,7 @@
 
 #include "brontiumdoc.h"
 #include "cl_simulator.h"
+#include "listing_symbols.h"
 #include "sharedprinter.h"
 #include "viewtext.h"
 
@@ -22,6 +23,9 @@ namespace {
 // Lines the external RAM can hold a listing line for: the Goto range.
 constexpr int kGotoLow = 0x0000;
 constexpr int kGotoHigh = 0x8000;
+// The label column, right of the listing text, and the characters kept for it and the text.
+const QColor kLabelColour(0, 0, 160);
+constexpr int kLabelRoom = kListingSymbolColumn + 32;
 
 }  // namespace
 
@@ -57,8 +61,12 @@ void CDisassemblyView::MeasureListing() {
             longestLength = length;
         }
     }
-    m_scroller.SetContentWidth(m_lineHeight +
-                               QFontMetrics(m_font).horizontalAdvance(QString::fromLatin1(longest)));
+    const QFontMetrics metrics(m_font);
+    int width = metrics.horizontalAdvance(QString::fromLatin1(longest));
+    // Room for the label column as well, when the program has names.
+    if (!sim->m_symbols.Empty())
+        width = std::max(width, metrics.horizontalAdvance(QLatin1Char('M')) * kLabelRoom);
+    m_scroller.SetContentWidth(m_lineHeight + width);
 }
 
 void CDisassemblyView::OnUpdate(const clChangeHint* hint) {
@@ -95,6 +103,7 @@ void CDisassemblyView::Draw(QPainter& p) {
     const int h = m_lineHeight;
     p.save();
     p.setFont(m_font);
+    const int labelColumn = p.fontMetrics().horizontalAdvance(QLatin1Char('M')) * kListingSymbolColumn;
     for (int i = 0; i < m_scroller.m_nofVisibleLines; ++i) {
         const int line = m_scroller.m_firstLine + i;
         if (line >= sim->m_nListingLines) break;
@@ -102,6 +111,11 @@ void CDisassemblyView::Draw(QPainter& p) {
         const int y = i * h;
         p.setPen(Qt::black);
         DrawTextTopLeft(p, h, y, QString::fromLatin1(listing.Text()));
+        const std::string labels = ListingSymbols(*sim, line);
+        if (!labels.empty()) {
+            p.setPen(kLabelColour);
+            DrawTextTopLeft(p, h + labelColumn, y, QString::fromStdString(labels));
+        }
         if (sim->m_pBreakpoints[listing.m_address]) {
             p.setPen(QPen(Qt::black, 1));
             p.setBrush(m_breakpointBrush);

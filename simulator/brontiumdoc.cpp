@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "brontiumview.h"
+#include "documentprogram.h"
 #include "registervalue.h"
 #include "stats_file.h"
 
@@ -29,7 +30,7 @@ constexpr RegisterName kGotoRegisters[] = {
 
 }  // namespace
 
-CBrontiumDoc::CBrontiumDoc(QObject* parent) : QObject(parent) {
+CBrontiumDoc::CBrontiumDoc(QObject* parent) : QObject(parent), m_program(new CProgramFile(*this)) {
     connect(&m_runTimer, &QTimer::timeout, this, &CBrontiumDoc::OnRunTimer);
     m_machine.RandomiseMemory();
     m_machine.Reset(*this);
@@ -125,8 +126,12 @@ bool CBrontiumDoc::AskGotoAddress(QWidget* parent, int low, int high, int& addre
         std::find_if(std::begin(kGotoRegisters), std::end(kGotoRegisters), [&](const RegisterName& r) {
             return dialog.m_value.compare(QLatin1String(r.name), Qt::CaseInsensitive) == 0;
         });
+    uint16_t labelled = 0;
     if (named != std::end(kGotoRegisters)) {
         value = m_machine.m_registers[named->index];
+    } else if (m_machine.m_symbols.Resolve(dialog.m_value.trimmed().toStdString(), labelled)) {
+        // A name of the loaded program, with an offset as in the source: loop, table+4.
+        value = labelled;
     } else {
         uint32_t number = 0;
         // Text that does not begin with a number leaves the view where it is.

@@ -18,6 +18,7 @@
 #include "runstatus.h"
 
 class CBrontiumView;
+class CProgramFile;
 class QWidget;
 
 class CBrontiumDoc : public QObject, public clHost {
@@ -30,6 +31,8 @@ public:
     clSimulator& Machine() { return m_machine; }
     const clSimulator& Machine() const { return m_machine; }
     const std::vector<CBrontiumView*>& Views() const { return m_views; }
+    // The file the program was loaded from, with its source text and errors.
+    CProgramFile& Program() { return *m_program; }
 
     // clHost
     void UpdateAllViews(const clChangeHint& hint) override;
@@ -51,7 +54,8 @@ public:
     // The current or last run, as the status bar shows it.
     const CRunStatus& RunStatus() const { return m_runStatus; }
 
-    // The Goto prompt: asks for an address or a register name; true with low <= address < high.
+    // The Goto prompt: asks for an address, a register name or a name of the loaded program ("loop",
+    // "table+4"); true with low <= address < high.
     bool AskGotoAddress(QWidget* parent, int low, int high, int& address);
 
     // The file the document was opened from or last saved to; empty for a new document.
@@ -82,6 +86,8 @@ private:
 
     clSimulator m_machine;
     std::vector<CBrontiumView*> m_views;
+    // A child object of the document.
+    CProgramFile* m_program;
     // The views that follow the steps of a run (all but those that stand still during it).
     std::vector<CBrontiumView*> m_runViews;
     QString m_pathName;

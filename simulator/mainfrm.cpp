@@ -23,11 +23,15 @@ const char* const kLockTexts[3] = {"CAP", "NUM", "SCRL"};
 // How often the lock-key panes look at the keyboard.
 constexpr int kLockPollMs = 250;
 
-// The first local .hex file among dragged data, or an empty text.
+// The first local program file (.hex, or an assembly source .s or .asm) among dragged data, or an empty
+// text.
 QString DroppedHexFile(const QMimeData* data) {
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile() && url.toLocalFile().endsWith(QLatin1String(".hex"), Qt::CaseInsensitive))
-            return url.toLocalFile();
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) continue;
+        const QString path = url.toLocalFile();
+        for (const char* suffix : {".hex", ".s", ".asm"})
+            if (path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive)) return path;
+    }
     return QString();
 }
 

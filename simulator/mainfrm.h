@@ -26,7 +26,8 @@ public:
     // The run pane's text; an empty text hides the pane.
     void SetRunStatus(const QString& text);
     QString RunStatusText() const;
-    // Called with the path of a .hex file dropped on the window; without it, drops are refused.
+    // Called with the path of a program file (.hex, .s or .asm) dropped on the window; without it, drops
+    // are refused.
     void SetHexFileDropped(std::function<void(const QString&)> dropped) {
         m_hexFileDropped = std::move(dropped);
     }

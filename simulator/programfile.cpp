@@ -14,6 +14,8 @@
 #include <chrono>
 #include <future>
 #include <istream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,8 @@ struct clLoadResult {
     std::vector<uint8_t> m_written = std::vector<uint8_t>(clSimulator::kMemorySize);
     std::vector<std::string> m_messages;
     bool m_reachedEnd = false;
+    // A source's text, read whole instead of loaded.
+    std::string m_text;
 };
 
 class clRecordingHost : public clHost {
@@ -75,14 +79,35 @@ private:
     char m_buffer[65536];
 };
 
-clLoadResult LoadInWorker(int fd, const std::atomic<bool>& cancel, std::atomic<int64_t>& done) {
+bool WaitWithProgress(std::future<clLoadResult>& worker, std::atomic<bool>& cancel,
+                      const std::atomic<int64_t>& done, int64_t size, const QString& name, QWidget* parent);
+
+clLoadResult LoadInWorker(int fd, const std::atomic<bool>& cancel, std::atomic<int64_t>& done,
+                          bool textOnly) {
     clLoadResult result;
     clRecordingHost host(result.m_messages);
     clCancellableInput input(fd, cancel, done);
     std::istream in(&input);
-    result.m_reachedEnd =
-        LoadIntelHexImage(in, clHexImage{result.m_memory.data(), result.m_written.data()}, host);
+    if (textOnly)
+        result.m_text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    else
+        result.m_reachedEnd =
+            LoadIntelHexImage(in, clHexImage{result.m_memory.data(), result.m_written.data()}, host);
     close(fd);
+    return result;
+}
+
+// The worker on fd, its progress dialog, and the result; null when the user cancelled.
+std::optional<clLoadResult> RunWorker(int fd, int64_t size, const QString& name, QWidget* dialogParent,
+                                      bool textOnly) {
+    std::atomic<bool> cancel{false};
+    std::atomic<int64_t> done{0};
+    std::future<clLoadResult> worker = std::async(std::launch::async, [fd, &cancel, &done, textOnly] {
+        return LoadInWorker(fd, cancel, done, textOnly);
+    });
+    const bool cancelled = WaitWithProgress(worker, cancel, done, size, name, dialogParent);
+    clLoadResult result = worker.get();
+    if (cancelled) return std::nullopt;
     return result;
 }
 
@@ -113,13 +138,9 @@ bool WaitWithProgress(std::future<clLoadResult>& worker, std::atomic<bool>& canc
 }  // namespace
 
 bool LoadProgramStream(int fd, int64_t size, const QString& name, CBrontiumDoc& doc, QWidget* dialogParent) {
-    std::atomic<bool> cancel{false};
-    std::atomic<int64_t> done{0};
-    std::future<clLoadResult> worker =
-        std::async(std::launch::async, [fd, &cancel, &done] { return LoadInWorker(fd, cancel, done); });
-    const bool cancelled = WaitWithProgress(worker, cancel, done, size, name, dialogParent);
-    const clLoadResult result = worker.get();
-    if (cancelled) return false;
+    const std::optional<clLoadResult> loaded = RunWorker(fd, size, name, dialogParent, false);
+    if (!loaded) return false;
+    const clLoadResult& result = *loaded;
 
     clSimulator& sim = doc.Machine();
     for (int address = 0; address < clSimulator::kMemorySize; ++address) {
@@ -130,8 +151,8 @@ bool LoadProgramStream(int fd, int64_t size, const QString& name, CBrontiumDoc& 
     return result.m_reachedEnd;
 }
 
-bool LoadProgramFile(const QString& path, CBrontiumDoc& doc, QWidget* dialogParent) {
-    const QString name = QFileInfo(path).fileName();
+// Opens path for a load: a descriptor, or -1 with the reason shown.
+static int OpenProgramFile(const QString& path, CBrontiumDoc& doc, int64_t& size) {
     // O_NONBLOCK: opening a FIFO would otherwise wait for a writer, freezing the windows.
     const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st;
@@ -152,7 +173,25 @@ bool LoadProgramFile(const QString& path, CBrontiumDoc& doc, QWidget* dialogPare
     if (!refusal.isEmpty()) {
         if (fd >= 0) close(fd);
         doc.ShowMessage(refusal.toUtf8().constData());
-        return false;
+        return -1;
     }
-    return LoadProgramStream(fd, st.st_size, name, doc, dialogParent);
+    size = st.st_size;
+    return fd;
+}
+
+bool LoadProgramFile(const QString& path, CBrontiumDoc& doc, QWidget* dialogParent) {
+    int64_t size = 0;
+    const int fd = OpenProgramFile(path, doc, size);
+    return fd >= 0 && LoadProgramStream(fd, size, QFileInfo(path).fileName(), doc, dialogParent);
+}
+
+bool ReadProgramText(const QString& path, CBrontiumDoc& doc, QWidget* dialogParent, QByteArray& text) {
+    int64_t size = 0;
+    const int fd = OpenProgramFile(path, doc, size);
+    if (fd < 0) return false;
+    const std::optional<clLoadResult> read =
+        RunWorker(fd, size, QFileInfo(path).fileName(), dialogParent, true);
+    if (!read) return false;
+    text = QByteArray(read->m_text.data(), qsizetype(read->m_text.size()));
+    return true;
 }

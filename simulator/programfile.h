@@ -8,8 +8,11 @@
 // cancelled load changes nothing. Returns true when the end record was reached.
 //   if (LoadProgramFile(path, doc, mainWindow)) ...
 // LoadProgramStream does the part after the checks on an open descriptor (any kind: tests use a pipe).
+// ReadProgramText makes the same checks and reads an assembly source the same way, whole, for the
+// caller to assemble: true with the text, false (the reason shown) when refused or cancelled.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -23,3 +26,5 @@ bool LoadProgramFile(const QString& path, CBrontiumDoc& doc, QWidget* dialogPare
 
 // Takes fd over (closes it). size: the bytes expected, for the progress bar (0 when unknown).
 bool LoadProgramStream(int fd, int64_t size, const QString& name, CBrontiumDoc& doc, QWidget* dialogParent);
+
+bool ReadProgramText(const QString& path, CBrontiumDoc& doc, QWidget* dialogParent, QByteArray& text);

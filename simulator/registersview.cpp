@@ -43,6 +43,7 @@ constexpr MapRow kMapRows[] = {
 constexpr uint16_t kVectorBases[2] = {0x0000, 0xFFF0};
 
 const QColor kClearFlagColour(0x40, 0x40, 0x40);
+const QColor kLabelColour(0, 0, 160);
 
 // Draws text with its top left at (x, y), adds its line cell to drawn; returns its width.
 int TextAt(QPainter& p, QRect& drawn, int x, int y, const QString& text) {
@@ -116,6 +117,15 @@ void CRegistersView::Draw(QPainter& p) {
         const QString text = QString::asprintf("%12s : %04X", r.name, sim.m_registers[r.index] & r.mask);
         const int width = TextAt(p, m_drawn, 0, y, text);
         m_rowTop[row] = y;
+        if (r.index == REG_PC) {
+            // The label nearest below PC, when the program has names.
+            const std::string label = sim.m_symbols.Describe(sim.m_registers[REG_PC]);
+            if (!label.empty()) {
+                p.setPen(kLabelColour);
+                TextAt(p, m_drawn, width + h, y, QString::fromStdString(label));
+                p.setPen(Qt::black);
+            }
+        }
         if (row == kPsRow) {
             m_flagsLeft = width;
             for (int k = 0; k < 8; ++k) {
@@ -235,8 +245,13 @@ void CRegistersView::EditRegister(int row) {
     dialog.m_title = QStringLiteral("Change Register Value");
     if (dialog.exec() != QDialog::Accepted) return;
     uint32_t value = 0;
-    // Text that does not begin with a number leaves the register as it was.
-    if (!CRegisterValue::ReadHex(dialog.m_value, value)) return;
+    uint16_t labelled = 0;
+    // A name of the loaded program (an address: not for PS) comes first; text that neither names
+    // nor begins with a number leaves the register as it was.
+    if (r.index != REG_PS && Machine()->m_symbols.Resolve(dialog.m_value.trimmed().toStdString(), labelled))
+        value = labelled;
+    else if (!CRegisterValue::ReadHex(dialog.m_value, value))
+        return;
     reg = static_cast<uint16_t>(value & r.mask);
     clChangeHint hint;
     hint.m_registersChanged = true;

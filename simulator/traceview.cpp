@@ -1,7 +1,9 @@
 #include "traceview.h"
 
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -9,7 +11,14 @@
 
 #include "cl_change_hint.h"
 #include "cl_simulator.h"
+#include "listing_symbols.h"
 #include "viewtext.h"
+
+namespace {
+
+const QColor kLabelColour(0, 0, 160);
+
+}  // namespace
 
 CTraceView::CTraceView(QWidget* parent) : QWidget(parent), m_font(ViewFont()) {
     setWindowTitle(QStringLiteral("Trace Log"));
@@ -60,10 +69,21 @@ void CTraceView::Draw(QPainter& painter) {
     const clSimulator* machine = Machine();
     if (!machine) return;
     painter.setFont(m_font);
-    painter.setPen(Qt::black);
-    for (int i = 0; i < m_scroller.m_nofVisibleLines; ++i)
-        DrawTextTopLeft(painter, 15, i * m_lineHeight, LineText(i));
+    const int gap = 2 * painter.fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    for (int i = 0; i < m_scroller.m_nofVisibleLines; ++i) {
+        const QString text = LineText(i);
+        painter.setPen(Qt::black);
+        DrawTextTopLeft(painter, 15, i * m_lineHeight, text);
+        const std::string labels =
+            s_showLabels ? TraceSymbols(*machine, m_scroller.m_firstLine + i) : std::string();
+        if (labels.empty()) continue;
+        painter.setPen(kLabelColour);
+        DrawTextTopLeft(painter, 15 + painter.fontMetrics().horizontalAdvance(text) + gap, i * m_lineHeight,
+                        QString::fromStdString(labels));
+    }
 }
+
+bool CTraceView::s_showLabels = true;
 
 QString CTraceView::LineText(int i) const {
     const clSimulator* machine = Machine();

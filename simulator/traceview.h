@@ -30,6 +30,10 @@ public:
     CMultiLineHelper m_scroller;
     int m_lineHeight = 15;
 
+    // Every trace view shows the program's names beside the addresses of each line ("loop+2",
+    // "Wr count") while this is set (Window > Labels in Trace); on at first.
+    static bool s_showLabels;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

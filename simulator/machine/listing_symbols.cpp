@@ -45,3 +45,19 @@ std::string ListingLineWithSymbols(const clSimulator& sim, int line) {
     if (text.size() < kListingSymbolColumn) text.resize(kListingSymbolColumn, ' ');
     return text + column;
 }
+
+std::string TraceSymbols(const clSimulator& sim, int k) {
+    const clProgramSymbols& symbols = sim.m_symbols;
+    if (symbols.Empty() || k < 0 || k >= sim.m_traceCount) return {};
+    const clTraceRecord& record = sim.m_trace[(sim.m_traceHead + k) % clSimulator::kTraceSize];
+    if (record.m_kind != clTraceKind::Instruction || record.m_line < 0 ||
+        record.m_line >= sim.m_nListingLines)
+        return {};
+    std::string text = symbols.Describe(static_cast<uint16_t>(sim.m_pListing[record.m_line].m_address));
+    for (int i = 0; i < record.m_nAccesses; ++i) {
+        const std::string name = symbols.Describe(record.m_accessAddress[i]);
+        if (!name.empty())
+            text += std::string(text.empty() ? "" : "  ") + record.m_accessKind[i] + " " + name;
+    }
+    return text;
+}

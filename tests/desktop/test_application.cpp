@@ -131,8 +131,8 @@ TEST_F(ApplicationTest, MenusCarryEveryItemSeparatorAndKey) {
     EXPECT_EQ(texts(bar[1]->menu()), (QStringList{"Run\tF5", "Step\tF10", "Halt\tShift+F5", "-", "Reset", "-",
                                                   "Stats Reset", "Stats Save..."}));
     EXPECT_EQ(texts(bar[2]->menu()),
-              (QStringList{"New Disassembly", "New Int Ram", "New Ext RAM", "New LEDs", "New Trace", "-",
-                           "&Cascade", "&Tile", "&Arrange Icons", "Reset Layout"}));
+              (QStringList{"New Disassembly", "New Int Ram", "New Ext RAM", "New LEDs", "New Trace", "Source",
+                           "-", "&Cascade", "&Tile", "&Arrange Icons", "Reset Layout"}));
     EXPECT_EQ(texts(bar[3]->menu()), QStringList{"&About Brontium..."});
     const std::pair<Command, QKeySequence> keys[] = {
         {Command::FileNew, QKeySequence("Ctrl+N")},  {Command::FileOpen, QKeySequence("Ctrl+O")},

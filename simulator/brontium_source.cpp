@@ -1,0 +1,54 @@
+// The application's side of assembly sources: the source window, and loading a changed program file
+// again.
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+
+#include "brontium.h"
+#include "brontiumdoc.h"
+#include "mainfrm.h"
+#include "documentprogram.h"
+#include "sourceview.h"
+
+void CBrontiumApp::FollowProgramFile(CBrontiumDoc& doc) {
+    connect(&doc.Program(), &CProgramFile::changedOnDisk, this, [this, &doc] { OfferReload(doc); });
+    connect(&doc, &CBrontiumDoc::runningChanged, this, [this, &doc] {
+        if (!doc.IsRunning() && m_reloadAfterRun.removeAll(&doc) > 0) OfferReload(doc);
+    });
+}
+
+void CBrontiumApp::OnNewSource() {
+    if (m_startupDoc) ShowSourceWindow(*m_startupDoc);
+}
+
+CSourceView* CBrontiumApp::ShowSourceWindow(CBrontiumDoc& doc) {
+    QMdiArea* area = m_mainFrame->MdiArea();
+    for (QMdiSubWindow* frame : area->subWindowList()) {
+        auto* view = dynamic_cast<CSourceView*>(frame->widget());
+        if (!view || view->GetDocument() != &doc) continue;
+        area->setActiveSubWindow(frame);
+        frame->raise();
+        return view;
+    }
+    return dynamic_cast<CSourceView*>(m_sourceTemplate.OpenFrame(doc, *area));
+}
+
+void CBrontiumApp::OfferReload(CBrontiumDoc& doc) {
+    // A load resets the machine: never in the middle of a run.
+    if (doc.IsRunning()) {
+        if (!m_reloadAfterRun.contains(&doc)) m_reloadAfterRun.append(&doc);
+        return;
+    }
+    CProgramFile& program = doc.Program();
+    if (!CSourceView::ReloadsAutomatically()) {
+        QMessageBox box(
+            QMessageBox::Question, QStringLiteral("Brontium"),
+            QStringLiteral("%1 has changed on disk.\nLoad it again? Breakpoints stay on their labels "
+                           "or addresses; changes not saved in the source window are lost.")
+                .arg(QFileInfo(program.Path()).fileName()),
+            QMessageBox::Yes | QMessageBox::No, m_mainFrame.get());
+        if (box.exec() != QMessageBox::Yes) return;
+    }
+    program.Reload();
+}

@@ -1,0 +1,147 @@
+#include "documentprogram.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "brontiumdoc.h"
+#include "cl_simulator.h"
+#include "program_file.h"
+#include "programfile.h"
+
+namespace {
+
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// What tells a change on disk: a source's bytes (so that saving the same text is no change); a HEX
+// file's size and time of change. Null when the file cannot be read.
+QByteArray Fingerprint(const QString& path, bool source) {
+    if (!source) {
+        const QFileInfo info(path);
+        if (!info.exists()) return QByteArray();
+        return QByteArray::number(info.size()) + ' ' +
+               QByteArray::number(info.lastModified().toMSecsSinceEpoch());
+    }
+    std::string text;
+    if (!ReadSourceFile(LocalPath(path), text)) return QByteArray();
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+// An editor that saves by renaming a new file over the old one ends the watch on the old one; the
+// name is watched again once the new file is there.
+constexpr int kRewatchDelayMs = 200;
+
+}  // namespace
+
+CProgramFile::CProgramFile(CBrontiumDoc& doc) : QObject(&doc), m_doc(doc) {
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &CProgramFile::OnFileChanged);
+}
+
+bool CProgramFile::Load(const QString& path, QWidget* dialogParent) {
+    if (dialogParent) m_dialogParent = dialogParent;
+    if (!IsAssemblySource(LocalPath(path))) {
+        if (!LoadProgramFile(path, m_doc, m_dialogParent)) return false;
+        m_path = path;
+        m_isSource = false;
+        m_text.clear();
+        m_errors.clear();
+        m_textLoaded = false;
+        m_onDisk = Fingerprint(path, false);
+        Watch();
+        emit sourceChanged();
+        return true;
+    }
+    QByteArray text;
+    if (!ReadProgramText(path, m_doc, m_dialogParent, text)) return false;
+    m_path = path;
+    m_isSource = true;
+    m_onDisk = text;
+    Watch();
+    return LoadSourceText(text, true);
+}
+
+bool CProgramFile::AssembleAndLoad(const QByteArray& text) {
+    m_isSource = true;
+    return LoadSourceText(text, false);
+}
+
+bool CProgramFile::LoadSourceText(const QByteArray& text, bool showErrors) {
+    m_text = text;
+    const std::string name =
+        m_path.isEmpty() ? std::string("untitled.s") : QFileInfo(m_path).fileName().toStdString();
+    const std::vector<clAsmError> errors = LoadAssembledSource(
+        std::string_view(text.constData(), size_t(text.size())), LocalPath(m_path), m_doc.Machine(), m_doc);
+    m_errors.clear();
+    QStringList lines;
+    for (const clAsmError& error : errors) {
+        m_errors.push_back(
+            {error.m_line, error.m_column, QString::fromStdString(FormatAsmError(name, error))});
+        lines.append(m_errors.back().text);
+    }
+    m_textLoaded = errors.empty();
+    emit sourceChanged();
+    if (!errors.empty() && showErrors) {
+        m_doc.ShowMessage(QStringLiteral("The source has errors; nothing was loaded.\n%1")
+                              .arg(lines.join(QLatin1Char('\n')))
+                              .toUtf8()
+                              .constData());
+    }
+    return errors.empty();
+}
+
+bool CProgramFile::Reload() {
+    if (m_path.isEmpty()) return false;
+    clSimulator& machine = m_doc.Machine();
+    // Each breakpoint by the name of its address where it has one, else by the address itself.
+    std::vector<std::string> names;
+    std::vector<uint16_t> addresses;
+    for (int a = 0; a < clSimulator::kMemorySize; ++a) {
+        if (!machine.m_pBreakpoints[a]) continue;
+        names.push_back(machine.m_symbols.Describe(static_cast<uint16_t>(a)));
+        addresses.push_back(static_cast<uint16_t>(a));
+    }
+    if (!Load(m_path)) return false;
+    std::fill_n(machine.m_pBreakpoints, clSimulator::kMemorySize, uint8_t{0});
+    for (size_t i = 0; i < addresses.size(); ++i) {
+        uint16_t address = addresses[i];
+        if (names[i].empty() || machine.m_symbols.Resolve(names[i], address))
+            machine.m_pBreakpoints[address] = 1;
+    }
+    clChangeHint hint;
+    hint.m_breakpointsChanged = true;
+    m_doc.UpdateAllViews(hint);
+    return true;
+}
+
+void CProgramFile::SetSourcePath(const QString& path) {
+    m_path = path;
+    m_isSource = true;
+    Watch();
+}
+
+void CProgramFile::NoteSaved(const QByteArray& text) {
+    m_onDisk = text;
+    Watch();
+}
+
+void CProgramFile::Watch() {
+    if (!m_watcher.files().isEmpty()) m_watcher.removePaths(m_watcher.files());
+    if (!m_path.isEmpty() && QFileInfo::exists(m_path)) m_watcher.addPath(m_path);
+}
+
+void CProgramFile::OnFileChanged() {
+    if (!QFileInfo::exists(m_path)) {
+        QTimer::singleShot(kRewatchDelayMs, this, [this] {
+            if (QFileInfo::exists(m_path)) OnFileChanged();
+        });
+        return;
+    }
+    Watch();
+    const QByteArray now = Fingerprint(m_path, m_isSource);
+    if (now.isNull() || now == m_onDisk) return;
+    m_onDisk = now;
+    emit changedOnDisk();
+}

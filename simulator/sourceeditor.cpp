@@ -1,0 +1,103 @@
+#include "sourceeditor.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextBlock>
+
+#include "viewtext.h"
+
+namespace {
+
+const QColor kBreakpointColour(192, 0, 0);
+const QColor kErrorColour(230, 60, 60);
+const QColor kMarginColour(240, 240, 240);
+// Room for the disc left of the numbers.
+constexpr int kDiscWidth = 16;
+
+class CMargin : public QWidget {
+public:
+    explicit CMargin(CSourceEditor* editor) : QWidget(editor), m_editor(editor) {}
+    QSize sizeHint() const override { return QSize(m_editor->MarginWidth(), 0); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { m_editor->PaintMargin(event); }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton || !m_editor->OnMarginClicked) return;
+        const QTextBlock block = m_editor->cursorForPosition(QPoint(0, int(event->position().y()))).block();
+        if (block.isValid()) m_editor->OnMarginClicked(block.blockNumber());
+    }
+
+private:
+    CSourceEditor* m_editor;
+};
+
+}  // namespace
+
+CSourceEditor::CSourceEditor(QWidget* parent) : QPlainTextEdit(parent), m_margin(new CMargin(this)) {
+    setFont(ViewFont());
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &CSourceEditor::UpdateMarginWidth);
+    connect(this, &QPlainTextEdit::updateRequest, this, &CSourceEditor::UpdateMargin);
+    UpdateMarginWidth();
+}
+
+void CSourceEditor::SetErrorLines(const QSet<int>& blocks) {
+    m_errorLines = blocks;
+    m_margin->update();
+}
+
+int CSourceEditor::MarginWidth() const {
+    const int digits = QString::number(std::max(1, blockCount())).size();
+    return kDiscWidth + 4 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * std::max(3, digits);
+}
+
+int CSourceEditor::BlockTop(int blockNumber) const {
+    const QTextBlock block = document()->findBlockByNumber(blockNumber);
+    if (!block.isValid() || !block.isVisible()) return -1;
+    const int top = int(blockBoundingGeometry(block).translated(contentOffset()).top());
+    return top >= 0 && top < viewport()->height() ? top : -1;
+}
+
+void CSourceEditor::UpdateMarginWidth() {
+    setViewportMargins(MarginWidth(), 0, 0, 0);
+}
+
+void CSourceEditor::UpdateMargin(const QRect& rect, int dy) {
+    if (dy)
+        m_margin->scroll(0, dy);
+    else
+        m_margin->update(0, rect.y(), m_margin->width(), rect.height());
+}
+
+void CSourceEditor::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    const QRect area = contentsRect();
+    m_margin->setGeometry(area.left(), area.top(), MarginWidth(), area.height());
+}
+
+void CSourceEditor::PaintMargin(QPaintEvent* event) {
+    QPainter painter(m_margin);
+    painter.fillRect(event->rect(), kMarginColour);
+    painter.setFont(font());
+    QTextBlock block = firstVisibleBlock();
+    int top = int(blockBoundingGeometry(block).translated(contentOffset()).top());
+    const int lineHeight = fontMetrics().height();
+    while (block.isValid() && top <= event->rect().bottom()) {
+        const int number = block.blockNumber();
+        if (block.isVisible()) {
+            if (m_errorLines.contains(number)) painter.fillRect(0, top, 4, lineHeight, kErrorColour);
+            if (HasBreakpoint && HasBreakpoint(number)) {
+                painter.setPen(Qt::black);
+                painter.setBrush(kBreakpointColour);
+                const int d = std::min(lineHeight, kDiscWidth) - 4;
+                painter.drawEllipse(5, top + (lineHeight - d) / 2, d, d);
+                painter.setBrush(Qt::NoBrush);
+            }
+            painter.setPen(Qt::darkGray);
+            painter.drawText(0, top, m_margin->width() - 2, lineHeight, Qt::AlignRight,
+                             QString::number(number + 1));
+        }
+        top += int(blockBoundingRect(block).height());
+        block = block.next();
+    }
+}

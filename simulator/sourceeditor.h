@@ -1,0 +1,40 @@
+// The text editor of the source window: a plain-text editor with a margin on its left that shows the
+// line numbers, a red disc on every line with a breakpoint and a red bar on every line with an error.
+// A click in the margin asks the owner to toggle the line's breakpoint (OnMarginClicked); the owner
+// says which lines carry one (HasBreakpoint) and which have errors (SetErrorLines).
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QSet>
+#include <functional>
+
+class CSourceEditor : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit CSourceEditor(QWidget* parent = nullptr);
+
+    // Called with a block (0-based line) when the margin is clicked beside it.
+    std::function<void(int block)> OnMarginClicked;
+    // Whether the block carries a breakpoint.
+    std::function<bool(int block)> HasBreakpoint;
+    // Blocks marked as having errors.
+    void SetErrorLines(const QSet<int>& blocks);
+    // The margin's width in pixels.
+    int MarginWidth() const;
+    // The margin widget, for tests that click it.
+    QWidget* Margin() const { return m_margin; }
+    // The top of block's line in the margin's coordinates, or -1 when it is not shown.
+    int BlockTop(int block) const;
+
+    void PaintMargin(QPaintEvent* event);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void UpdateMarginWidth();
+    void UpdateMargin(const QRect& rect, int dy);
+
+    QWidget* m_margin;
+    QSet<int> m_errorLines;
+};

@@ -1,0 +1,211 @@
+// Assembly sources in the desktop program: loading one like its HEX file, the source window with the
+// program counter's line, breakpoints and errors, Assemble and Load after an edit, names in the
+// disassembly and the Goto prompt, and a changed file offered for reload.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+#include "brontium.h"
+#include "brontiumdisassemblyview.h"
+#include "cl_simulator.h"
+#include "desktop_test_support.h"
+#include "view_test_support.h"
+#include "listing_symbols.h"
+#include "mainfrm.h"
+#include "documentprogram.h"
+#include "sourceeditor.h"
+#include "sourceview.h"
+
+namespace {
+
+// start is 0x0000 (line 1), loop 0x0003 (line 3), done 0x0006 (line 5), table 0x0009 (line 6).
+const QByteArray kSource =
+    "start:  LD.W    R0, #1\n"
+    "; count up\n"
+    "loop:   ADDQ    R0, #1\n"
+    "        BNE     loop\n"
+    "done:   JMP     done\n"
+    "table:  .word   0x1234, 0x5678\n";
+// The same program as an Intel HEX file.
+const QByteArray kHex = ":0D000000D0010054E6FDF3060034127856DE\n:00000001FF\n";
+
+class SourceWindow : public ::testing::Test {
+protected:
+    SourceWindow() { EXPECT_TRUE(app.InitInstance()); }
+
+    clSimulator& M() const { return app.StartupDocument()->Machine(); }
+
+    QString WriteFile(const QString& name, const QByteArray& text) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        return file.fileName();
+    }
+
+    CSourceView* Source() const {
+        for (QMdiSubWindow* frame : app.MainFrame()->MdiArea()->subWindowList())
+            if (auto* view = dynamic_cast<CSourceView*>(frame->widget())) return view;
+        return nullptr;
+    }
+
+    // Clicks the source window's margin beside the 0-based line.
+    void ClickMargin(CSourceView* view, int line) {
+        CSourceEditor* editor = view->Editor();
+        const int top = editor->BlockTop(line);
+        ASSERT_GE(top, 0);
+        QTest::mouseClick(editor->Margin(), Qt::LeftButton, {}, QPoint(5, top + 3));
+    }
+
+    QTemporaryDir dir;
+    CBrontiumApp app;
+};
+
+TEST_F(SourceWindow, ASourceLoadsAsItsHexFileAndShowsTheProgramCounterLine) {
+    MessageRecorder messages;
+    ASSERT_TRUE(app.LoadFile(WriteFile("prog.hex", kHex)));
+    std::vector<uint8_t> fromHex(M().m_pMemory, M().m_pMemory + clSimulator::kMemorySize);
+    std::vector<std::string> listing;
+    for (int j = 0; j < M().m_nListingLines; ++j) listing.push_back(M().m_pListing[j].Text());
+    EXPECT_EQ(Source(), nullptr);
+
+    ASSERT_TRUE(app.LoadFile(WriteFile("prog.s", kSource)));
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_TRUE(std::equal(fromHex.begin(), fromHex.end(), M().m_pMemory));
+    ASSERT_EQ(M().m_nListingLines, int(listing.size()));
+    // The listing text stays as it is; the names stand in a column of their own.
+    for (int j = 0; j < M().m_nListingLines; ++j) ASSERT_EQ(M().m_pListing[j].Text(), listing[j]);
+    EXPECT_EQ(ListingSymbols(M(), 1), "loop:");
+    EXPECT_EQ(ListingSymbols(M(), 2), "-> loop");
+
+    CSourceView* view = Source();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(app.MainFrame()->MdiArea()->activeSubWindow()->widget(), view);
+    EXPECT_EQ(view->Editor()->toPlainText().toUtf8(), kSource);
+    EXPECT_EQ(view->PcBlock(), 0);
+    app.StartupDocument()->OnStep();
+    EXPECT_EQ(view->PcBlock(), 2);
+    app.StartupDocument()->OnStep();
+    EXPECT_EQ(view->PcBlock(), 3);
+
+    // A breakpoint toggled in the margin is the machine's breakpoint at the line's address.
+    ClickMargin(view, 4);
+    EXPECT_EQ(M().m_pBreakpoints[0x0006], 1);
+    EXPECT_TRUE(view->HasBreakpoint(4));
+    ClickMargin(view, 1);  // a comment places nothing
+    EXPECT_EQ(std::count(M().m_pBreakpoints, M().m_pBreakpoints + clSimulator::kMemorySize, 1), 1);
+}
+
+TEST_F(SourceWindow, ASourceWithErrorsLoadsNothingAndListsThemByLine) {
+    MessageRecorder messages;
+    ASSERT_TRUE(app.LoadFile(WriteFile("prog.s", kSource)));
+    M().m_registers[REG_PC] = 0x0003;
+    const std::vector<uint8_t> before(M().m_pMemory, M().m_pMemory + clSimulator::kMemorySize);
+
+    EXPECT_FALSE(
+        app.LoadFile(WriteFile("bad.s", "        NOP\n        LD.W    R9, #1\n        BNE     nowhere\n")));
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), M().m_pMemory));
+    EXPECT_EQ(M().m_registers[REG_PC], 0x0003);
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].contains("\nbad.s:3:17: undefined label 'nowhere'"))
+        << messages.texts[0].toStdString();
+
+    CSourceView* view = Source();
+    ASSERT_NE(view, nullptr);
+    QListWidget* errors = view->ErrorList();
+    ASSERT_EQ(errors->count(), 2);
+    EXPECT_TRUE(errors->item(0)->text().startsWith("bad.s:2:"));
+    EXPECT_EQ(errors->item(1)->text(), "bad.s:3:17: undefined label 'nowhere'");
+    QListWidgetItem* item = errors->item(1);
+    emit errors->itemDoubleClicked(item);
+    EXPECT_EQ(view->Editor()->textCursor().blockNumber(), 2);
+    EXPECT_EQ(view->Editor()->textCursor().positionInBlock(), 16);
+}
+
+TEST_F(SourceWindow, AssembleAndLoadAfterAnEditKeepsTheBreakpointsOfItsLines) {
+    MessageRecorder messages;
+    ASSERT_TRUE(app.LoadFile(WriteFile("prog.s", kSource)));
+    CSourceView* view = Source();
+    ASSERT_NE(view, nullptr);
+    ClickMargin(view, 4);            // done
+    M().m_pBreakpoints[0x4000] = 1;  // maps to no line: it goes
+    ASSERT_EQ(M().m_pBreakpoints[0x0006], 1);
+
+    // Two bytes more before `done`; an error first, then the fix.
+    QTextCursor cursor(view->Editor()->document()->findBlockByNumber(2));
+    cursor.insertText("        ADD     SP, #2\n        BOGUS\n");
+    EXPECT_FALSE(view->AssembleAndLoad());
+    EXPECT_EQ(view->ErrorList()->count(), 1);
+    EXPECT_EQ(M().m_pMemory[0x0003], 0x54);  // still the old program
+    cursor = QTextCursor(view->Editor()->document()->findBlockByNumber(3));
+    cursor.select(QTextCursor::BlockUnderCursor);
+    cursor.removeSelectedText();
+    app.MainFrame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.MainFrame()));
+    view->Editor()->setFocus();
+    QTest::keyClick(view->Editor(), Qt::Key_F7);
+
+    EXPECT_EQ(view->ErrorList()->count(), 0);
+    EXPECT_EQ(M().m_pMemory[0x0003], 0xF6);
+    EXPECT_EQ(M().m_pBreakpoints[0x0006], 0);
+    EXPECT_EQ(M().m_pBreakpoints[0x0008], 1);
+    EXPECT_EQ(M().m_pBreakpoints[0x4000], 0);
+    EXPECT_TRUE(view->HasBreakpoint(5));
+    EXPECT_TRUE(messages.texts.isEmpty());
+    // The edit can be undone.
+    EXPECT_TRUE(view->Editor()->document()->isUndoAvailable());
+}
+
+TEST_F(SourceWindow, GotoTakesANameOfTheProgram) {
+    MessageRecorder messages;
+    std::fill_n(M().m_pMemory, clSimulator::kMemorySize, uint8_t{0xFF});
+    ASSERT_TRUE(app.LoadFile(WriteFile("prog.s", ".org 0x0100\n" + kSource)));
+    app.OnNewDisassembly();
+    auto* view = dynamic_cast<CDisassemblyView*>(app.ActiveView());
+    ASSERT_NE(view, nullptr);
+    for (const auto& [text, line] : {std::pair{"done", 0x0106}, {"table+2", 0x010B}, {"100", 0x0100}}) {
+        DialogAnswerer answer(QString::fromLatin1(text));
+        view->OnGoto();
+        EXPECT_EQ(M().m_pListing[view->m_scroller.m_firstLine].m_address, line) << text;
+    }
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(SourceWindow, AFileChangedOnDiskIsOfferedForReloadKeepingBreakpointsByLabel) {
+    MessageRecorder messages;
+    const QString path = WriteFile("prog.s", kSource);
+    ASSERT_TRUE(app.LoadFile(path));
+    M().m_pBreakpoints[0x0006] = 1;  // done
+    M().m_pBreakpoints[0x7000] = 1;  // no name: stays where it is
+    QSignalSpy changed(&app.StartupDocument()->Program(), &CProgramFile::changedOnDisk);
+
+    QString offered;
+    AnswerDialog([&offered](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            modal->close();
+            return;
+        }
+        offered = box->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    WriteFile("prog.s", "        NOP\n" + kSource);
+    ASSERT_TRUE(changed.wait(5000));
+    QTRY_VERIFY(!offered.isEmpty());
+    EXPECT_TRUE(offered.startsWith("prog.s has changed on disk."));
+    EXPECT_EQ(M().m_pMemory[0x0000], 0xFF);
+    EXPECT_EQ(M().m_pBreakpoints[0x0007], 1);
+    EXPECT_EQ(M().m_pBreakpoints[0x0006], 0);
+    EXPECT_EQ(M().m_pBreakpoints[0x7000], 1);
+    EXPECT_EQ(Source()->Editor()->toPlainText().toUtf8(), "        NOP\n" + kSource);
+}
+
+}  // namespace
