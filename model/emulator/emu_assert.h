@@ -9,4 +9,5 @@ namespace emu_detail {
 [[noreturn]] void AssertFailed(const char* condition, const char* file, int line);
 }
 
-#define EMU_ASSERT(cond) ((cond) ? static_cast<void>(0) : ::emu_detail::AssertFailed(#cond, __FILE__, __LINE__))
+#define EMU_ASSERT(cond) \
+    ((cond) ? static_cast<void>(0) : ::emu_detail::AssertFailed(#cond, __FILE__, __LINE__))

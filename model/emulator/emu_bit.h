@@ -9,11 +9,12 @@
 
 #include "emu_core.h"
 
-class clDecodeBit : public clDecode {
+class clDecodeBit final : public clDecode {
 public:
     // In the order of bits 7-6 of the second byte.
     enum class Operation { Test, Change, Clear, Set };
 
+    clInstrKind Kind() const override { return clInstrKind::clDecodeBit; }
     clDecodeBit(int byte1, int byte2);
     const char* Mnemonic() const override { return m_mnemonic; }
     int NumBytes() const override { return 2; }

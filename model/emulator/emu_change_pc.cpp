@@ -11,26 +11,12 @@ void clDecodeJMP_ABS::Disassemble(char* buffer, int size) const {
     EMU_DisasmValue(buffer, size, FMT_ADDRESS, Mnemonic(), m_destination);
 }
 
-void clDecodeJMP_ABS::Emulate(clRegisterFile& regs, clMemAccess&) {
-    regs[REG_PC] = m_destination;
-}
-
 clDecodeJMP_R0::clDecodeJMP_R0(int byte1) {
     EMU_ASSERT(byte1 == OPCODE_JMP_R0);
 }
 
 void clDecodeJMP_R0::Disassemble(char* buffer, int size) const {
     EMU_DisasmReg(buffer, size, FMT_REG_INDIRECT, Mnemonic(), REG_R0);
-}
-
-void clDecodeJMP_R0::Emulate(clRegisterFile& regs, clMemAccess&) {
-    regs[REG_PC] = regs[REG_R0];
-}
-
-void clDecodeJSR::Emulate(clRegisterFile& regs, clMemAccess& bus) {
-    regs[REG_SP] = static_cast<uint16_t>(regs[REG_SP] - 2);
-    bus.WriteWord(regs[REG_SP], regs[REG_PC]);
-    regs[REG_PC] = TargetAddress(regs);
 }
 
 clDecodeJSR_ABS::clDecodeJSR_ABS(int byte1, int byte2, int byte3) : m_destination(byte3 * 256 + byte2) {
@@ -41,10 +27,6 @@ void clDecodeJSR_ABS::Disassemble(char* buffer, int size) const {
     EMU_DisasmValue(buffer, size, FMT_ADDRESS, Mnemonic(), m_destination);
 }
 
-uint16_t clDecodeJSR_ABS::TargetAddress(const clRegisterFile&) const {
-    return static_cast<uint16_t>(m_destination);
-}
-
 clDecodeJSR_R0::clDecodeJSR_R0(int byte1) {
     EMU_ASSERT(byte1 == OPCODE_JSR_R0);
 }
@@ -53,21 +35,12 @@ void clDecodeJSR_R0::Disassemble(char* buffer, int size) const {
     EMU_DisasmReg(buffer, size, FMT_REG_INDIRECT, Mnemonic(), REG_R0);
 }
 
-uint16_t clDecodeJSR_R0::TargetAddress(const clRegisterFile& regs) const {
-    return regs[REG_R0];
-}
-
 clDecodeRET::clDecodeRET(int byte1) {
     EMU_ASSERT(byte1 == OPCODE_RET);
 }
 
 void clDecodeRET::Disassemble(char* buffer, int size) const {
     EMU_Disasm(buffer, size, FMT_NONE, Mnemonic());
-}
-
-void clDecodeRET::Emulate(clRegisterFile& regs, clMemAccess& bus) {
-    regs[REG_PC] = bus.ReadWord(regs[REG_SP]);
-    regs[REG_SP] = static_cast<uint16_t>(regs[REG_SP] + 2);
 }
 
 clDecodeRETI::clDecodeRETI(int byte1) {
@@ -91,11 +64,6 @@ clDecodeBranch::clDecodeBranch(int displacementByte, uint16_t address)
 
 void clDecodeBranch::Disassemble(char* buffer, int size) const {
     EMU_DisasmValue(buffer, size, FMT_ADDRESS, Mnemonic(), m_target);
-}
-
-void clDecodeBranch::Emulate(clRegisterFile& regs, clMemAccess&) {
-    m_taken = ConditionMet(regs);
-    if (m_taken) regs[REG_PC] = static_cast<uint16_t>(regs[REG_PC] + m_displacement);
 }
 
 namespace {
@@ -132,17 +100,25 @@ const BranchCondition kBranchConditions[16] = {
 
 }  // namespace
 
+namespace {
+
+// Bit i set: the condition holds for flag combination i (clDecodeBcc::FlagIndex).
+uint32_t MetMask(int condition) {
+    uint32_t mask = 0;
+    for (int i = 0; i < 32; ++i) {
+        const Flags flags{(i & 1) != 0, (i & 2) != 0, (i & 4) != 0, (i & 8) != 0, (i & 16) != 0};
+        if (kBranchConditions[condition].met(flags)) mask |= 1u << i;
+    }
+    return mask;
+}
+
+}  // namespace
+
 clDecodeBcc::clDecodeBcc(int byte1, int byte2, uint16_t address)
     : clDecodeBranch(byte2, address),
       m_condition(byte1 & 0x0F),
-      m_mnemonic(kBranchConditions[m_condition].mnemonic) {}
-
-bool clDecodeBcc::ConditionMet(const clRegisterFile& regs) const {
-    const uint16_t ps = regs[REG_PS];
-    const Flags flags{(ps & PS_N) != 0, (ps & PS_Z) != 0, (ps & PS_V) != 0, (ps & PS_C) != 0,
-                      (ps & PS_U) != 0};
-    return kBranchConditions[m_condition].met(flags);
-}
+      m_mnemonic(kBranchConditions[m_condition].mnemonic),
+      m_metMask(MetMask(m_condition)) {}
 
 clDecodeTRAP::clDecodeTRAP(int byte1, int number) : m_number(number & 0x0F) {
     EMU_ASSERT(byte1 == OPCODE_TRAP);

@@ -9,9 +9,11 @@
 #include <cstdint>
 
 #include "emu_core.h"
+#include "emu_mem_access.h"
 
-class clDecodeJMP_ABS : public clDecode {
+class clDecodeJMP_ABS final : public clDecode {
 public:
+    clInstrKind Kind() const override { return clInstrKind::clDecodeJMP_ABS; }
     clDecodeJMP_ABS(int byte1, int byte2, int byte3);
     const char* Mnemonic() const override { return "JMP"; }
     int NumBytes() const override { return 3; }
@@ -24,8 +26,9 @@ private:
     uint16_t m_destination;
 };
 
-class clDecodeJMP_R0 : public clDecode {
+class clDecodeJMP_R0 final : public clDecode {
 public:
+    clInstrKind Kind() const override { return clInstrKind::clDecodeJMP_R0; }
     explicit clDecodeJMP_R0(int byte1);
     const char* Mnemonic() const override { return "JMP"; }
     int NumBytes() const override { return 1; }
@@ -42,8 +45,9 @@ public:
     virtual uint16_t TargetAddress(const clRegisterFile& regs) const = 0;
 };
 
-class clDecodeJSR_ABS : public clDecodeJSR {
+class clDecodeJSR_ABS final : public clDecodeJSR {
 public:
+    clInstrKind Kind() const override { return clInstrKind::clDecodeJSR_ABS; }
     clDecodeJSR_ABS(int byte1, int byte2, int byte3);
     int NumBytes() const override { return 3; }
     void Disassemble(char* buffer, int size) const override;
@@ -54,8 +58,9 @@ private:
     int32_t m_destination;
 };
 
-class clDecodeJSR_R0 : public clDecodeJSR {
+class clDecodeJSR_R0 final : public clDecodeJSR {
 public:
+    clInstrKind Kind() const override { return clInstrKind::clDecodeJSR_R0; }
     explicit clDecodeJSR_R0(int byte1);
     int NumBytes() const override { return 1; }
     void Disassemble(char* buffer, int size) const override;
@@ -63,8 +68,9 @@ public:
     uint16_t TargetAddress(const clRegisterFile& regs) const override;
 };
 
-class clDecodeRET : public clDecode {
+class clDecodeRET final : public clDecode {
 public:
+    clInstrKind Kind() const override { return clInstrKind::clDecodeRET; }
     explicit clDecodeRET(int byte1);
     const char* Mnemonic() const override { return "RET"; }
     int NumBytes() const override { return 1; }
@@ -73,8 +79,9 @@ public:
     int NumCycles() const override { return 4; }
 };
 
-class clDecodeRETI : public clDecode {
+class clDecodeRETI final : public clDecode {
 public:
+    clInstrKind Kind() const override { return clInstrKind::clDecodeRETI; }
     explicit clDecodeRETI(int byte1);
     const char* Mnemonic() const override { return "RETI"; }
     int NumBytes() const override { return 1; }
@@ -102,20 +109,31 @@ protected:
     bool m_taken = false;
 };
 
-class clDecodeBcc : public clDecodeBranch {
+class clDecodeBcc final : public clDecodeBranch {
 public:
+    clInstrKind Kind() const override { return clInstrKind::clDecodeBcc; }
     clDecodeBcc(int byte1, int byte2, uint16_t address);
     const char* Mnemonic() const override { return m_mnemonic; }
-    bool ConditionMet(const clRegisterFile& regs) const override;
+    bool ConditionMet(const clRegisterFile& regs) const override {
+        return (m_metMask >> FlagIndex(regs[REG_PS])) & 1;
+    }
+    // Index of the combination of N, Z, V, C and U (bits 0-4) that a PS word holds.
+    static int FlagIndex(uint16_t ps) {
+        return ((ps & PS_N) ? 1 : 0) | ((ps & PS_Z) ? 2 : 0) | ((ps & PS_V) ? 4 : 0) | ((ps & PS_C) ? 8 : 0) |
+               ((ps & PS_U) ? 16 : 0);
+    }
 
 private:
     int m_condition;
     const char* m_mnemonic;
+    // The condition as a truth table over FlagIndex, made once from the condition table.
+    uint32_t m_metMask;
 };
 
 // Pushes PS and the return address, clears I and enters vector base + 4 * number.
-class clDecodeTRAP : public clDecode {
+class clDecodeTRAP final : public clDecode {
 public:
+    clInstrKind Kind() const override { return clInstrKind::clDecodeTRAP; }
     clDecodeTRAP(int byte1, int number);
     const char* Mnemonic() const override { return "TRAP"; }
     int NumBytes() const override { return 1; }
@@ -126,3 +144,37 @@ public:
 private:
     int m_number;
 };
+
+// Emulate is defined here, inline, because a run calls it directly for every instruction (emu_dispatch.h).
+
+inline void clDecodeJMP_ABS::Emulate(clRegisterFile& regs, clMemAccess&) {
+    regs[REG_PC] = m_destination;
+}
+
+inline void clDecodeJMP_R0::Emulate(clRegisterFile& regs, clMemAccess&) {
+    regs[REG_PC] = regs[REG_R0];
+}
+
+inline void clDecodeJSR::Emulate(clRegisterFile& regs, clMemAccess& bus) {
+    regs[REG_SP] = static_cast<uint16_t>(regs[REG_SP] - 2);
+    bus.WriteWord(regs[REG_SP], regs[REG_PC]);
+    regs[REG_PC] = TargetAddress(regs);
+}
+
+inline uint16_t clDecodeJSR_ABS::TargetAddress(const clRegisterFile&) const {
+    return static_cast<uint16_t>(m_destination);
+}
+
+inline uint16_t clDecodeJSR_R0::TargetAddress(const clRegisterFile& regs) const {
+    return regs[REG_R0];
+}
+
+inline void clDecodeRET::Emulate(clRegisterFile& regs, clMemAccess& bus) {
+    regs[REG_PC] = bus.ReadWord(regs[REG_SP]);
+    regs[REG_SP] = static_cast<uint16_t>(regs[REG_SP] + 2);
+}
+
+inline void clDecodeBranch::Emulate(clRegisterFile& regs, clMemAccess&) {
+    m_taken = ConditionMet(regs);
+    if (m_taken) regs[REG_PC] = static_cast<uint16_t>(regs[REG_PC] + m_displacement);
+}

@@ -10,8 +10,25 @@
 
 class clMemAccess;
 
+// For the few routines that a run executes for every instruction, where a call would cost as much as
+// the work: the compiler's size limits would otherwise keep them out of line.
+#if defined(__GNUC__)
+#define EMU_HOT_INLINE inline __attribute__((always_inline))
+#else
+#define EMU_HOT_INLINE inline
+#endif
+
 // Register indexes, also indexes into the register-name table.
-enum : int { REG_R0 = 0, REG_R1 = 1, REG_R2 = 2, REG_R3 = 3, REG_SP = 4, REG_PC = 5, REG_PS = 6, REG_VBASE = 7 };
+enum : int {
+    REG_R0 = 0,
+    REG_R1 = 1,
+    REG_R2 = 2,
+    REG_R3 = 3,
+    REG_SP = 4,
+    REG_PC = 5,
+    REG_PS = 6,
+    REG_VBASE = 7
+};
 
 // PS bits, bit 0 first: I N Z V X C D U.
 enum : uint16_t {
@@ -63,19 +80,108 @@ struct clRegisterFile {
 };
 
 // Register field A (bits 1-0): the destination of the two-register forms.
-inline int EMU_ExtractRA(int byte1) { return byte1 & 3; }
+inline int EMU_ExtractRA(int byte1) {
+    return byte1 & 3;
+}
 // Register field B (bits 3-2): the source of the two-register forms.
-inline int EMU_ExtractRB(int byte1) { return (byte1 >> 2) & 3; }
+inline int EMU_ExtractRB(int byte1) {
+    return (byte1 >> 2) & 3;
+}
 
-void EMU_SetNZ(uint16_t& ps, uint16_t value);
-void EMU_SetLogicFlags(uint16_t& ps, uint16_t value);
-void EMU_SetAddFlags(uint16_t& ps, uint16_t a, uint16_t b, uint16_t r);
-void EMU_SetSubFlags(uint16_t& ps, uint16_t a, uint16_t b, uint16_t r);
-void EMU_SetNegFlags(uint16_t& ps, uint16_t a, uint16_t r);
+// The flag routines are inline because every instruction of a run calls one.
+namespace emu_flags {
+inline bool Bit15(uint16_t v) {
+    return (v & 0x8000) != 0;
+}
+inline void Put(uint16_t& ps, uint16_t mask, bool on) {
+    ps = on ? (ps | mask) : (ps & ~mask);
+}
+// Carry and extend always move together.
+inline void PutCarry(uint16_t& ps, bool carry) {
+    Put(ps, PS_C | PS_X, carry);
+}
+// Z survives only if it was set before and the new result is zero.
+inline void KeepStickyZero(uint16_t& ps, uint16_t before) {
+    if (!(before & PS_Z)) ps &= ~PS_Z;
+}
+}  // namespace emu_flags
+
+inline void EMU_SetNZ(uint16_t& ps, uint16_t value) {
+    emu_flags::Put(ps, PS_N, emu_flags::Bit15(value));
+    emu_flags::Put(ps, PS_Z, value == 0);
+}
+
+inline void EMU_SetLogicFlags(uint16_t& ps, uint16_t value) {
+    ps &= ~(PS_C | PS_V);
+    EMU_SetNZ(ps, value);
+}
+
+inline void EMU_SetAddFlags(uint16_t& ps, uint16_t a, uint16_t b, uint16_t r) {
+    using namespace emu_flags;
+    const bool a15 = Bit15(a), b15 = Bit15(b), r15 = Bit15(r);
+    PutCarry(ps, (a15 && b15) || (a15 && !r15) || (b15 && !r15));
+    Put(ps, PS_V, (a15 && b15 && !r15) || (!a15 && !b15 && r15));
+    EMU_SetNZ(ps, r);
+}
+
+inline void EMU_SetSubFlags(uint16_t& ps, uint16_t a, uint16_t b, uint16_t r) {
+    using namespace emu_flags;
+    const bool a15 = Bit15(a), b15 = Bit15(b), r15 = Bit15(r);
+    PutCarry(ps, (!a15 && b15) || (!a15 && r15) || (b15 && r15));
+    Put(ps, PS_V, (!a15 && b15 && r15) || (a15 && !b15 && !r15));
+    EMU_SetNZ(ps, r);
+}
+
+inline void EMU_SetNegFlags(uint16_t& ps, uint16_t a, uint16_t r) {
+    using namespace emu_flags;
+    const bool a15 = Bit15(a), r15 = Bit15(r);
+    PutCarry(ps, a15 || r15);
+    Put(ps, PS_V, a15 && r15);
+    EMU_SetNZ(ps, r);
+}
+
 // Sticky-zero variants for extended precision: they can clear Z but never set it.
-void EMU_SetAddXFlags(uint16_t& ps, uint16_t a, uint16_t b, uint16_t r);
-void EMU_SetSubXFlags(uint16_t& ps, uint16_t a, uint16_t b, uint16_t r);
-void EMU_SetNegXFlags(uint16_t& ps, uint16_t a, uint16_t r);
+inline void EMU_SetAddXFlags(uint16_t& ps, uint16_t a, uint16_t b, uint16_t r) {
+    const uint16_t before = ps;
+    EMU_SetAddFlags(ps, a, b, r);
+    emu_flags::KeepStickyZero(ps, before);
+}
+
+inline void EMU_SetSubXFlags(uint16_t& ps, uint16_t a, uint16_t b, uint16_t r) {
+    const uint16_t before = ps;
+    EMU_SetSubFlags(ps, a, b, r);
+    emu_flags::KeepStickyZero(ps, before);
+}
+
+inline void EMU_SetNegXFlags(uint16_t& ps, uint16_t a, uint16_t r) {
+    const uint16_t before = ps;
+    EMU_SetNegFlags(ps, a, r);
+    emu_flags::KeepStickyZero(ps, before);
+}
+
+// Every concrete instruction class, by family. A listing line keeps its instruction's kind, so that a
+// step can call the class's own operations directly (EMU_ExecuteKind, emu_dispatch.h) instead of
+// through the virtual table.
+#define EMU_INSTRUCTION_CLASSES(X)                                                                           \
+    X(clDecodeMOVER)                                                                                         \
+    X(clDecodeAND)                                                                                           \
+    X(clDecodeXOR)                                                                                           \
+    X(clDecodeOR) X(clDecodeADD) X(clDecodeSUB) X(clDecodeCMP) X(clDecodeSXT) X(clDecodeNEG) X(clDecodeTEST) \
+        X(clDecodeINV) X(clDecodeCLR) X(clDecodeABS) X(clDecodeIndirect) X(clDecodePostInc)                  \
+            X(clDecodeStackRel) X(clDecodeAbsolute) X(clDecodePushPop) X(clDecodeImmediate)                  \
+                X(clDecodeANDI_PS) X(clDecodeORI_PS) X(clDecodeADDI_SP) X(clDecodeADDQ) X(clDecodeJMP_ABS)   \
+                    X(clDecodeJMP_R0) X(clDecodeJSR_ABS) X(clDecodeJSR_R0) X(clDecodeRET) X(clDecodeRETI)    \
+                        X(clDecodeBcc) X(clDecodeTRAP) X(clDecodeADDX) X(clDecodeSUBX) X(clDecodeNEGX)       \
+                            X(clDecodeShifter) X(clDecodeMUL) X(clDecodeDIV) X(clDecodeSqrt) X(clDecodeNOP)  \
+                                X(clDecodeBit)
+
+// Which concrete class an instruction object is; Other for any class outside the list.
+enum class clInstrKind : uint8_t {
+    Other,
+#define EMU_KIND_ENUMERATOR(name) name,
+    EMU_INSTRUCTION_CLASSES(EMU_KIND_ENUMERATOR)
+#undef EMU_KIND_ENUMERATOR
+};
 
 // A decoded instruction. Operands are taken from the bytes once, at construction.
 class clDecode {
@@ -88,10 +194,16 @@ public:
     virtual void Emulate(clRegisterFile& regs, clMemAccess& bus) = 0;
     // NOTE: branches, shifts and divides know their count only after Emulate.
     virtual int NumCycles() const = 0;
+    // The concrete class; each listed class returns its own kind.
+    virtual clInstrKind Kind() const { return clInstrKind::Other; }
 
     // PC past the instruction, then the instruction itself.
-    void Execute(clRegisterFile& regs, clMemAccess& bus) {
-        regs[REG_PC] = static_cast<uint16_t>(regs[REG_PC] + NumBytes());
-        Emulate(regs, bus);
+    void Execute(clRegisterFile& regs, clMemAccess& bus) { ExecuteAs(*this, regs, bus); }
+
+    // Execute for an instruction whose class is known: with a final class the calls are direct.
+    template <class T>
+    static void ExecuteAs(T& instruction, clRegisterFile& regs, clMemAccess& bus) {
+        regs[REG_PC] = static_cast<uint16_t>(regs[REG_PC] + instruction.NumBytes());
+        instruction.Emulate(regs, bus);
     }
 };

@@ -7,8 +7,9 @@
 
 #include "emu_core.h"
 
-class clDecodeADDX : public clDecode {
+class clDecodeADDX final : public clDecode {
 public:
+    clInstrKind Kind() const override { return clInstrKind::clDecodeADDX; }
     explicit clDecodeADDX(int byte1);
     const char* Mnemonic() const override { return "ADDX"; }
     int NumBytes() const override { return 1; }
@@ -17,8 +18,9 @@ public:
     int NumCycles() const override { return 1; }
 };
 
-class clDecodeSUBX : public clDecode {
+class clDecodeSUBX final : public clDecode {
 public:
+    clInstrKind Kind() const override { return clInstrKind::clDecodeSUBX; }
     explicit clDecodeSUBX(int byte1);
     const char* Mnemonic() const override { return "SUBX"; }
     int NumBytes() const override { return 1; }
@@ -27,8 +29,9 @@ public:
     int NumCycles() const override { return 1; }
 };
 
-class clDecodeNEGX : public clDecode {
+class clDecodeNEGX final : public clDecode {
 public:
+    clInstrKind Kind() const override { return clInstrKind::clDecodeNEGX; }
     explicit clDecodeNEGX(int byte1);
     const char* Mnemonic() const override { return "NEGX"; }
     int NumBytes() const override { return 1; }

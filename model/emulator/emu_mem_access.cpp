@@ -33,21 +33,6 @@ inline int Cycles(int byte1, int wordCycles) {
 
 }  // namespace
 
-void clDecodeLoadStore::Emulate(clRegisterFile& regs, clMemAccess& bus) {
-    const uint16_t address = EffectiveAddress(regs);
-    if (m_load) {
-        uint16_t v = m_byte ? bus.ReadByte(address) : bus.ReadWord(address);
-        if (m_reg == REG_PS) v &= 0xFF;
-        regs[m_reg] = v;
-    } else if (m_byte) {
-        bus.WriteByte(address, static_cast<uint8_t>(regs[m_reg] & 0xFF));
-    } else {
-        bus.WriteWord(address, regs[m_reg]);
-    }
-    // POP PS replaces the flags and PUSH PS leaves them alone.
-    if (m_reg != REG_PS) EMU_SetLogicFlags(regs[REG_PS], regs[m_reg]);
-}
-
 clDecodeIndirect::clDecodeIndirect(int byte1)
     : clDecodeLoadStore(byte1 & 1, IsLoad(byte1), IsByte(byte1), Cycles(byte1, 3)),
       m_addrReg(REG_R2 + ((byte1 >> 1) & 1)),
@@ -70,12 +55,6 @@ void clDecodePostInc::Disassemble(char* buffer, int size) const {
         EMU_DisasmRegReg(buffer, size, FMT_LOAD_POSTINC, m_mnemonic, m_reg, m_addrReg);
     else
         EMU_DisasmRegReg(buffer, size, FMT_STORE_POSTINC, m_mnemonic, m_addrReg, m_reg);
-}
-
-uint16_t clDecodePostInc::EffectiveAddress(clRegisterFile& regs) {
-    const uint16_t address = regs[m_addrReg];
-    regs[m_addrReg] = static_cast<uint16_t>(address + Size());
-    return address;
 }
 
 clDecodeStackRel::clDecodeStackRel(int byte1, int byte2)
@@ -116,17 +95,6 @@ void clDecodePushPop::Disassemble(char* buffer, int size) const {
     EMU_DisasmReg(buffer, size, FMT_REG, m_mnemonic, m_reg);
 }
 
-uint16_t clDecodePushPop::EffectiveAddress(clRegisterFile& regs) {
-    uint16_t& sp = regs[REG_SP];
-    if (m_load) {
-        const uint16_t address = sp;
-        sp = static_cast<uint16_t>(sp + Size());
-        return address;
-    }
-    sp = static_cast<uint16_t>(sp - Size());
-    return sp;
-}
-
 clDecodeImmediate::clDecodeImmediate(int byte1, int byte2, int byte3)
     : m_byte(IsByte(byte1)),
       m_reg(EMU_ExtractRA(byte1)),
@@ -137,9 +105,4 @@ clDecodeImmediate::clDecodeImmediate(int byte1, int byte2, int byte3)
 void clDecodeImmediate::Disassemble(char* buffer, int size) const {
     EMU_DisasmRegValue(buffer, size, m_byte ? FMT_REG_IMM_BYTE : FMT_REG_IMM_WORD, m_mnemonic, m_reg,
                        m_value);
-}
-
-void clDecodeImmediate::Emulate(clRegisterFile& regs, clMemAccess&) {
-    regs[m_reg] = m_value;
-    EMU_SetLogicFlags(regs[REG_PS], m_value);
 }

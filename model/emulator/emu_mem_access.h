@@ -91,8 +91,9 @@ protected:
 };
 
 // LD/ST through R2 or R3 (0x80-0x8F).
-class clDecodeIndirect : public clDecodeLoadStore {
+class clDecodeIndirect final : public clDecodeLoadStore {
 public:
+    clInstrKind Kind() const override { return clInstrKind::clDecodeIndirect; }
     explicit clDecodeIndirect(int byte1);
     const char* Mnemonic() const override { return m_mnemonic; }
     int NumBytes() const override { return 1; }
@@ -105,8 +106,9 @@ private:
 };
 
 // LD/ST through R2 or R3, which then advances by the access size (0x90-0x9F).
-class clDecodePostInc : public clDecodeLoadStore {
+class clDecodePostInc final : public clDecodeLoadStore {
 public:
+    clInstrKind Kind() const override { return clInstrKind::clDecodePostInc; }
     explicit clDecodePostInc(int byte1);
     const char* Mnemonic() const override { return m_mnemonic; }
     int NumBytes() const override { return 1; }
@@ -119,8 +121,9 @@ private:
 };
 
 // LD/ST at SP plus an unsigned byte offset (0xA0-0xAF).
-class clDecodeStackRel : public clDecodeLoadStore {
+class clDecodeStackRel final : public clDecodeLoadStore {
 public:
+    clInstrKind Kind() const override { return clInstrKind::clDecodeStackRel; }
     clDecodeStackRel(int byte1, int byte2);
     const char* Mnemonic() const override { return m_mnemonic; }
     int NumBytes() const override { return 2; }
@@ -135,8 +138,9 @@ private:
 };
 
 // LD/ST at a 16-bit address (0xB0-0xBF).
-class clDecodeAbsolute : public clDecodeLoadStore {
+class clDecodeAbsolute final : public clDecodeLoadStore {
 public:
+    clInstrKind Kind() const override { return clInstrKind::clDecodeAbsolute; }
     clDecodeAbsolute(int byte1, int byte2, int byte3);
     const char* Mnemonic() const override { return m_mnemonic; }
     int NumBytes() const override { return 3; }
@@ -149,8 +153,9 @@ private:
 };
 
 // POP (0xC0-0xC4) and PUSH (0xC8-0xCC) of a word register or of the PS byte; SP points at the last item.
-class clDecodePushPop : public clDecodeLoadStore {
+class clDecodePushPop final : public clDecodeLoadStore {
 public:
+    clInstrKind Kind() const override { return clInstrKind::clDecodePushPop; }
     explicit clDecodePushPop(int byte1);
     const char* Mnemonic() const override { return m_mnemonic; }
     int NumBytes() const override { return 1; }
@@ -162,8 +167,9 @@ private:
 };
 
 // LD.W and LD.B of an immediate value (0xD0-0xD7); no memory access.
-class clDecodeImmediate : public clDecode {
+class clDecodeImmediate final : public clDecode {
 public:
+    clInstrKind Kind() const override { return clInstrKind::clDecodeImmediate; }
     clDecodeImmediate(int byte1, int byte2, int byte3);
     const char* Mnemonic() const override { return m_mnemonic; }
     int NumBytes() const override { return m_byte ? 2 : 3; }
@@ -178,3 +184,43 @@ private:
     const char* m_mnemonic;
     int m_cycles;
 };
+
+// Emulate (and what it asks of the addressing modes) is defined here, inline, because a run calls it directly
+// for every instruction (emu_dispatch.h).
+
+inline void clDecodeLoadStore::Emulate(clRegisterFile& regs, clMemAccess& bus) {
+    const uint16_t address = EffectiveAddress(regs);
+    if (m_load) {
+        uint16_t v = m_byte ? bus.ReadByte(address) : bus.ReadWord(address);
+        if (m_reg == REG_PS) v &= 0xFF;
+        regs[m_reg] = v;
+    } else if (m_byte) {
+        bus.WriteByte(address, static_cast<uint8_t>(regs[m_reg] & 0xFF));
+    } else {
+        bus.WriteWord(address, regs[m_reg]);
+    }
+    // POP PS replaces the flags and PUSH PS leaves them alone.
+    if (m_reg != REG_PS) EMU_SetLogicFlags(regs[REG_PS], regs[m_reg]);
+}
+
+inline uint16_t clDecodePostInc::EffectiveAddress(clRegisterFile& regs) {
+    const uint16_t address = regs[m_addrReg];
+    regs[m_addrReg] = static_cast<uint16_t>(address + Size());
+    return address;
+}
+
+inline uint16_t clDecodePushPop::EffectiveAddress(clRegisterFile& regs) {
+    uint16_t& sp = regs[REG_SP];
+    if (m_load) {
+        const uint16_t address = sp;
+        sp = static_cast<uint16_t>(sp + Size());
+        return address;
+    }
+    sp = static_cast<uint16_t>(sp - Size());
+    return sp;
+}
+
+inline void clDecodeImmediate::Emulate(clRegisterFile& regs, clMemAccess&) {
+    regs[m_reg] = m_value;
+    EMU_SetLogicFlags(regs[REG_PS], m_value);
+}

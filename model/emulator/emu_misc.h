@@ -8,8 +8,9 @@
 
 #include "emu_core.h"
 
-class clDecodeNOP : public clDecode {
+class clDecodeNOP final : public clDecode {
 public:
+    clInstrKind Kind() const override { return clInstrKind::clDecodeNOP; }
     explicit clDecodeNOP(int byte1);
     const char* Mnemonic() const override { return m_mnemonic; }
     int NumBytes() const override { return 1; }
@@ -21,8 +22,9 @@ public:
 };
 
 // Bit 0 of the opcode selects the signed form. NOTE: the signed form leaves a correction word in R0.
-class clDecodeMUL : public clDecode {
+class clDecodeMUL final : public clDecode {
 public:
+    clInstrKind Kind() const override { return clInstrKind::clDecodeMUL; }
     explicit clDecodeMUL(int byte1);
     const char* Mnemonic() const override { return m_mnemonic; }
     int NumBytes() const override { return 1; }
@@ -37,8 +39,9 @@ public:
 
 // Bit 0 of the opcode selects the signed form; with D set, signed division rounds so that the
 // remainder is never negative.
-class clDecodeDIV : public clDecode {
+class clDecodeDIV final : public clDecode {
 public:
+    clInstrKind Kind() const override { return clInstrKind::clDecodeDIV; }
     explicit clDecodeDIV(int byte1);
     const char* Mnemonic() const override { return m_mnemonic; }
     int NumBytes() const override { return 1; }
@@ -52,8 +55,9 @@ public:
     int m_cycles;
 };
 
-class clDecodeSqrt : public clDecode {
+class clDecodeSqrt final : public clDecode {
 public:
+    clInstrKind Kind() const override { return clInstrKind::clDecodeSqrt; }
     explicit clDecodeSqrt(int byte1);
     const char* Mnemonic() const override { return "SQRT"; }
     int NumBytes() const override { return 1; }

@@ -10,10 +10,11 @@
 
 #include "emu_core.h"
 
-class clDecodeShifter : public clDecode {
+class clDecodeShifter final : public clDecode {
 public:
     enum class Operation { Arithmetic, Logical, Rotate, RotateThroughX };
 
+    clInstrKind Kind() const override { return clInstrKind::clDecodeShifter; }
     clDecodeShifter(int byte1, int byte2);
     const char* Mnemonic() const override { return m_mnemonic; }
     int NumBytes() const override { return 2; }

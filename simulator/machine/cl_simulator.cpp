@@ -65,7 +65,7 @@ void clSimulator::Reset(clHost& host) {
 
     m_instructionCount = 0;
     m_trace[0].m_kind = clTraceKind::Text;
-    m_trace[0].m_text = "RESET";
+    m_traceText[0] = "RESET";
     m_traceHead = 0;
     m_traceCount = 1;
     ++m_traceTotal;
@@ -94,6 +94,8 @@ void clSimulator::BuildListing() {
         delete line.m_pDecode;
         line.m_pDecode = DecodeInstruction(m_pMemory, static_cast<uint16_t>(address));
         line.m_address = address;
+        line.m_kind = line.m_pDecode->Kind();
+        line.m_kindOf = line.m_pDecode;
         m_pListingIndex[address] = j;
         const int nBytes = line.m_pDecode->NumBytes();
         WritePrefix(line.m_text, m_pMemory, address, nBytes);

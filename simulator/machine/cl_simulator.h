@@ -27,8 +27,13 @@ struct clListingLine {
     clDecode* m_pDecode = nullptr;
     // Address of the instruction's first byte.
     int32_t m_address = 0;
+    // m_pDecode's class as the listing build found it, for the step's direct calls; valid only while
+    // m_pDecode is still m_kindOf (anything that replaces the object gets the virtual calls).
+    clInstrKind m_kind = clInstrKind::Other;
+    const clDecode* m_kindOf = nullptr;
 
     const char* Text() const { return m_text; }
+    clInstrKind Kind() const { return m_kindOf == m_pDecode ? m_kind : clInstrKind::Other; }
 };
 
 class clSimulator {
@@ -88,6 +93,8 @@ public:
     clMemAccess m_bus;
     // The trace ring; it grows towards lower indices. Read it through TraceEntry.
     clTraceRecord m_trace[kTraceSize];
+    // The text of each Text entry of the ring, at the same index.
+    std::string m_traceText[kTraceSize];
     // Index of the newest trace entry.
     int32_t m_traceHead = 0;
     // Number of valid trace entries, 0..kTraceSize.
@@ -119,6 +126,24 @@ public:
     clProgramSymbols m_symbols;
 
 private:
-    clTraceRecord& NewTraceRecord();
+    // The next slot of the trace ring, counted as a new entry.
+    clTraceRecord& NewTraceRecord() {
+        if (--m_traceHead < 0) m_traceHead = kTraceSize - 1;
+        if (m_traceCount < kTraceSize) ++m_traceCount;
+        ++m_traceTotal;
+        return m_trace[m_traceHead];
+    }
+    // What a step did that its caller must act on.
+    struct LineOutcome {
+        bool m_wrote = false;
+        // An access broke on a violation.
+        bool m_violation = false;
+    };
+    LineOutcome ExecuteLine(int32_t line);
+    // The hint of the step just executed: registers, PC and the addresses its bus log shows written.
+    clChangeHint StepHint() const;
+    bool CheckAccess(uint16_t address, bool write);
+    // Sends the hint of the steps the host has not been told about, if there are any.
+    void TellUntold(clHost& host, bool& untold, long long& toldTraceTotal);
     void BuildListing();
 };

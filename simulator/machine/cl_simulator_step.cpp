@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "cl_simulator.h"
+#include "emu_dispatch.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ constexpr int kLowInvalidFirst = 0x9000;
 constexpr int kLowInvalidLast = 0x9FFF;
 constexpr int kHighInvalidFirst = 0xA100;
 
+// A step adds at most one entry per logged access besides its own; a run tells the host of its steps
+// before this many entries are new, well before the ring would drop one.
+constexpr long long kUntoldTraceLimit = clSimulator::kTraceSize - 4 * (1 + clMemAccess::kLogCapacity);
+
 // The 64-bit counters never reach their end in real use; should one, it wraps instead of overflowing.
 int64_t WrappingAdd(int64_t counter, int amount) {
     return static_cast<int64_t>(static_cast<uint64_t>(counter) + static_cast<uint64_t>(amount));
@@ -34,6 +39,74 @@ void PutWord(uint8_t* memory, int address, uint16_t value) {
 
 }  // namespace
 
+// Steps 3 to 13 of a step, for a PC that has a listing line: the instruction, its trace record, the
+// counters and the access checks.
+EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line) {
+    const clListingLine& listed = m_pListing[line];
+
+    m_bus.ClearLog();
+    // Straight into memory: neither logged nor ever a violation.
+    PutWord(m_pMemory, kInputAddress, m_input);
+    PutWord(m_pMemory, kCounterAddress, m_counter);
+    PutWord(m_pMemory, kTimerAddress, m_timer);
+
+    clTraceRecord& record = NewTraceRecord();
+    record.m_kind = clTraceKind::Instruction;
+    record.m_instruction = m_instructionCount;
+    record.m_line = line;
+    for (int i = 0; i < 4; ++i) record.m_regs[i] = m_registers[REG_R0 + i];
+    record.m_regs[4] = m_registers[REG_SP];
+    record.m_regs[5] = m_registers[REG_PS];
+
+    const int cycles = EMU_ExecuteKind(listed.Kind(), *listed.m_pDecode, m_registers, m_bus);
+    m_instructionCount = WrappingAdd(m_instructionCount, 1);
+    m_cycleCount = WrappingAdd(m_cycleCount, cycles);
+    m_timer = static_cast<uint16_t>(m_timer - cycles);
+    m_counter = static_cast<uint16_t>(m_counter + cycles);
+
+    const int nAccesses = m_bus.m_count;
+    record.m_nAccesses = static_cast<uint8_t>(nAccesses);
+    record.m_writes = 0;
+    LineOutcome outcome;
+    for (int i = 0; i < nAccesses; ++i) {
+        const uint16_t address = m_bus.m_logAddress[i];
+        const bool write = m_bus.m_logKind[i][0] == 'W';
+        record.m_access[i] = {address, m_bus.m_logValue[i]};
+        if (write) record.m_writes = static_cast<uint16_t>(record.m_writes | 1u << i);
+        if (address >= kLowInvalidFirst)
+            outcome.m_violation = CheckAccess(address, write) || outcome.m_violation;
+    }
+    outcome.m_wrote = record.m_writes != 0;
+    return outcome;
+}
+
+clChangeHint clSimulator::StepHint() const {
+    clChangeHint hint;
+    hint.m_registersChanged = true;
+    hint.m_pcChanged = true;
+    for (int i = 0; i < m_bus.m_count; ++i)
+        if (m_bus.m_logKind[i][0] == 'W') hint.AddWrite(m_bus.m_logAddress[i]);
+    return hint;
+}
+
+// An access at or above the invalid low region: a violation entry if it is invalid, and whether its
+// region breaks a run.
+bool clSimulator::CheckAccess(uint16_t address, bool write) {
+    bool breaks = false;
+    if (address <= kLowInvalidLast) {
+        breaks = m_breakOnLowInvalid;
+    } else if (address >= kHighInvalidFirst) {
+        breaks = m_breakOnHighInvalid;
+    } else {
+        return false;
+    }
+    clTraceRecord& entry = NewTraceRecord();
+    entry.m_kind = clTraceKind::Violation;
+    entry.m_writes = write;
+    entry.m_access[0] = {address, 0};
+    return breaks;
+}
+
 void clSimulator::Step(clHost& host, bool& violation) {
     const uint16_t pc = m_registers[REG_PC];
     const int32_t line = m_pListingIndex[pc];
@@ -44,63 +117,8 @@ void clSimulator::Step(clHost& host, bool& violation) {
         host.ShowMessage(kNoListingLineMessage);
         return;
     }
-    clDecode* instruction = m_pListing[line].m_pDecode;
-
-    m_bus.ClearLog();
-    // Straight into memory: neither logged nor ever a violation.
-    PutWord(m_pMemory, kInputAddress, m_input);
-    PutWord(m_pMemory, kCounterAddress, m_counter);
-    PutWord(m_pMemory, kTimerAddress, m_timer);
-
-    const int64_t number = m_instructionCount;
-    const uint16_t before[6] = {m_registers[REG_R0], m_registers[REG_R1], m_registers[REG_R2],
-                                m_registers[REG_R3], m_registers[REG_SP], m_registers[REG_PS]};
-
-    instruction->Execute(m_registers, m_bus);
-    m_instructionCount = WrappingAdd(m_instructionCount, 1);
-
-    const int cycles = instruction->NumCycles();
-    m_cycleCount = WrappingAdd(m_cycleCount, cycles);
-    m_timer = static_cast<uint16_t>(m_timer - cycles);
-    m_counter = static_cast<uint16_t>(m_counter + cycles);
-
-    const int nAccesses = m_bus.m_count;
-    clTraceRecord& record = NewTraceRecord();
-    record.m_kind = clTraceKind::Instruction;
-    record.m_instruction = number;
-    record.m_line = line;
-    for (int i = 0; i < 6; ++i) record.m_regs[i] = before[i];
-    record.m_nAccesses = static_cast<uint8_t>(nAccesses);
-    for (int i = 0; i < nAccesses; ++i) {
-        record.m_accessKind[i] = m_bus.m_logKind[i];
-        record.m_accessAddress[i] = m_bus.m_logAddress[i];
-        record.m_accessValue[i] = m_bus.m_logValue[i];
-    }
-
-    clChangeHint hint;
-    hint.m_registersChanged = true;
-    hint.m_pcChanged = true;
-    violation = false;
-    for (int i = 0; i < nAccesses; ++i) {
-        const char* kind = m_bus.m_logKind[i];
-        const int address = m_bus.m_logAddress[i];
-        if (kind[0] == 'W') hint.AddWrite(address);
-        bool invalid = false;
-        if (address >= kLowInvalidFirst && address <= kLowInvalidLast) {
-            invalid = true;
-            violation = violation || m_breakOnLowInvalid;
-        } else if (address >= kHighInvalidFirst) {
-            invalid = true;
-            violation = violation || m_breakOnHighInvalid;
-        }
-        if (invalid) {
-            clTraceRecord& entry = NewTraceRecord();
-            entry.m_kind = clTraceKind::Violation;
-            entry.m_accessKind[0] = kind;
-            entry.m_accessAddress[0] = static_cast<uint16_t>(address);
-        }
-    }
-    host.UpdateAllViews(hint);
+    violation = ExecuteLine(line).m_violation;
+    host.UpdateAllViews(StepHint());
 }
 
 void clSimulator::BeginRun() {
@@ -109,10 +127,30 @@ void clSimulator::BeginRun() {
 }
 
 long long clSimulator::RunSlice(clHost& host, long long maxSteps) {
+    // The views hear at once of a step that wrote memory (the lamps show each written byte) or broke;
+    // the other steps are told together, before a message, at the end of the slice, and before the
+    // trace ring could drop an entry that the host has not yet been told about.
+    bool untold = false;
+    long long toldTraceTotal = m_traceTotal;
     long long done = 0;
     while (m_running && done < maxSteps) {
+        const uint16_t pc = m_registers[REG_PC];
+        const int32_t line = m_pListingIndex[pc];
         bool violation = false;
-        Step(host, violation);
+        if (line < 0) {
+            TellUntold(host, untold, toldTraceTotal);
+            Step(host, violation);
+        } else {
+            m_execCount[pc] = WrappingAdd(m_execCount[pc], 1);
+            const LineOutcome outcome = ExecuteLine(line);
+            violation = outcome.m_violation;
+            untold = true;
+            if (outcome.m_wrote || violation || m_traceTotal - toldTraceTotal >= kUntoldTraceLimit) {
+                untold = false;
+                toldTraceTotal = m_traceTotal;
+                host.UpdateAllViews(StepHint());
+            }
+        }
         ++done;
         if (violation) {
             host.ShowMessage(kViolationBreakMessage);
@@ -124,6 +162,7 @@ long long clSimulator::RunSlice(clHost& host, long long maxSteps) {
             m_running = false;
         }
     }
+    TellUntold(host, untold, toldTraceTotal);
     return done;
 }
 
@@ -137,6 +176,17 @@ void clSimulator::Run(clHost& host) {
     BeginRun();
     RunSlice(host, std::numeric_limits<long long>::max());
     EndRun(host);
+}
+
+void clSimulator::TellUntold(clHost& host, bool& untold, long long& toldTraceTotal) {
+    if (!untold) return;
+    untold = false;
+    toldTraceTotal = m_traceTotal;
+    // Steps told together wrote nothing: registers and PC are all that changed.
+    clChangeHint hint;
+    hint.m_registersChanged = true;
+    hint.m_pcChanged = true;
+    host.UpdateAllViews(hint);
 }
 
 void clSimulator::Halt() {

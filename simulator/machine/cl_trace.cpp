@@ -10,14 +10,14 @@ constexpr int kLineSize = 200;
 
 }  // namespace
 
-std::string TraceText(const clTraceRecord& record, const char* listingText) {
+std::string TraceText(const clTraceRecord& record, const char* listingText, const std::string& text) {
     char line[kLineSize];
     switch (record.m_kind) {
         case clTraceKind::Text:
-            return record.m_text;
+            return text;
         case clTraceKind::Violation:
-            std::snprintf(line, sizeof line, "Access violation : %s @ 0x%04X", record.m_accessKind[0],
-                          record.m_accessAddress[0]);
+            std::snprintf(line, sizeof line, "Access violation : %s @ 0x%04X", record.AccessKind(0),
+                          record.m_access[0].m_address);
             return line;
         case clTraceKind::Instruction: {
             const uint16_t* r = record.m_regs;
@@ -27,31 +27,25 @@ std::string TraceText(const clTraceRecord& record, const char* listingText) {
                               static_cast<long long>(record.m_instruction), listingText, r[0], r[1], r[2],
                               r[3], r[4], r[5] & 0xFF);
             for (int i = 0; i < record.m_nAccesses && length < kLineSize - 1; ++i)
-                length +=
-                    std::snprintf(line + length, sizeof line - length, " %s.%02X@%04X |",
-                                  record.m_accessKind[i], record.m_accessValue[i], record.m_accessAddress[i]);
+                length += std::snprintf(line + length, sizeof line - length, " %s.%02X@%04X |",
+                                        record.AccessKind(i), record.m_access[i].m_value,
+                                        record.m_access[i].m_address);
             return line;
         }
     }
     return {};
 }
 
-clTraceRecord& clSimulator::NewTraceRecord() {
-    if (--m_traceHead < 0) m_traceHead = kTraceSize - 1;
-    if (m_traceCount < kTraceSize) ++m_traceCount;
-    ++m_traceTotal;
-    return m_trace[m_traceHead];
-}
-
 void clSimulator::AppendTrace(const char* text) {
     clTraceRecord& record = NewTraceRecord();
     record.m_kind = clTraceKind::Text;
-    record.m_text = text ? text : "";
+    m_traceText[m_traceHead] = text ? text : "";
 }
 
 std::string clSimulator::TraceEntry(int k) const {
     if (k < 0 || k >= m_traceCount) return {};
-    const clTraceRecord& record = m_trace[(m_traceHead + k) % kTraceSize];
+    const int index = (m_traceHead + k) % kTraceSize;
+    const clTraceRecord& record = m_trace[index];
     const bool hasLine = record.m_line >= 0 && record.m_line < m_nListingLines;
-    return TraceText(record, hasLine ? m_pListing[record.m_line].Text() : "");
+    return TraceText(record, hasLine ? m_pListing[record.m_line].Text() : "", m_traceText[index]);
 }

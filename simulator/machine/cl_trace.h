@@ -1,8 +1,9 @@
 // One entry of the machine's trace ring, kept as a compact record.
 //
 // A step stores the instruction number, its listing line, the registers before it and a copy of the
-// bus log; a violation stores the access kind and address; anything else is a fixed text. The text the
-// trace shows is made only when an entry is read (TraceText), so a run pays no formatting per step.
+// bus log; a violation stores the offending access; anything else is a text kept beside the ring. The
+// text the trace shows is made only when an entry is read (TraceText), so a run pays no formatting per
+// step, and a record starts a cache line, so a step touches only that line.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +13,18 @@
 
 enum class clTraceKind : uint8_t { Text, Instruction, Violation };
 
-struct clTraceRecord {
+// One logged access: the bus's kind text is "Wr" for a write and "Rd" for a read.
+struct clTraceAccess {
+    uint16_t m_address;
+    uint16_t m_value;
+};
+
+struct alignas(64) clTraceRecord {
     clTraceKind m_kind = clTraceKind::Text;
-    // Instruction: number of log entries copied into m_access...
+    // Instruction: number of log entries copied into m_access.
     uint8_t m_nAccesses = 0;
+    // Bit i set: access i is a write.
+    uint16_t m_writes = 0;
     // Instruction: R0, R1, R2, R3, SP and PS before execution.
     uint16_t m_regs[6] = {};
     // Instruction: m_instructionCount before execution.
@@ -23,12 +32,11 @@ struct clTraceRecord {
     // Instruction: index of the listing line executed.
     int32_t m_line = 0;
     // Instruction: the bus log; Violation: entry 0 is the offending access.
-    const char* m_accessKind[clMemAccess::kLogCapacity] = {};
-    uint16_t m_accessAddress[clMemAccess::kLogCapacity] = {};
-    uint16_t m_accessValue[clMemAccess::kLogCapacity] = {};
-    // Text: the entry itself.
-    std::string m_text;
+    clTraceAccess m_access[clMemAccess::kLogCapacity] = {};
+
+    const char* AccessKind(int i) const { return (m_writes >> i) & 1 ? "Wr" : "Rd"; }
 };
 
-// The text of a record. listingText is the text of the record's listing line (used by instructions).
-std::string TraceText(const clTraceRecord& record, const char* listingText);
+// The text of a record. listingText is the text of the record's listing line (used by instructions),
+// text the ring's text of the entry (used by texts).
+std::string TraceText(const clTraceRecord& record, const char* listingText, const std::string& text);

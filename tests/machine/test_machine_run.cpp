@@ -22,11 +22,14 @@ TEST_F(MachineTest, RunStartedOnABreakpointExecutesItAndStopsAtTheNext) {
     EXPECT_EQ(trace[2].substr(0, 6), "    0:");
     EXPECT_EQ(trace[3], "RUN");
     EXPECT_EQ(trace[4], "RESET");
-    // One hint per step, then the run-ended hint alone.
-    ASSERT_EQ(host.m_hints.size(), 3u);
-    EXPECT_TRUE(host.m_hints[2].m_runEnded);
-    EXPECT_FALSE(host.m_hints[2].m_registersChanged);
-    EXPECT_FALSE(host.m_hints[2].m_pcChanged);
+    // The two steps wrote nothing and are told together, then comes the run-ended hint alone.
+    ASSERT_EQ(host.m_hints.size(), 2u);
+    EXPECT_TRUE(host.m_hints[0].m_registersChanged);
+    EXPECT_TRUE(host.m_hints[0].m_pcChanged);
+    EXPECT_FALSE(host.m_hints[0].m_runEnded);
+    EXPECT_TRUE(host.m_hints[1].m_runEnded);
+    EXPECT_FALSE(host.m_hints[1].m_registersChanged);
+    EXPECT_FALSE(host.m_hints[1].m_pcChanged);
 }
 
 TEST_F(MachineTest, SlicesStopAtTheirLimitAndAHaltBetweenThemEndsTheRun) {
@@ -49,7 +52,10 @@ TEST_F(MachineTest, SlicesStopAtTheirLimitAndAHaltBetweenThemEndsTheRun) {
     EXPECT_EQ(m.m_instructionCount, 5);
     EXPECT_EQ(m.TraceEntry(0), "HALT");
     EXPECT_EQ(m.TraceEntry(1).substr(0, 6), "    4:");
-    ASSERT_EQ(host.m_hints.size(), 6u);
+    // Each slice tells its steps (which wrote nothing) at its end; then comes the run-ended hint.
+    ASSERT_EQ(host.m_hints.size(), 3u);
+    EXPECT_TRUE(host.m_hints[0].m_registersChanged);
+    EXPECT_TRUE(host.m_hints[1].m_registersChanged);
     EXPECT_TRUE(host.m_hints.back().m_runEnded);
 }
 
@@ -130,4 +136,42 @@ TEST_F(MachineTest, ResetBetweenSlicesRestartsTheRunAtTheVectorBase) {
     EXPECT_EQ(trace[1].substr(0, 13), "    1: 0001 :");
     EXPECT_EQ(trace[2].substr(0, 13), "    0: 0000 :");
     EXPECT_EQ(trace[3], "RESET");
+}
+
+// Like the runner, which prints the trace whenever it is told: it must hear of every written address
+// and be told before the ring drops an entry it has not seen.
+TEST_F(MachineTest, RunTellsEveryWriteAndEveryEntryBeforeTheRingDropsIt) {
+    Write(0x0000, {0xB0, 0x00, 0x90});  // 0000  LD.W R0, 0x9000  (a violation: two entries a step)
+    Write(0x0003, {0x5D});              // 0003  ADDQ R1, #-1
+    Write(0x0004, {0xE6, 0xFA});        // 0004  BNE 0x0000
+    Write(0x0006, {0xB9, 0x00, 0xA0});  // 0006  ST.W 0xA000, R1
+    Write(0x0009, {0xF3, 0x00, 0x00});  // 0009  JMP 0x0000
+    m.m_breakOnLowInvalid = false;
+    m.m_registers[REG_R1] = 100;
+    ResetQuietly();
+    struct TraceReadingHost : RecordingHost {
+        const clSimulator* sim = nullptr;
+        std::vector<long long> totals;
+        void UpdateAllViews(const clChangeHint& hint) override {
+            RecordingHost::UpdateAllViews(hint);
+            totals.push_back(sim->m_traceTotal);
+        }
+    } reader;
+    reader.sim = &m;
+
+    m.BeginRun();
+    long long seen = m.m_traceTotal;
+    EXPECT_EQ(m.RunSlice(reader, 2000), 2000);
+
+    for (long long total : reader.totals) {
+        EXPECT_LT(total - seen, clSimulator::kTraceSize);
+        seen = total;
+    }
+    std::vector<clChangeHint> writes;
+    for (const clChangeHint& hint : reader.m_hints)
+        if (hint.m_nWrites > 0) writes.push_back(hint);
+    ASSERT_EQ(writes.size(), 1u);  // the store after the 100 loops; R1 then counts down from 0xFFFF
+    EXPECT_EQ(writes[0].m_writes[0], 0xA000);
+    EXPECT_EQ(writes[0].m_writes[1], 0xA001);
+    EXPECT_TRUE(reader.m_hints.back().m_registersChanged);
 }
