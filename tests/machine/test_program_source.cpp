@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "hex_loader.h"
+#include "listing_symbols.h"
 #include "machine_fixture.h"
 #include "program_file.h"
 
@@ -103,6 +104,11 @@ TEST_F(ProgramSourceTest, NamesAddressesAndLines) {
     EXPECT_EQ(symbols().LineOf(0x000F), 0);
     uint16_t address = 0;
     EXPECT_TRUE(symbols().AddressOfLine(5, address));
+    // The trace names the executed instruction's address.
+    m.m_registers[REG_PC] = 0x0013;
+    Step();
+    EXPECT_EQ(TraceSymbols(m, 0), "entry");
+    EXPECT_EQ(TraceSymbols(m, 1), "");  // the reset
     EXPECT_EQ(address, 0x0013);
     EXPECT_FALSE(symbols().AddressOfLine(4, address));  // a label alone on its line places nothing
 }
