@@ -35,11 +35,11 @@ std::string clProgramSymbols::Describe(uint16_t address) const {
     auto it = m_labelsByAddress.upper_bound(address);
     if (it == m_labelsByAddress.begin()) return {};
     --it;
-    if (it->first == address) return it->second;
-    // Past a label only inside the program's own bytes: an address elsewhere belongs to no name.
-    if (LineOf(address) == 0) return {};
     // The first name in order among the labels of that address.
     const auto first = m_labelsByAddress.lower_bound(it->first);
+    if (first->first == address) return first->second;
+    // Past a label only inside the program's own bytes: an address elsewhere belongs to no name.
+    if (LineOf(address) == 0) return {};
     return first->second + "+" + std::to_string(address - first->first);
 }
 
