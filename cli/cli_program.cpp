@@ -8,6 +8,7 @@
 
 #include "cl_simulator.h"
 #include "cli_input_file.h"
+#include "cli_interrupt.h"
 #include "hex_loader.h"
 #include "program_file.h"
 
@@ -23,12 +24,35 @@ bool LoadHex(const std::string& path, clSimulator& sim, clHost& host) {
     return LoadIntelHex(in, sim, host);
 }
 
+// Reads a source as HEX files are read, so that Ctrl+C also ends the wait on a FIFO; false with errno
+// set when it cannot be read or is too large (EFBIG).
+bool ReadSource(const std::string& path, std::string& text) {
+    clInputFile file;
+    errno = 0;
+    if (!file.Open(path)) {
+        if (errno == 0) errno = EISDIR;  // refused without a system error: a directory
+        return false;
+    }
+    std::istream in(&file);
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, size_t(in.gcount()));
+        if (text.size() > kMaxSourceSize) {
+            errno = EFBIG;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool LoadSource(const std::string& path, clSimulator& sim, clHost& host) {
     std::string text;
-    if (!ReadSourceFile(path, text)) {
+    if (!ReadSource(path, text)) {
         std::fprintf(stderr, "%s: cannot read the file: %s\n", path.c_str(), std::strerror(errno));
         return false;
     }
+    // Ctrl+C ended the reading: nothing is loaded (the caller tells that case apart).
+    if (InterruptRequested()) return false;
     const std::vector<clAsmError> errors = LoadAssembledSource(text, path, sim, host);
     for (const clAsmError& error : errors) std::fprintf(stderr, "%s\n", FormatAsmError(path, error).c_str());
     return errors.empty();

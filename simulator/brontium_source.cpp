@@ -7,8 +7,8 @@
 
 #include "brontium.h"
 #include "brontiumdoc.h"
-#include "mainfrm.h"
 #include "documentprogram.h"
+#include "mainfrm.h"
 #include "sourceview.h"
 
 void CBrontiumApp::FollowProgramFile(CBrontiumDoc& doc) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr size_t kLargestSource = size_t{16} << 20;
+constexpr size_t kLargestSource = kMaxSourceSize;
 
 bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
     if (text.size() < suffix.size()) return false;

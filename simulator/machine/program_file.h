@@ -7,6 +7,7 @@
 //   for (const clAsmError& e : errors) ... FormatAsmError(path, e) ...
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,9 @@
 
 class clHost;
 class clSimulator;
+
+// The largest source read: far more than any program for 64 KiB needs.
+inline constexpr size_t kMaxSourceSize = size_t{16} << 20;
 
 // True for a name ending in .s or .asm, in any case.
 bool IsAssemblySource(std::string_view path);

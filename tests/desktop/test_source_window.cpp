@@ -18,12 +18,12 @@
 #include "brontiumdisassemblyview.h"
 #include "cl_simulator.h"
 #include "desktop_test_support.h"
-#include "view_test_support.h"
+#include "documentprogram.h"
 #include "listing_symbols.h"
 #include "mainfrm.h"
-#include "documentprogram.h"
 #include "sourceeditor.h"
 #include "sourceview.h"
+#include "view_test_support.h"
 
 namespace {
 
