@@ -159,6 +159,8 @@ private:
     CDocTemplate m_sourceTemplate;
     // Documents whose program changed on disk during a run: offered a reload when it ends.
     QList<CBrontiumDoc*> m_reloadAfterRun;
+    // Documents whose reload question is open.
+    QList<CBrontiumDoc*> m_offeringReload;
 
     QHash<int, QAction*> m_actions;
     QList<QAction*> m_recentActions;

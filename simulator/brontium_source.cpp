@@ -41,6 +41,8 @@ void CBrontiumApp::OfferReload(CBrontiumDoc& doc) {
         return;
     }
     CProgramFile& program = doc.Program();
+    // A file that keeps changing while the question is open asks once.
+    if (m_offeringReload.contains(&doc)) return;
     if (!CSourceView::ReloadsAutomatically()) {
         QMessageBox box(
             QMessageBox::Question, QStringLiteral("Brontium"),
@@ -48,7 +50,10 @@ void CBrontiumApp::OfferReload(CBrontiumDoc& doc) {
                            "or addresses; changes not saved in the source window are lost.")
                 .arg(QFileInfo(program.Path()).fileName()),
             QMessageBox::Yes | QMessageBox::No, m_mainFrame.get());
-        if (box.exec() != QMessageBox::Yes) return;
+        m_offeringReload.append(&doc);
+        const int answer = box.exec();
+        m_offeringReload.removeAll(&doc);
+        if (answer != QMessageBox::Yes) return;
     }
     program.Reload();
 }
