@@ -8,8 +8,6 @@
 #include <sstream>
 #include <string>
 
-#ifdef BRONTIUM_CLI
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,12 +28,15 @@ std::string ReadFile(const fs::path& path) {
 class AsmCommand : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (std::string(BRONTIUM_CLI).empty()) GTEST_SKIP() << "brontium-cli is not part of this build";
         m_dir = fs::temp_directory_path() /
                 ("asm_command_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void TearDown() override {
+        if (!m_dir.empty()) fs::remove_all(m_dir);
+    }
 
     fs::path Write(const std::string& name, const std::string& text) {
         std::ofstream(m_dir / name, std::ios::binary) << text;
@@ -115,5 +116,3 @@ TEST_F(AsmCommand, AWrongCommandLineIsAUsageError) {
 }
 
 }  // namespace
-
-#endif

@@ -1,6 +1,7 @@
 // The sample programs, loaded from their HEX files into a start-up machine and run headless.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,12 +11,15 @@
 #include "hex_loader.h"
 #include "recording_host.h"
 
-#ifdef BRONTIUM_EXAMPLES_DIR
-
 namespace {
 
 class Example : public ::testing::Test {
 protected:
+    void SetUp() override {
+        if (!std::filesystem::is_directory(BRONTIUM_EXAMPLES_DIR))
+            GTEST_SKIP() << "the sample programs are not in this tree: " << BRONTIUM_EXAMPLES_DIR;
+    }
+
     // Loads NAME.hex as the desktop program does at start-up and assembles NAME.s for its labels.
     void Load(const std::string& name) {
         const std::string base = std::string(BRONTIUM_EXAMPLES_DIR) + "/" + name;
@@ -52,7 +56,7 @@ protected:
     // No example ever makes the machine show a message.
     void TearDown() override { EXPECT_TRUE(m_host.m_messages.empty()) << m_host.m_messages[0]; }
 
-    clRecordingHost m_host;
+    RecordingHost m_host;
     clSimulator m_sim;
     std::map<std::string, long long> m_labels;
     int m_lowestSP = 0x10000;
@@ -93,6 +97,8 @@ TEST_F(Example, SubroutinesBalanceTheStackAndReachTheDepthTheCommentGives) {
 class LampChaser : public Example {
 protected:
     void SetUp() override {
+        Example::SetUp();
+        if (IsSkipped()) return;
         Load("lamp_chaser");
         StepTo(Label("frame"));
         SetWord(Label("delay"), 1);
@@ -183,5 +189,3 @@ TEST_F(LampChaser, TheTimerPacesEachStep) {
 }
 
 }  // namespace
-
-#endif

@@ -21,7 +21,7 @@ std::vector<std::string> ListingTexts(const clSimulator& sim) {
 
 // The listing of the start-up machine's random memory holds every kind of instruction in quantity.
 TEST(ListingRoundTrip, TheStartUpListingAssemblesLoadsAndListsIdentically) {
-    clRecordingHost host;
+    RecordingHost host;
     clSimulator original;
     original.RandomiseMemory();
     original.Reset(host);
@@ -40,7 +40,8 @@ TEST(ListingRoundTrip, TheStartUpListingAssemblesLoadsAndListsIdentically) {
     const std::vector<std::string> after = ListingTexts(copy);
     ASSERT_EQ(before.size(), after.size());
     // The bytes may differ where the processor ignores bits; the instruction texts may not.
-    for (size_t j = 0; j < before.size(); ++j) ASSERT_EQ(before[j].substr(19), after[j].substr(19)) << before[j];
+    for (size_t j = 0; j < before.size(); ++j)
+        ASSERT_EQ(before[j].substr(19), after[j].substr(19)) << before[j];
 }
 
 }  // namespace

@@ -7,16 +7,15 @@
 #include <vector>
 
 #include "assembler.h"
+#include "decoded_text.h"
 #include "disassembler.h"
 
 namespace {
 
 std::string TextAt(const std::vector<uint8_t>& memory, uint16_t address, int* length = nullptr) {
     std::unique_ptr<clDecode> decoded(DecodeInstruction(memory.data(), address));
-    char text[100];
-    decoded->Disassemble(text, sizeof text);
     if (length) *length = decoded->NumBytes();
-    return text;
+    return Text(*decoded);
 }
 
 // Assembles text at address and returns the text of what it assembled to, or the first error.

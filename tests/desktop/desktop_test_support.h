@@ -1,7 +1,7 @@
 // Helpers for widget tests: answering modal dialogs and collecting message boxes, so that no test
 // ever waits for a user.
 //   MessageRecorder messages;                  // message boxes are recorded, not shown
-//   AnswerValueDialog("100");                  // the next CRegisterValue gets "100" and OK
+//   DialogAnswerer answer("100");              // the next CRegisterValue gets "100" and OK
 //   view->mouseDoubleClick...;                 // opens the dialog, which is answered
 //   EXPECT_EQ(messages.texts, QStringList{"Address out of range for this view"});
 //   doc.OnRun(); ...; EXPECT_TRUE(WaitForRunEnd(doc));  // a run goes on in the event loop
@@ -47,22 +47,38 @@ inline void AnswerDialog(std::function<void(QWidget*)> answer) {
     timer->start();
 }
 
-// Types text into the next value dialog and presses OK (or Cancel), remembering what the dialog showed.
-struct ValueDialogSeen {
-    QString label, value, title;
+// While alive, answers the first value dialog that opens: types `text` and presses OK, or cancels; it
+// remembers what the dialog showed. Once it goes out of scope it answers nothing more.
+class DialogAnswerer {
+public:
+    explicit DialogAnswerer(const QString& text, bool accept = true) {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, text, accept] {
+            auto* dialog = qobject_cast<CRegisterValue*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            m_timer.stop();
+            m_seen = true;
+            m_label = dialog->m_label;
+            m_shownValue = dialog->Edit()->text();
+            m_title = dialog->windowTitle();
+            if (accept) {
+                dialog->Edit()->setText(text);
+                dialog->accept();
+            } else {
+                dialog->reject();
+            }
+        });
+        m_timer.start();
+    }
+
+    bool m_seen = false;
+    QString m_label;
+    QString m_shownValue;
+    QString m_title;
+
+private:
+    QTimer m_timer;
 };
-inline void AnswerValueDialog(const QString& text, bool ok = true, ValueDialogSeen* seen = nullptr) {
-    AnswerDialog([=](QWidget* modal) {
-        auto* dialog = qobject_cast<CRegisterValue*>(modal);
-        if (!dialog) {
-            modal->close();
-            return;
-        }
-        if (seen) *seen = {dialog->m_label, dialog->Edit()->text(), dialog->windowTitle()};
-        dialog->Edit()->setText(text);
-        ok ? dialog->accept() : dialog->reject();
-    });
-}
 
 // Lets the event loop run until doc's run has ended (false if it is still running after timeoutMs).
 // The document may go meanwhile (closed during its run): that ends its run too.

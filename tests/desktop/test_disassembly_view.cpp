@@ -151,16 +151,16 @@ TEST_F(DisassemblyViewTest, PcOutsideTheListingShowsTheLastPageWithoutAnArrow) {
 
 TEST_F(DisassemblyViewTest, GotoScrollsToTypedAddressesAndRejectsOthers) {
     MessageRecorder messages;
-    AnswerValueDialog(QStringLiteral("0101"));
+    DialogAnswerer address(QStringLiteral("0101"));
     view.OnGoto();
     EXPECT_EQ(First(), 0x101 - 2);
 
     M().m_registers[REG_PC] = 0x0003;
-    AnswerValueDialog(QStringLiteral("pc"));
+    DialogAnswerer pc(QStringLiteral("pc"));
     view.OnGoto();
     EXPECT_EQ(First(), 1);
 
-    AnswerValueDialog(QStringLiteral("8000"));
+    DialogAnswerer outOfRange(QStringLiteral("8000"));
     view.OnGoto();
     EXPECT_EQ(First(), 1);
     EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Address out of range for this view")});

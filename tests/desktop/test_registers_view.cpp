@@ -69,12 +69,11 @@ TEST_F(RegistersViewTest, DoubleClickOnARowEditsTheRegisterMaskedToItsWidth) {
     for (const Case& c : cases) {
         Reg(c.reg) = c.before;
         other.hints.clear();
-        ValueDialogSeen seen;
-        AnswerValueDialog(QString::fromLatin1(c.typed), true, &seen);
+        DialogAnswerer answer(QString::fromLatin1(c.typed));
         DoubleClick(10, RowMiddle(c.row));
         EXPECT_EQ(Reg(c.reg), c.after) << c.typed;
-        EXPECT_EQ(seen.value, c.shown);
-        EXPECT_EQ(seen.title, "Change Register Value");
+        EXPECT_EQ(answer.m_shownValue, c.shown);
+        EXPECT_EQ(answer.m_title, "Change Register Value");
         // A new value tells every view, with only the registers flag set; text that is no number
         // changes nothing and tells nobody.
         if (c.told) {
@@ -89,7 +88,7 @@ TEST_F(RegistersViewTest, DoubleClickOnARowEditsTheRegisterMaskedToItsWidth) {
 
 TEST_F(RegistersViewTest, CancelLeavesTheRegister) {
     Reg(REG_R1) = 0x5555;
-    AnswerValueDialog(QStringLiteral("1"), false);
+    DialogAnswerer cancel(QStringLiteral("1"), false);
     DoubleClick(10, RowMiddle(4));
     EXPECT_EQ(Reg(REG_R1), 0x5555);
     EXPECT_TRUE(other.hints.empty());

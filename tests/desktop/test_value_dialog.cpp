@@ -35,15 +35,14 @@ TEST(ValueDialog, ShowsWhatTheCallerFilledAndHandsBackTheEditedText) {
     dialog.m_label = QStringLiteral("R2");
     dialog.m_value = QStringLiteral("00FF");
     dialog.m_title = QStringLiteral("Change Register Value");
-    ValueDialogSeen seen;
-    AnswerValueDialog(QStringLiteral("1234"), true, &seen);
+    DialogAnswerer answer(QStringLiteral("1234"));
     ASSERT_EQ(dialog.exec(), QDialog::Accepted);
-    EXPECT_EQ(seen.label, "R2");
-    EXPECT_EQ(seen.value, "00FF");
-    EXPECT_EQ(seen.title, "Change Register Value");
+    EXPECT_EQ(answer.m_label, "R2");
+    EXPECT_EQ(answer.m_shownValue, "00FF");
+    EXPECT_EQ(answer.m_title, "Change Register Value");
     EXPECT_EQ(dialog.m_value, "1234");
 
-    AnswerValueDialog(QStringLiteral("9999"), false);
+    DialogAnswerer cancel(QStringLiteral("9999"), false);
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     EXPECT_EQ(dialog.m_value, "1234");
 }
@@ -68,8 +67,7 @@ TEST(GotoPrompt, AcceptsAddressesInRangeAndRegisterNames) {
     };
     for (const GotoCase& c : cases) {
         MessageRecorder messages;
-        ValueDialogSeen seen;
-        AnswerValueDialog(QString::fromLatin1(c.typed), true, &seen);
+        DialogAnswerer answer(QString::fromLatin1(c.typed));
         int address = -1;
         EXPECT_EQ(doc.AskGotoAddress(nullptr, 0, 0x8000, address), c.accepted) << c.typed;
         if (c.accepted) {
@@ -79,16 +77,16 @@ TEST(GotoPrompt, AcceptsAddressesInRangeAndRegisterNames) {
                                          ? QStringList{QStringLiteral("Address out of range for this view")}
                                          : QStringList{};
         EXPECT_EQ(messages.texts, expected) << c.typed;
-        EXPECT_EQ(seen.label, "Address");
-        EXPECT_EQ(seen.value, "0000");
-        EXPECT_EQ(seen.title, "Goto address");
+        EXPECT_EQ(answer.m_label, "Address");
+        EXPECT_EQ(answer.m_shownValue, "0000");
+        EXPECT_EQ(answer.m_title, "Goto address");
     }
 }
 
 TEST(GotoPrompt, CancelGivesNoAddressAndNoMessage) {
     CBrontiumDoc doc;
     MessageRecorder messages;
-    AnswerValueDialog(QStringLiteral("9999"), false);
+    DialogAnswerer cancel(QStringLiteral("9999"), false);
     int address = -1;
     EXPECT_FALSE(doc.AskGotoAddress(nullptr, 0, 0x8000, address));
     EXPECT_EQ(address, -1);
@@ -100,7 +98,7 @@ TEST(GotoPrompt, TheRangeIsTheCallersHalfOpenInterval) {
     for (auto [typed, accepted] :
          {std::pair{"A0FF", true}, {"A000", true}, {"A100", false}, {"9FFF", false}}) {
         MessageRecorder messages;
-        AnswerValueDialog(QString::fromLatin1(typed));
+        DialogAnswerer answer(QString::fromLatin1(typed));
         int address = -1;
         EXPECT_EQ(doc.AskGotoAddress(nullptr, 0xA000, 0xA100, address), accepted) << typed;
         EXPECT_EQ(messages.texts.size(), accepted ? 0 : 1) << typed;

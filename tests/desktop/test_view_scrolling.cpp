@@ -103,7 +103,7 @@ TEST(ViewScrolling, ANarrowDataViewScrollsSidewaysToItsLastByteColumn) {
 
     // A double-click on the scrolled last column edits that byte.
     const int x = (view.m_columnLeft[15] + view.m_columnRight[15]) / 2 - view.m_scroller.m_xOffset;
-    AnswerValueDialog("5A");
+    DialogAnswerer answer("5A");
     QTest::mouseDClick(&view, Qt::LeftButton, {}, QPoint(x, 20));
     EXPECT_EQ(doc.Machine().m_pMemory[0x001F], 0x5A);
 }

@@ -1,5 +1,5 @@
-// Test support for the machine: a host that records instead of showing, and a machine holding a small
-// program written byte by byte over a memory of NOPs.
+// Test support for the machine: a machine holding a small program written byte by byte over a memory of
+// NOPs, and a host that records instead of showing.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,24 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "cl_host.h"
 #include "cl_simulator.h"
+#include "recording_host.h"
 
 // What a step says when PC starts no listing line.
 inline constexpr const char* kNoLineMessage =
     "The current PC location is either outside the external RAM or else it was not thought to be a valid "
     "code location when the image was originally loaded. Refer to documentation as to how to proceed from "
     "here.";
-
-// Collects messages and hints.
-class RecordingHost : public clHost {
-public:
-    std::vector<std::string> m_messages;
-    std::vector<clChangeHint> m_hints;
-
-    void UpdateAllViews(const clChangeHint& hint) override { m_hints.push_back(hint); }
-    void ShowMessage(const char* text) override { m_messages.push_back(text); }
-};
 
 // Every byte 0xFF (NOP, one byte, one cycle) until a test writes its program and resets.
 class MachineTest : public ::testing::Test {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "decoded_text.h"
 #include "emu_core.h"
 #include "emu_mem_access.h"
 
@@ -28,12 +29,6 @@ inline std::string Flags(uint16_t ps) {
         if (!(ps & (1 << bit))) s[bit] = '-';
     if (ps & 0xFF00) s += "+hi";
     return s;
-}
-
-inline std::string Text(const clDecode& instruction) {
-    char buffer[100];
-    instruction.Disassemble(buffer, sizeof buffer);
-    return buffer;
 }
 
 // The assertion message quotes the condition; escape it for the death-test regex.

@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "decoded_text.h"
 #include "disassembler.h"
 #include "emu_bit.h"
 #include "emu_change_pc.h"
@@ -290,12 +291,6 @@ const OpcodeRow kOpcodeMap[256] = {
     {0xFF, &typeid(clDecodeNOP), 1, 1, "NOP     "},
 };
 
-std::string TextOf(const clDecode& decoded) {
-    char buffer[100];
-    decoded.Disassemble(buffer, sizeof buffer);
-    return buffer;
-}
-
 std::string Hex(int byte1) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%02X", byte1);
@@ -313,7 +308,7 @@ TEST(Decoder, EveryOpcodeByteFollowsTheOpcodeMap) {
         EXPECT_EQ(typeid(*decoded), *row.type) << typeid(*decoded).name();
         EXPECT_EQ(decoded->NumBytes(), row.bytes);
         EXPECT_EQ(decoded->NumCycles(), row.cycles);
-        EXPECT_EQ(TextOf(*decoded), row.text);
+        EXPECT_EQ(Text(*decoded), row.text);
     }
 }
 
@@ -323,11 +318,11 @@ TEST(Decoder, OperandBytesWrapPastTheTopOfMemory) {
     memory[0x0000] = 0x78;
     memory[0x0001] = 0x56;
     const std::unique_ptr<clDecode> jump(DecodeInstruction(memory.data(), 0xFFFF));
-    EXPECT_EQ(TextOf(*jump), "JMP     0x5678");
+    EXPECT_EQ(Text(*jump), "JMP     0x5678");
     memory[0xFFFE] = 0xD0;  // LD.W R0, #0x78xx
     memory[0xFFFF] = 0xAA;
     const std::unique_ptr<clDecode> load(DecodeInstruction(memory.data(), 0xFFFE));
-    EXPECT_EQ(TextOf(*load), "LD.W    R0, #0x78AA");
+    EXPECT_EQ(Text(*load), "LD.W    R0, #0x78AA");
 }
 
 TEST(Decoder, BranchTargetDependsOnTheAddress) {
@@ -335,7 +330,7 @@ TEST(Decoder, BranchTargetDependsOnTheAddress) {
     memory[0x0200] = 0xE6;  // BNE to itself
     memory[0x0201] = 0xFE;
     const std::unique_ptr<clDecode> branch(DecodeInstruction(memory.data(), 0x0200));
-    EXPECT_EQ(TextOf(*branch), "BNE     0x0200");
+    EXPECT_EQ(Text(*branch), "BNE     0x0200");
 }
 
 std::vector<std::string> Lines(const std::string& text) {

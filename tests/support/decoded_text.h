@@ -1,0 +1,12 @@
+// The disassembly text of a decoded instruction, as the listing shows it after the byte prefix.
+#pragma once
+
+#include <string>
+
+#include "emu_core.h"
+
+inline std::string Text(const clDecode& instruction) {
+    char buffer[100];
+    instruction.Disassemble(buffer, sizeof buffer);
+    return buffer;
+}
