@@ -12,7 +12,7 @@
 #include "sourceview.h"
 
 void CBrontiumApp::FollowProgramFile(CBrontiumDoc& doc) {
-    connect(&doc.Program(), &CProgramFile::changedOnDisk, this, [this, &doc] { OfferReload(doc); });
+    connect(&doc.Program(), &CDocumentProgram::changedOnDisk, this, [this, &doc] { OfferReload(doc); });
     connect(&doc, &CBrontiumDoc::runningChanged, this, [this, &doc] {
         if (!doc.IsRunning() && m_reloadAfterRun.removeAll(&doc) > 0) OfferReload(doc);
     });
@@ -40,7 +40,7 @@ void CBrontiumApp::OfferReload(CBrontiumDoc& doc) {
         if (!m_reloadAfterRun.contains(&doc)) m_reloadAfterRun.append(&doc);
         return;
     }
-    CProgramFile& program = doc.Program();
+    CDocumentProgram& program = doc.Program();
     // A file that keeps changing while the question is open asks once.
     if (m_offeringReload.contains(&doc)) return;
     if (!CSourceView::ReloadsAutomatically()) {

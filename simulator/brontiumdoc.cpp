@@ -30,7 +30,7 @@ constexpr RegisterName kGotoRegisters[] = {
 
 }  // namespace
 
-CBrontiumDoc::CBrontiumDoc(QObject* parent) : QObject(parent), m_program(new CProgramFile(*this)) {
+CBrontiumDoc::CBrontiumDoc(QObject* parent) : QObject(parent), m_program(new CDocumentProgram(*this)) {
     connect(&m_runTimer, &QTimer::timeout, this, &CBrontiumDoc::OnRunTimer);
     m_machine.RandomiseMemory();
     m_machine.Reset(*this);

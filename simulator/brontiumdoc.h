@@ -18,7 +18,7 @@
 #include "runstatus.h"
 
 class CBrontiumView;
-class CProgramFile;
+class CDocumentProgram;
 class QWidget;
 
 class CBrontiumDoc : public QObject, public clHost {
@@ -32,7 +32,7 @@ public:
     const clSimulator& Machine() const { return m_machine; }
     const std::vector<CBrontiumView*>& Views() const { return m_views; }
     // The file the program was loaded from, with its source text and errors.
-    CProgramFile& Program() { return *m_program; }
+    CDocumentProgram& Program() { return *m_program; }
 
     // clHost
     void UpdateAllViews(const clChangeHint& hint) override;
@@ -87,7 +87,7 @@ private:
     clSimulator m_machine;
     std::vector<CBrontiumView*> m_views;
     // A child object of the document.
-    CProgramFile* m_program;
+    CDocumentProgram* m_program;
     // The views that follow the steps of a run (all but those that stand still during it).
     std::vector<CBrontiumView*> m_runViews;
     QString m_pathName;

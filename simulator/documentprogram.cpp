@@ -36,11 +36,11 @@ constexpr int kRewatchDelayMs = 200;
 
 }  // namespace
 
-CProgramFile::CProgramFile(CBrontiumDoc& doc) : QObject(&doc), m_doc(doc) {
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &CProgramFile::OnFileChanged);
+CDocumentProgram::CDocumentProgram(CBrontiumDoc& doc) : QObject(&doc), m_doc(doc) {
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &CDocumentProgram::OnFileChanged);
 }
 
-bool CProgramFile::Load(const QString& path, QWidget* dialogParent) {
+bool CDocumentProgram::Load(const QString& path, QWidget* dialogParent) {
     if (dialogParent) m_dialogParent = dialogParent;
     if (!IsAssemblySource(LocalPath(path))) {
         if (!LoadProgramFile(path, m_doc, m_dialogParent)) return false;
@@ -63,12 +63,12 @@ bool CProgramFile::Load(const QString& path, QWidget* dialogParent) {
     return LoadSourceText(text, true);
 }
 
-bool CProgramFile::AssembleAndLoad(const QByteArray& text) {
+bool CDocumentProgram::AssembleAndLoad(const QByteArray& text) {
     m_isSource = true;
     return LoadSourceText(text, false);
 }
 
-bool CProgramFile::LoadSourceText(const QByteArray& text, bool showErrors) {
+bool CDocumentProgram::LoadSourceText(const QByteArray& text, bool showErrors) {
     m_text = text;
     const std::string name =
         m_path.isEmpty() ? std::string("untitled.s") : QFileInfo(m_path).fileName().toStdString();
@@ -92,7 +92,7 @@ bool CProgramFile::LoadSourceText(const QByteArray& text, bool showErrors) {
     return errors.empty();
 }
 
-bool CProgramFile::Reload() {
+bool CDocumentProgram::Reload() {
     if (m_path.isEmpty()) return false;
     clSimulator& machine = m_doc.Machine();
     // Each breakpoint by the name of its address where it has one, else by the address itself.
@@ -116,23 +116,23 @@ bool CProgramFile::Reload() {
     return true;
 }
 
-void CProgramFile::SetSourcePath(const QString& path) {
+void CDocumentProgram::SetSourcePath(const QString& path) {
     m_path = path;
     m_isSource = true;
     Watch();
 }
 
-void CProgramFile::NoteSaved(const QByteArray& text) {
+void CDocumentProgram::NoteSaved(const QByteArray& text) {
     m_onDisk = text;
     Watch();
 }
 
-void CProgramFile::Watch() {
+void CDocumentProgram::Watch() {
     if (!m_watcher.files().isEmpty()) m_watcher.removePaths(m_watcher.files());
     if (!m_path.isEmpty() && QFileInfo::exists(m_path)) m_watcher.addPath(m_path);
 }
 
-void CProgramFile::OnFileChanged() {
+void CDocumentProgram::OnFileChanged() {
     if (!QFileInfo::exists(m_path)) {
         QTimer::singleShot(kRewatchDelayMs, this, [this] {
             if (QFileInfo::exists(m_path)) OnFileChanged();

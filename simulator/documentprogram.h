@@ -1,7 +1,7 @@
 // The program file of a document: the HEX file or assembly source it was loaded from, the text that
 // was assembled, the errors of the last assembly, and a watch on the file for changes on disk.
 //
-//   CProgramFile& program = doc.Program();
+//   CDocumentProgram& program = doc.Program();
 //   program.Load(path);                   // .s/.asm assembled in memory, anything else as Intel HEX
 //   program.AssembleAndLoad(editedText);  // F7 of the source window
 // A failed load leaves the machine exactly as it was; Errors() then holds the reasons with their lines.
@@ -25,10 +25,10 @@ struct CSourceError {
     QString text;
 };
 
-class CProgramFile : public QObject {
+class CDocumentProgram : public QObject {
     Q_OBJECT
 public:
-    explicit CProgramFile(CBrontiumDoc& doc);
+    explicit CDocumentProgram(CBrontiumDoc& doc);
 
     // Loads the file into the document's machine through the one loading entry point (LoadProgramFile,
     // or ReadProgramText for a source); false (with a message box) when it did not load. dialogParent

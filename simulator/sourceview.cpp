@@ -80,7 +80,7 @@ CSourceView::CSourceView(QWidget* parent)
 }
 
 void CSourceView::OnInitialUpdate() {
-    connect(&GetDocument()->Program(), &CProgramFile::sourceChanged, this, &CSourceView::ShowProgram);
+    connect(&GetDocument()->Program(), &CDocumentProgram::sourceChanged, this, &CSourceView::ShowProgram);
     ShowProgram();
 }
 
@@ -91,7 +91,7 @@ void CSourceView::OnUpdate(const clChangeHint* hint) {
 }
 
 void CSourceView::ShowProgram() {
-    const CProgramFile& program = GetDocument()->Program();
+    const CDocumentProgram& program = GetDocument()->Program();
     // A failed Assemble and Load of this window's own text keeps the lines of the loaded program.
     if (!m_loadingOwnText) {
         if (program.IsSource()) {
@@ -197,7 +197,7 @@ void CSourceView::GoToLine(int line, int column) {
 }
 
 bool CSourceView::Save() {
-    CProgramFile& program = GetDocument()->Program();
+    CDocumentProgram& program = GetDocument()->Program();
     QString path = program.IsSource() ? program.Path() : QString();
     if (path.isEmpty()) {
         path = QFileDialog::getSaveFileName(this, QString(), QStringLiteral("untitled.s"),
@@ -222,7 +222,7 @@ bool CSourceView::Save() {
 }
 
 bool CSourceView::AssembleAndLoad() {
-    CProgramFile& program = GetDocument()->Program();
+    CDocumentProgram& program = GetDocument()->Program();
     clSimulator& machine = *Machine();
     // The lines that carry a breakpoint now, wherever the editing has moved them.
     std::vector<int> marked;

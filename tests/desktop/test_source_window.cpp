@@ -185,7 +185,7 @@ TEST_F(SourceWindow, AFileChangedOnDiskIsOfferedForReloadKeepingBreakpointsByLab
     ASSERT_TRUE(app.LoadFile(path));
     M().m_pBreakpoints[0x0006] = 1;  // done
     M().m_pBreakpoints[0x7000] = 1;  // no name: stays where it is
-    QSignalSpy changed(&app.StartupDocument()->Program(), &CProgramFile::changedOnDisk);
+    QSignalSpy changed(&app.StartupDocument()->Program(), &CDocumentProgram::changedOnDisk);
 
     QString offered;
     AnswerDialog([&offered](QWidget* modal) {
