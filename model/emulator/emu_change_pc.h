@@ -118,10 +118,7 @@ public:
         return (m_metMask >> FlagIndex(regs[REG_PS])) & 1;
     }
     // Index of the combination of N, Z, V, C and U (bits 0-4) that a PS word holds.
-    static int FlagIndex(uint16_t ps) {
-        return ((ps & PS_N) ? 1 : 0) | ((ps & PS_Z) ? 2 : 0) | ((ps & PS_V) ? 4 : 0) | ((ps & PS_C) ? 8 : 0) |
-               ((ps & PS_U) ? 16 : 0);
-    }
+    static int FlagIndex(uint16_t ps) { return ((ps >> 1) & 7) | ((ps >> 2) & 8) | ((ps >> 3) & 16); }
 
 private:
     int m_condition;

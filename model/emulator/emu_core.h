@@ -116,27 +116,27 @@ inline void EMU_SetLogicFlags(uint16_t& ps, uint16_t value) {
     EMU_SetNZ(ps, value);
 }
 
+// Carry and overflow come from bit 15 of the operands and the result, as whole-word bit operations.
 inline void EMU_SetAddFlags(uint16_t& ps, uint16_t a, uint16_t b, uint16_t r) {
     using namespace emu_flags;
-    const bool a15 = Bit15(a), b15 = Bit15(b), r15 = Bit15(r);
-    PutCarry(ps, (a15 && b15) || (a15 && !r15) || (b15 && !r15));
-    Put(ps, PS_V, (a15 && b15 && !r15) || (!a15 && !b15 && r15));
+    // (a15 and b15) or (a15 and not r15) or (b15 and not r15); (a15 = b15) and r15 differs.
+    PutCarry(ps, Bit15(static_cast<uint16_t>((a & b) | ((a | b) & ~r))));
+    Put(ps, PS_V, Bit15(static_cast<uint16_t>((a ^ r) & (b ^ r))));
     EMU_SetNZ(ps, r);
 }
 
 inline void EMU_SetSubFlags(uint16_t& ps, uint16_t a, uint16_t b, uint16_t r) {
     using namespace emu_flags;
-    const bool a15 = Bit15(a), b15 = Bit15(b), r15 = Bit15(r);
-    PutCarry(ps, (!a15 && b15) || (!a15 && r15) || (b15 && r15));
-    Put(ps, PS_V, (!a15 && b15 && r15) || (a15 && !b15 && !r15));
+    // The borrow: (not a15 and b15) or (not a15 and r15) or (b15 and r15); a15 differs from b15 and r15.
+    PutCarry(ps, Bit15(static_cast<uint16_t>((~a & b) | ((~a | b) & r))));
+    Put(ps, PS_V, Bit15(static_cast<uint16_t>((a ^ b) & (a ^ r))));
     EMU_SetNZ(ps, r);
 }
 
 inline void EMU_SetNegFlags(uint16_t& ps, uint16_t a, uint16_t r) {
     using namespace emu_flags;
-    const bool a15 = Bit15(a), r15 = Bit15(r);
-    PutCarry(ps, a15 || r15);
-    Put(ps, PS_V, a15 && r15);
+    PutCarry(ps, Bit15(static_cast<uint16_t>(a | r)));
+    Put(ps, PS_V, Bit15(static_cast<uint16_t>(a & r)));
     EMU_SetNZ(ps, r);
 }
 
@@ -162,17 +162,18 @@ inline void EMU_SetNegXFlags(uint16_t& ps, uint16_t a, uint16_t r) {
 // Every concrete instruction class, by family. A listing line keeps its instruction's kind, so that a
 // step can call the class's own operations directly (EMU_ExecuteKind, emu_dispatch.h) instead of
 // through the virtual table.
-#define EMU_INSTRUCTION_CLASSES(X)                                                                           \
-    X(clDecodeMOVER)                                                                                         \
-    X(clDecodeAND)                                                                                           \
-    X(clDecodeXOR)                                                                                           \
-    X(clDecodeOR) X(clDecodeADD) X(clDecodeSUB) X(clDecodeCMP) X(clDecodeSXT) X(clDecodeNEG) X(clDecodeTEST) \
-        X(clDecodeINV) X(clDecodeCLR) X(clDecodeABS) X(clDecodeIndirect) X(clDecodePostInc)                  \
-            X(clDecodeStackRel) X(clDecodeAbsolute) X(clDecodePushPop) X(clDecodeImmediate)                  \
-                X(clDecodeANDI_PS) X(clDecodeORI_PS) X(clDecodeADDI_SP) X(clDecodeADDQ) X(clDecodeJMP_ABS)   \
-                    X(clDecodeJMP_R0) X(clDecodeJSR_ABS) X(clDecodeJSR_R0) X(clDecodeRET) X(clDecodeRETI)    \
-                        X(clDecodeBcc) X(clDecodeTRAP) X(clDecodeADDX) X(clDecodeSUBX) X(clDecodeNEGX)       \
-                            X(clDecodeShifter) X(clDecodeMUL) X(clDecodeDIV) X(clDecodeSqrt) X(clDecodeNOP)  \
+#define EMU_INSTRUCTION_CLASSES(X)                                                                          \
+    X(clDecodeMOVER)                                                                                        \
+    X(clDecodeAND)                                                                                          \
+    X(clDecodeXOR)                                                                                          \
+    X(clDecodeOR)                                                                                           \
+    X(clDecodeADD) X(clDecodeSUB) X(clDecodeCMP) X(clDecodeSXT) X(clDecodeNEG) X(clDecodeTEST)              \
+        X(clDecodeINV) X(clDecodeCLR) X(clDecodeABS) X(clDecodeIndirect) X(clDecodePostInc)                 \
+            X(clDecodeStackRel) X(clDecodeAbsolute) X(clDecodePushPop) X(clDecodeImmediate)                 \
+                X(clDecodeANDI_PS) X(clDecodeORI_PS) X(clDecodeADDI_SP) X(clDecodeADDQ) X(clDecodeJMP_ABS)  \
+                    X(clDecodeJMP_R0) X(clDecodeJSR_ABS) X(clDecodeJSR_R0) X(clDecodeRET) X(clDecodeRETI)   \
+                        X(clDecodeBcc) X(clDecodeTRAP) X(clDecodeADDX) X(clDecodeSUBX) X(clDecodeNEGX)      \
+                            X(clDecodeShifter) X(clDecodeMUL) X(clDecodeDIV) X(clDecodeSqrt) X(clDecodeNOP) \
                                 X(clDecodeBit)
 
 // Which concrete class an instruction object is; Other for any class outside the list.

@@ -132,6 +132,7 @@ long long clSimulator::RunSlice(clHost& host, long long maxSteps) {
     // trace ring could drop an entry that the host has not yet been told about.
     bool untold = false;
     long long toldTraceTotal = m_traceTotal;
+    long long tellAtTraceTotal = toldTraceTotal + kUntoldTraceLimit;
     long long done = 0;
     while (m_running && done < maxSteps) {
         const uint16_t pc = m_registers[REG_PC];
@@ -145,9 +146,10 @@ long long clSimulator::RunSlice(clHost& host, long long maxSteps) {
             const LineOutcome outcome = ExecuteLine(line);
             violation = outcome.m_violation;
             untold = true;
-            if (outcome.m_wrote || violation || m_traceTotal - toldTraceTotal >= kUntoldTraceLimit) {
+            if ((outcome.m_wrote | violation) || m_traceTotal >= tellAtTraceTotal) {
                 untold = false;
                 toldTraceTotal = m_traceTotal;
+                tellAtTraceTotal = toldTraceTotal + kUntoldTraceLimit;
                 host.UpdateAllViews(StepHint());
             }
         }
