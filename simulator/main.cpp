@@ -10,12 +10,13 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage:\n"
-    "  brontium [PROGRAM.hex]\n"
+    "  brontium [PROGRAM.hex | SOURCE.s]\n"
     "  brontium --help\n"
     "  brontium --version\n"
     "\n"
-    "Opens the simulator with its start-up windows and loads PROGRAM.hex, if given, into the start-up\n"
-    "document as File > Load does.\n";
+    "Opens the simulator with its start-up windows and loads the program, if given, into the start-up\n"
+    "document as File > Load does: an Intel HEX file, or an assembly source (.s or .asm), which is\n"
+    "assembled in memory and opens in a Source window.\n";
 
 // Answered before Qt starts, so that they work without a display.
 bool HasArgument(int argc, char** argv, const char* option) {
