@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -31,6 +32,11 @@ struct LoadCase {
     // Bytes expected in memory afterwards; every other byte keeps the fixture's 0xFF.
     std::vector<std::pair<int, uint8_t>> stored;
 };
+
+// The case's name, so a failing case and the test list name it instead of dumping its bytes.
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HexLoadTest : public MachineTest, public ::testing::WithParamInterface<LoadCase> {};
 
