@@ -10,7 +10,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QScreen>
 #include <QSettings>
@@ -37,7 +36,6 @@
 
 namespace {
 
-constexpr int kMaxRecentFiles = 4;
 const char* const kRecentGroup = "Recent File List";
 
 // Where the start-up layout puts the disassembly window.
@@ -130,209 +128,6 @@ bool CBrontiumApp::LoadProgramArgument(const QStringList& arguments) {
     return false;
 }
 
-QAction* CBrontiumApp::AddAction(Command command, const QString& text, const QString& prompt) {
-    auto* action = new QAction(text, m_mainFrame.get());
-    action->setStatusTip(prompt);
-    // Added to the main frame as well, so that keys work whether or not a menu shows the command.
-    m_mainFrame->addAction(action);
-    m_actions.insert(static_cast<int>(command), action);
-    return action;
-}
-
-void CBrontiumApp::CreateActions() {
-    CMainFrame* frame = m_mainFrame.get();
-    QMdiArea* area = frame->MdiArea();
-
-    AddAction(Command::FileNew, QStringLiteral("&New\tCtrl+N"), QStringLiteral("Create a new document"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    AddAction(Command::FileOpen, QStringLiteral("&Open...\tCtrl+O"),
-              QStringLiteral("Open an existing document"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    AddAction(Command::FileSave, QStringLiteral("&Save\tCtrl+S"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    AddAction(Command::FilePrintSetup, QStringLiteral("P&rint Setup..."),
-              QStringLiteral("Change the printer and printing options"));
-    AddAction(Command::FilePrint, QStringLiteral("&Print...\tCtrl+P"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    AddAction(Command::FileClose, QStringLiteral("&Close"), QStringLiteral("Close the active document"));
-    AddAction(Command::Exit, QStringLiteral("E&xit"),
-              QStringLiteral("Quit the application; prompts to save documents"));
-    AddAction(Command::About, QStringLiteral("&About Brontium..."),
-              QStringLiteral("Display program information, version number and copyright"));
-    AddAction(Command::Load, QStringLiteral("&Load"));
-
-    AddAction(Command::Run, QStringLiteral("Run\tF5"))->setShortcut(QKeySequence(Qt::Key_F5));
-    AddAction(Command::Step, QStringLiteral("Step\tF10"))->setShortcut(QKeySequence(Qt::Key_F10));
-    AddAction(Command::Halt, QStringLiteral("Halt\tShift+F5"))
-        ->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
-    AddAction(Command::Reset, QStringLiteral("Reset"));
-    AddAction(Command::StatsReset, QStringLiteral("Stats Reset"));
-    AddAction(Command::StatsSave, QStringLiteral("Stats Save..."));
-
-    AddAction(Command::NewDisassembly, QStringLiteral("New Disassembly"));
-    AddAction(Command::NewIntRam, QStringLiteral("New Int Ram"));
-    AddAction(Command::NewExtRam, QStringLiteral("New Ext RAM"));
-    AddAction(Command::NewLeds, QStringLiteral("New LEDs"));
-    AddAction(Command::NewTrace, QStringLiteral("New Trace"));
-    AddAction(Command::NewSource, QStringLiteral("Source"),
-              QStringLiteral("Show the program's assembly source"));
-    AddAction(Command::WindowCascade, QStringLiteral("&Cascade"),
-              QStringLiteral("Arrange windows so they overlap"));
-    AddAction(Command::WindowTile, QStringLiteral("&Tile"),
-              QStringLiteral("Arrange windows as non-overlapping tiles"));
-    AddAction(Command::WindowArrange, QStringLiteral("&Arrange Icons"),
-              QStringLiteral("Arrange icons at the bottom of the window"));
-    AddAction(Command::WindowResetLayout, QStringLiteral("Reset Layout"),
-              QStringLiteral("Put the start-up windows back where the program first shows them"));
-
-    for (int i = 0; i < kMaxRecentFiles; ++i) {
-        auto* action = new QAction(frame);
-        action->setStatusTip(QStringLiteral("Open this document"));
-        connect(action, &QAction::triggered, this, [this, i] {
-            if (i >= m_recentFiles.size()) return;
-            const QString path = m_recentFiles[i];
-            if (!OpenDocumentFile(path)) {
-                m_recentFiles.removeAll(path);
-                UpdateRecentMenu();
-            }
-        });
-        m_recentActions.append(action);
-    }
-
-    // Every command checks its own enable rule as well, so a key that arrives before the menus have
-    // caught up with the running state still does nothing.
-    auto on = [this](Command command, auto handler) {
-        connect(Action(command), &QAction::triggered, this, handler);
-    };
-    auto onDoc = [this, on](Command command, void (CBrontiumDoc::*handler)()) {
-        on(command, [this, handler] {
-            if (CBrontiumDoc* doc = ActiveDocument()) (doc->*handler)();
-        });
-    };
-    on(Command::FileNew, [this] { OnFileNew(); });
-    on(Command::FileOpen, [this] { OnFileOpen(); });
-    on(Command::FileSave, [this] { OnFileSave(); });
-    on(Command::FilePrintSetup, [this] {
-        QPageSetupDialog dialog(&SharedPrinter(), m_mainFrame.get());
-        dialog.exec();
-    });
-    on(Command::FilePrint, [this] {
-        if (auto* view = dynamic_cast<CDisassemblyView*>(ActiveView())) view->OnFilePrint();
-    });
-    on(Command::FileClose, [this, area] {
-        CBrontiumDoc* doc = ActiveDocument();
-        if (!doc) return;
-        for (QMdiSubWindow* frame : area->subWindowList()) {
-            auto* view = dynamic_cast<CBrontiumView*>(frame->widget());
-            if (!view || view->GetDocument() != doc) continue;
-            if (auto* nonClose = qobject_cast<CChildFrameNonClose*>(frame)) nonClose->AllowClose();
-            frame->close();
-        }
-    });
-    on(Command::Exit, [frame] { frame->close(); });
-    on(Command::About, [this] { OnAbout(); });
-    on(Command::Load, [this] { OnLoad(); });
-    onDoc(Command::Run, &CBrontiumDoc::OnRun);
-    onDoc(Command::Step, &CBrontiumDoc::OnStep);
-    onDoc(Command::Halt, &CBrontiumDoc::OnHalt);
-    onDoc(Command::Reset, &CBrontiumDoc::OnReset);
-    onDoc(Command::StatsReset, &CBrontiumDoc::OnStatsReset);
-    on(Command::StatsSave, [this] {
-        if (CBrontiumDoc* doc = ActiveDocument()) doc->OnStatsSave(m_mainFrame.get());
-    });
-    on(Command::NewDisassembly, [this] { OnNewDisassembly(); });
-    on(Command::NewIntRam, [this] { OnNewIntRam(); });
-    on(Command::NewExtRam, [this] { OnNewExtRam(); });
-    on(Command::NewLeds, [this] { OnNewLeds(); });
-    on(Command::NewTrace, [this] { OnNewTrace(); });
-    on(Command::WindowResetLayout, [this] { OnResetLayout(); });
-    on(Command::NewSource, [this] { OnNewSource(); });
-    on(Command::WindowCascade, [area] { CascadeFrames(*area); });
-    on(Command::WindowTile, [area] { area->tileSubWindows(); });
-    on(Command::WindowArrange, [area] {
-        // Minimised frames in a row along the bottom edge.
-        int x = 0;
-        for (QMdiSubWindow* frame : area->subWindowList()) {
-            if (!frame->isMinimized()) continue;
-            frame->move(x, area->height() - frame->height());
-            x += frame->width();
-        }
-    });
-}
-
-void CBrontiumApp::BuildMenus() {
-    CMainFrame* frame = m_mainFrame.get();
-    auto menu = [frame, this](const QString& title) {
-        auto* m = new QMenu(title, frame);
-        connect(m, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
-        connect(m, &QMenu::aboutToHide, frame, [frame] { frame->SetPrompt(QString()); });
-        return m;
-    };
-    auto addRecent = [this](QMenu* m) {
-        for (QAction* action : m_recentActions) m->addAction(action);
-    };
-
-    // Menu 128: no document open.
-    m_fileMenuNoDoc = menu(QStringLiteral("&File"));
-    m_fileMenuNoDoc->addAction(Action(Command::FileNew));
-    m_fileMenuNoDoc->addAction(Action(Command::FileOpen));
-    m_fileMenuNoDoc->addSeparator();
-    m_fileMenuNoDoc->addAction(Action(Command::FilePrintSetup));
-    m_fileMenuNoDoc->addSeparator();
-    addRecent(m_fileMenuNoDoc);
-    m_fileMenuNoDoc->addSeparator();
-    m_fileMenuNoDoc->addAction(Action(Command::FileClose));
-    m_fileMenuNoDoc->addAction(Action(Command::Exit));
-    m_helpMenuNoDoc = menu(QStringLiteral("&Help"));
-    m_helpMenuNoDoc->addAction(Action(Command::About));
-
-    // Menu 129: a document open.
-    m_fileMenu = menu(QStringLiteral("&File"));
-    m_fileMenu->addAction(Action(Command::Load));
-    m_fileMenu->addSeparator();
-    addRecent(m_fileMenu);
-    m_fileMenu->addSeparator();
-    m_fileMenu->addAction(Action(Command::Exit));
-    m_debugMenu = menu(QStringLiteral("&Debug"));
-    m_debugMenu->addAction(Action(Command::Run));
-    m_debugMenu->addAction(Action(Command::Step));
-    m_debugMenu->addAction(Action(Command::Halt));
-    m_debugMenu->addSeparator();
-    m_debugMenu->addAction(Action(Command::Reset));
-    m_debugMenu->addSeparator();
-    m_debugMenu->addAction(Action(Command::StatsReset));
-    m_debugMenu->addAction(Action(Command::StatsSave));
-    m_windowMenu = menu(QStringLiteral("&Window"));
-    m_windowMenu->addAction(Action(Command::NewDisassembly));
-    m_windowMenu->addAction(Action(Command::NewIntRam));
-    m_windowMenu->addAction(Action(Command::NewExtRam));
-    m_windowMenu->addAction(Action(Command::NewLeds));
-    m_windowMenu->addAction(Action(Command::NewTrace));
-    m_windowMenu->addAction(Action(Command::NewSource));
-    m_windowMenu->addSeparator();
-    m_windowMenu->addAction(Action(Command::WindowCascade));
-    m_windowMenu->addAction(Action(Command::WindowTile));
-    m_windowMenu->addAction(Action(Command::WindowArrange));
-    m_windowMenu->addAction(Action(Command::WindowResetLayout));
-    connect(m_windowMenu, &QMenu::aboutToShow, this, &CBrontiumApp::UpdateWindowList);
-    m_helpMenu = menu(QStringLiteral("&Help"));
-    m_helpMenu->addAction(Action(Command::About));
-
-    UpdateRecentMenu();
-    ShowMenusFor(false);
-}
-
-void CBrontiumApp::ShowMenusFor(bool documentOpen) {
-    if (documentOpen == m_documentMenus && !m_mainFrame->menuBar()->actions().isEmpty()) return;
-    m_documentMenus = documentOpen;
-    QMenuBar* bar = m_mainFrame->menuBar();
-    bar->clear();
-    const QList<QMenu*> menus = documentOpen
-                                    ? QList<QMenu*>{m_fileMenu, m_debugMenu, m_windowMenu, m_helpMenu}
-                                    : QList<QMenu*>{m_fileMenuNoDoc, m_helpMenuNoDoc};
-    for (QMenu* m : menus) bar->addMenu(m);
-}
-
 void CBrontiumApp::UpdateWindowList() {
     // Below the commands, one entry per child frame, the active one checked.
     qDeleteAll(m_windowListActions);
@@ -383,6 +178,15 @@ void CBrontiumApp::AddRecentFile(const QString& path) {
     UpdateRecentMenu();
 }
 
+void CBrontiumApp::OnRecentFile(int index) {
+    if (index >= m_recentFiles.size()) return;
+    const QString path = m_recentFiles[index];
+    if (!OpenDocumentFile(path)) {
+        m_recentFiles.removeAll(path);
+        UpdateRecentMenu();
+    }
+}
+
 CBrontiumView* CBrontiumApp::ActiveView() const {
     QMdiSubWindow* frame = m_mainFrame ? m_mainFrame->MdiArea()->currentSubWindow() : nullptr;
     return frame ? dynamic_cast<CBrontiumView*>(frame->widget()) : nullptr;
@@ -391,20 +195,6 @@ CBrontiumView* CBrontiumApp::ActiveView() const {
 CBrontiumDoc* CBrontiumApp::ActiveDocument() const {
     CBrontiumView* view = ActiveView();
     return view ? view->GetDocument() : nullptr;
-}
-
-void CBrontiumApp::UpdateCommandStates() {
-    CBrontiumDoc* doc = ActiveDocument();
-    Action(Command::Run)->setEnabled(doc && doc->CanRun());
-    Action(Command::Step)->setEnabled(doc && doc->CanStep());
-    Action(Command::Halt)->setEnabled(doc && doc->CanHalt());
-    Action(Command::Reset)->setEnabled(doc && doc->CanReset());
-    for (Command c : {Command::StatsReset, Command::StatsSave, Command::FileSave, Command::FileClose})
-        Action(c)->setEnabled(doc != nullptr);
-    Action(Command::FilePrint)->setEnabled(dynamic_cast<CDisassemblyView*>(ActiveView()) != nullptr);
-    for (Command c : {Command::Load, Command::NewDisassembly, Command::NewIntRam, Command::NewExtRam,
-                      Command::NewLeds, Command::NewTrace, Command::WindowResetLayout, Command::NewSource})
-        Action(c)->setEnabled(m_startupDoc != nullptr);
 }
 
 void CBrontiumApp::UpdateRunStatus() {
@@ -494,6 +284,26 @@ void CBrontiumApp::OnFileSave() {
         if (path.isEmpty()) return;
     }
     SaveDocumentFile(*doc, path);
+}
+
+void CBrontiumApp::OnFilePrintSetup() {
+    QPageSetupDialog dialog(&SharedPrinter(), m_mainFrame.get());
+    dialog.exec();
+}
+
+void CBrontiumApp::OnFilePrint() {
+    if (auto* view = dynamic_cast<CDisassemblyView*>(ActiveView())) view->OnFilePrint();
+}
+
+void CBrontiumApp::OnFileClose() {
+    CBrontiumDoc* doc = ActiveDocument();
+    if (!doc) return;
+    for (QMdiSubWindow* frame : m_mainFrame->MdiArea()->subWindowList()) {
+        auto* view = dynamic_cast<CBrontiumView*>(frame->widget());
+        if (!view || view->GetDocument() != doc) continue;
+        if (auto* nonClose = qobject_cast<CChildFrameNonClose*>(frame)) nonClose->AllowClose();
+        frame->close();
+    }
 }
 
 bool CBrontiumApp::SaveDocumentFile(CBrontiumDoc& doc, const QString& path) {
@@ -623,4 +433,15 @@ void CBrontiumApp::OnNewLeds() {
 
 void CBrontiumApp::OnNewTrace() {
     OpenStartupWindow(m_traceTemplate);
+}
+
+void CBrontiumApp::OnWindowArrange() {
+    // Minimised frames in a row along the bottom edge.
+    QMdiArea* area = m_mainFrame->MdiArea();
+    int x = 0;
+    for (QMdiSubWindow* frame : area->subWindowList()) {
+        if (!frame->isMinimized()) continue;
+        frame->move(x, area->height() - frame->height());
+        x += frame->width();
+    }
 }

@@ -99,6 +99,11 @@ public:
     // there is none or it does not load to its end record.
     bool LoadProgramArgument(const QStringList& arguments);
     void OnAbout();
+    void OnFilePrintSetup();
+    // Prints the active disassembly view.
+    void OnFilePrint();
+    // Closes every frame of the active document, the non-closable ones too.
+    void OnFileClose();
     QStringList RecentFiles() const { return m_recentFiles; }
 
     // Window menu: new views of the start-up document.
@@ -109,6 +114,8 @@ public:
     void OnNewTrace();
     // Window > Reset Layout: the start-up windows where a first start puts them, closed ones opened again.
     void OnResetLayout();
+    // Window > Arrange Icons: the minimised frames in a row along the bottom edge.
+    void OnWindowArrange();
     // Window > Source: the source window of the start-up document, opened or brought to the front.
     void OnNewSource();
     // The source window of doc, opened when there is none; it is activated.
@@ -122,13 +129,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The actions and menus from the command and menu tables (brontium_commands.cpp).
     void CreateActions();
-    QAction* AddAction(Command command, const QString& text, const QString& prompt = QString());
     void BuildMenus();
     void ShowMenusFor(bool documentOpen);
     void UpdateRecentMenu();
     void UpdateWindowList();
     void AddRecentFile(const QString& path);
+    // Opens recent file `index`; one that no longer opens leaves the list.
+    void OnRecentFile(int index);
     CBrontiumDoc* NewDocument();
     void CloseDocument(CBrontiumDoc* doc);
     CBrontiumView* OpenStartupWindow(const CDocTemplate& tmpl);
@@ -167,11 +176,10 @@ private:
     // The Window menu's list of child frames, rebuilt each time the menu opens.
     QList<QAction*> m_windowListActions;
     QStringList m_recentFiles;
-    QMenu* m_fileMenuNoDoc = nullptr;
-    QMenu* m_helpMenuNoDoc = nullptr;
-    QMenu* m_fileMenu = nullptr;
-    QMenu* m_debugMenu = nullptr;
+    static constexpr int kMaxRecentFiles = 4;
+    // The menu bar with no document open, and with one.
+    QList<QMenu*> m_noDocumentMenus;
+    QList<QMenu*> m_documentMenus;
     QMenu* m_windowMenu = nullptr;
-    QMenu* m_helpMenu = nullptr;
-    bool m_documentMenus = false;
+    bool m_showingDocumentMenus = false;
 };

@@ -1,0 +1,239 @@
+// The application's commands and menus as tables. A new command is one line in kCommands (with its number
+// in Command) and one item in a menu below; its handler is a function of the application or of the active
+// document.
+#include <QAction>
+#include <QKeySequence>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <initializer_list>
+
+#include "brontium.h"
+#include "brontiumdisassemblyview.h"
+#include "brontiumdoc.h"
+#include "framelayout.h"
+#include "mainfrm.h"
+
+namespace {
+
+// When a command is enabled. Every handler checks its rule as well, so a key that arrives before the menus
+// have caught up with the running state still does nothing.
+enum class EnabledWhen {
+    Always,
+    DocumentActive,
+    DisassemblyActive,
+    StartupDocument,
+    CanRun,
+    CanStep,
+    CanHalt,
+    CanReset,
+};
+
+struct CommandEntry {
+    Command command;
+    const char* text;
+    // Shown after a tab in the menu item and bound as its shortcut; empty for none.
+    const char* key;
+    // The message pane's text while the item is highlighted.
+    const char* prompt;
+    EnabledWhen enabledWhen;
+    void (*handler)(CBrontiumApp& app);
+};
+
+template <void (CBrontiumDoc::*handler)()>
+void OnActiveDocument(CBrontiumApp& app) {
+    if (CBrontiumDoc* doc = app.ActiveDocument()) (doc->*handler)();
+}
+
+using enum EnabledWhen;
+using App = CBrontiumApp;
+
+// Command, menu text, key, prompt, enabled when, handler; in the order the actions are made.
+constexpr CommandEntry kCommands[] = {
+    {Command::FileNew, "&New", "Ctrl+N", "Create a new document", Always, [](App& app) { app.OnFileNew(); }},
+    {Command::FileOpen, "&Open...", "Ctrl+O", "Open an existing document", Always,
+     [](App& app) { app.OnFileOpen(); }},
+    {Command::FileSave, "&Save", "Ctrl+S", "", DocumentActive, [](App& app) { app.OnFileSave(); }},
+    {Command::FilePrintSetup, "P&rint Setup...", "", "Change the printer and printing options", Always,
+     [](App& app) { app.OnFilePrintSetup(); }},
+    {Command::FilePrint, "&Print...", "Ctrl+P", "", DisassemblyActive, [](App& app) { app.OnFilePrint(); }},
+    {Command::FileClose, "&Close", "", "Close the active document", DocumentActive,
+     [](App& app) { app.OnFileClose(); }},
+    {Command::Exit, "E&xit", "", "Quit the application; prompts to save documents", Always,
+     [](App& app) { app.MainFrame()->close(); }},
+    {Command::About, "&About Brontium...", "", "Display program information, version number and copyright",
+     Always, [](App& app) { app.OnAbout(); }},
+    {Command::Load, "&Load", "", "", StartupDocument, [](App& app) { app.OnLoad(); }},
+
+    {Command::Run, "Run", "F5", "", CanRun, OnActiveDocument<&CBrontiumDoc::OnRun>},
+    {Command::Step, "Step", "F10", "", CanStep, OnActiveDocument<&CBrontiumDoc::OnStep>},
+    {Command::Halt, "Halt", "Shift+F5", "", CanHalt, OnActiveDocument<&CBrontiumDoc::OnHalt>},
+    {Command::Reset, "Reset", "", "", CanReset, OnActiveDocument<&CBrontiumDoc::OnReset>},
+    {Command::StatsReset, "Stats Reset", "", "", DocumentActive,
+     OnActiveDocument<&CBrontiumDoc::OnStatsReset>},
+    {Command::StatsSave, "Stats Save...", "", "", DocumentActive,
+     [](App& app) {
+         if (CBrontiumDoc* doc = app.ActiveDocument()) doc->OnStatsSave(app.MainFrame());
+     }},
+
+    {Command::NewDisassembly, "New Disassembly", "", "", StartupDocument,
+     [](App& app) { app.OnNewDisassembly(); }},
+    {Command::NewIntRam, "New Int Ram", "", "", StartupDocument, [](App& app) { app.OnNewIntRam(); }},
+    {Command::NewExtRam, "New Ext RAM", "", "", StartupDocument, [](App& app) { app.OnNewExtRam(); }},
+    {Command::NewLeds, "New LEDs", "", "", StartupDocument, [](App& app) { app.OnNewLeds(); }},
+    {Command::NewTrace, "New Trace", "", "", StartupDocument, [](App& app) { app.OnNewTrace(); }},
+    {Command::NewSource, "Source", "", "Show the program's assembly source", StartupDocument,
+     [](App& app) { app.OnNewSource(); }},
+    {Command::WindowCascade, "&Cascade", "", "Arrange windows so they overlap", Always,
+     [](App& app) { CascadeFrames(*app.MainFrame()->MdiArea()); }},
+    {Command::WindowTile, "&Tile", "", "Arrange windows as non-overlapping tiles", Always,
+     [](App& app) { app.MainFrame()->MdiArea()->tileSubWindows(); }},
+    {Command::WindowArrange, "&Arrange Icons", "", "Arrange icons at the bottom of the window", Always,
+     [](App& app) { app.OnWindowArrange(); }},
+    {Command::WindowResetLayout, "Reset Layout", "",
+     "Put the start-up windows back where the program first shows them", StartupDocument,
+     [](App& app) { app.OnResetLayout(); }},
+};
+
+// A menu item: a command, a separator, or the recent files.
+struct MenuItem {
+    enum class Kind { Command, Separator, RecentFiles };
+    constexpr MenuItem(Command command) : kind(Kind::Command), command(command) {}
+    constexpr explicit MenuItem(Kind kind) : kind(kind), command() {}
+
+    Kind kind;
+    Command command;
+};
+
+constexpr MenuItem kSeparator(MenuItem::Kind::Separator);
+constexpr MenuItem kRecentFiles(MenuItem::Kind::RecentFiles);
+
+struct MenuEntry {
+    const char* title;
+    std::initializer_list<MenuItem> items;
+    // The Window menu lists the child frames below its commands.
+    bool listsFrames = false;
+};
+
+// Menu 128: no document open.
+constexpr MenuEntry kNoDocumentMenus[] = {
+    {"&File",
+     {Command::FileNew, Command::FileOpen, kSeparator, Command::FilePrintSetup, kSeparator, kRecentFiles,
+      kSeparator, Command::FileClose, Command::Exit}},
+    {"&Help", {Command::About}},
+};
+
+// Menu 129: a document open.
+constexpr MenuEntry kDocumentMenus[] = {
+    {"&File", {Command::Load, kSeparator, kRecentFiles, kSeparator, Command::Exit}},
+    {"&Debug",
+     {Command::Run, Command::Step, Command::Halt, kSeparator, Command::Reset, kSeparator, Command::StatsReset,
+      Command::StatsSave}},
+    {"&Window",
+     {Command::NewDisassembly, Command::NewIntRam, Command::NewExtRam, Command::NewLeds, Command::NewTrace,
+      Command::NewSource, kSeparator, Command::WindowCascade, Command::WindowTile, Command::WindowArrange,
+      Command::WindowResetLayout},
+     true},
+    {"&Help", {Command::About}},
+};
+
+}  // namespace
+
+void CBrontiumApp::CreateActions() {
+    CMainFrame* frame = m_mainFrame.get();
+    for (const CommandEntry& entry : kCommands) {
+        QString text = QString::fromUtf8(entry.text);
+        auto* action = new QAction(frame);
+        if (*entry.key) {
+            text += QLatin1Char('\t') + QLatin1String(entry.key);
+            action->setShortcut(QKeySequence(QLatin1String(entry.key), QKeySequence::PortableText));
+        }
+        action->setText(text);
+        action->setStatusTip(QString::fromUtf8(entry.prompt));
+        // Added to the main frame as well, so that keys work whether or not a menu shows the command.
+        frame->addAction(action);
+        connect(action, &QAction::triggered, this, [this, handler = entry.handler] { handler(*this); });
+        m_actions.insert(static_cast<int>(entry.command), action);
+    }
+
+    for (int i = 0; i < kMaxRecentFiles; ++i) {
+        auto* action = new QAction(frame);
+        action->setStatusTip(QStringLiteral("Open this document"));
+        connect(action, &QAction::triggered, this, [this, i] { OnRecentFile(i); });
+        m_recentActions.append(action);
+    }
+}
+
+void CBrontiumApp::BuildMenus() {
+    CMainFrame* frame = m_mainFrame.get();
+    auto build = [this, frame](const MenuEntry& entry) {
+        auto* menu = new QMenu(QString::fromUtf8(entry.title), frame);
+        connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+        connect(menu, &QMenu::aboutToHide, frame, [frame] { frame->SetPrompt(QString()); });
+        for (const MenuItem& item : entry.items) {
+            switch (item.kind) {
+                case MenuItem::Kind::Command:
+                    menu->addAction(Action(item.command));
+                    break;
+                case MenuItem::Kind::Separator:
+                    menu->addSeparator();
+                    break;
+                case MenuItem::Kind::RecentFiles:
+                    menu->addActions(m_recentActions);
+                    break;
+            }
+        }
+        if (entry.listsFrames) {
+            m_windowMenu = menu;
+            connect(menu, &QMenu::aboutToShow, this, &CBrontiumApp::UpdateWindowList);
+        }
+        return menu;
+    };
+    for (const MenuEntry& entry : kNoDocumentMenus) m_noDocumentMenus.append(build(entry));
+    for (const MenuEntry& entry : kDocumentMenus) m_documentMenus.append(build(entry));
+
+    UpdateRecentMenu();
+    ShowMenusFor(false);
+}
+
+void CBrontiumApp::ShowMenusFor(bool documentOpen) {
+    if (documentOpen == m_showingDocumentMenus && !m_mainFrame->menuBar()->actions().isEmpty()) return;
+    m_showingDocumentMenus = documentOpen;
+    QMenuBar* bar = m_mainFrame->menuBar();
+    bar->clear();
+    for (QMenu* menu : documentOpen ? m_documentMenus : m_noDocumentMenus) bar->addMenu(menu);
+}
+
+void CBrontiumApp::UpdateCommandStates() {
+    const CBrontiumDoc* doc = ActiveDocument();
+    const bool disassemblyActive = dynamic_cast<CDisassemblyView*>(ActiveView()) != nullptr;
+    for (const CommandEntry& entry : kCommands) {
+        bool enabled = true;
+        switch (entry.enabledWhen) {
+            case EnabledWhen::Always:
+                break;
+            case EnabledWhen::DocumentActive:
+                enabled = doc != nullptr;
+                break;
+            case EnabledWhen::DisassemblyActive:
+                enabled = disassemblyActive;
+                break;
+            case EnabledWhen::StartupDocument:
+                enabled = m_startupDoc != nullptr;
+                break;
+            case EnabledWhen::CanRun:
+                enabled = doc && doc->CanRun();
+                break;
+            case EnabledWhen::CanStep:
+                enabled = doc && doc->CanStep();
+                break;
+            case EnabledWhen::CanHalt:
+                enabled = doc && doc->CanHalt();
+                break;
+            case EnabledWhen::CanReset:
+                enabled = doc && doc->CanReset();
+                break;
+        }
+        Action(entry.command)->setEnabled(enabled);
+    }
+}
