@@ -64,7 +64,6 @@ std::unique_ptr<clSimulator> LoadProgram(const std::string& path, uint16_t vecto
     auto sim = std::make_unique<clSimulator>();
     sim->m_registers[REG_VBASE] = vectorBase;
     sim->RandomiseMemory();
-    sim->Reset(host);
     const bool loaded = IsAssemblySource(path) ? LoadSource(path, *sim, host) : LoadHex(path, *sim, host);
     if (!loaded) return nullptr;
     return sim;

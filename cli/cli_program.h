@@ -1,11 +1,12 @@
 // A fresh machine with a program loaded, as the desktop program makes it at start-up.
 //
 // LoadProgram constructs the machine, selects the vector base, fills memory with the pseudo-random
-// bytes, resets it and loads the program: an Intel HEX file, whose end record resets it again, or an
-// assembly source (.s, .asm), assembled and loaded as its HEX file would be. It returns null when the
-// program did not load: the loader's message already told through the host, or each assembly error
-// was printed on standard error as "FILE:LINE:COLUMN: message"; also when Ctrl+C stopped the reading
-// (InterruptRequested tells that case apart).
+// bytes and loads the program, whose load resets the machine: an Intel HEX file, or an assembly source
+// (.s, .asm), assembled and loaded as its HEX file would be. There is no reset before the load, as its
+// listing of the random bytes would only be thrown away. It returns null when the program did not load:
+// the loader's message already told through the host, or each assembly error was printed on standard
+// error as "FILE:LINE:COLUMN: message"; also when Ctrl+C stopped the reading (InterruptRequested tells
+// that case apart).
 #pragma once
 
 #include <cstdint>

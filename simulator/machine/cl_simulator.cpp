@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cl_huge_pages.h"
 #include "cl_unseeded_random.h"
 #include "disassembler.h"
 
@@ -32,24 +33,24 @@ void WritePrefix(char* out, const uint8_t* memory, int address, int nBytes) {
 }  // namespace
 
 clSimulator::clSimulator() {
-    m_pListing = new clListingLine[kMaxListingLines];
+    m_pListing = NewHugePageArray<clListingLine>(kMaxListingLines);
     m_pMemory = new uint8_t[kMemorySize];
     m_bus.m_memory = m_pMemory;
     m_bus.m_writeEnable = true;
     m_pBreakpoints = new uint8_t[kMemorySize]();
-    m_pListingIndex = new int32_t[kMemorySize];
+    m_pListingIndex = NewHugePageArray<int32_t>(kMemorySize);
     std::fill_n(m_pListingIndex, kMemorySize, -1);
-    m_execCount = new int64_t[kMemorySize]();
+    m_execCount = NewHugePageArray<int64_t>(kMemorySize);
 }
 
 clSimulator::~clSimulator() {
     // Lines past m_nListingLines may still own an instruction from an earlier, longer listing.
     for (int j = 0; j < kMaxListingLines; ++j) delete m_pListing[j].m_pDecode;
-    delete[] m_execCount;
-    delete[] m_pListingIndex;
+    DeleteHugePageArray(m_execCount);
+    DeleteHugePageArray(m_pListingIndex);
     delete[] m_pBreakpoints;
     delete[] m_pMemory;
-    delete[] m_pListing;
+    DeleteHugePageArray(m_pListing);
 }
 
 void clSimulator::RandomiseMemory() {
