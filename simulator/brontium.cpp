@@ -399,6 +399,9 @@ void CBrontiumApp::OnResetLayout() {
         if (!m_startupFrames[i]) OpenStartupFrame(i);
         if (m_startupFrames[i]) m_startupFrames[i]->showNormal();
     }
+    // Activated before the frames are stacked: handing the activation over from another frame raises
+    // that frame when the main window is inactive, as it is while the Window menu shows.
+    if (m_startupFrames[0]) area->setActiveSubWindow(m_startupFrames[0]);
     const CChildFrame* previous = nullptr;
     for (CChildFrame* frame : m_startupFrames) {
         if (!frame) continue;

@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -181,6 +182,32 @@ TEST_F(WorkspaceTest, ResetLayoutReturnsToWhatAFirstStartShows) {
     EXPECT_EQ(LayoutOf(app), firstStart);
     EXPECT_EQ(Area(app)->activeSubWindow()->windowTitle(), "Disassembly");
     EXPECT_EQ(Area(app)->activeSubWindow()->pos(), QPoint(150, 150));
+}
+
+// Picked from the Window menu while another frame is the active one: the main window is inactive while
+// the menu shows, and the frame that had the focus must not come back above its place afterwards.
+TEST_F(WorkspaceTest, ResetLayoutFromTheMenuWhileAnotherFrameIsActive) {
+    CBrontiumApp app;
+    Start(app);
+    const Layout firstStart = LayoutOf(app);
+    QMdiSubWindow* peripherals = FrameTitled(app, "Peripherals");
+    peripherals->raise();
+    QTest::mouseClick(qobject_cast<QAbstractScrollArea*>(peripherals->widget())->viewport(), Qt::LeftButton,
+                      {}, QPoint(5, 5));
+    ASSERT_EQ(Area(app)->activeSubWindow(), peripherals);
+
+    QAction* reset = app.Action(Command::WindowResetLayout);
+    QMenu* menu = nullptr;
+    for (QObject* owner : reset->associatedObjects())
+        if (!menu) menu = qobject_cast<QMenu*>(owner);
+    ASSERT_NE(menu, nullptr);
+    menu->popup(app.MainFrame()->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(reset).center());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.MainFrame()));
+    Flush();
+    EXPECT_EQ(LayoutOf(app), firstStart);
+    EXPECT_EQ(Area(app)->activeSubWindow()->windowTitle(), "Disassembly");
 }
 
 }  // namespace
