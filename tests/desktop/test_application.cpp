@@ -168,7 +168,9 @@ TEST_F(ApplicationTest, F5RunsShiftF5HaltsAndOtherDebugCommandsAreInertMeanwhile
     int countBefore = -1, countAfter = -2;
     bool runEnabled = true, stepEnabled = true, resetEnabled = true, haltEnabled = false, loadEnabled = false;
     QElapsedTimer sinceHalt;
-    RunWith(50, [&] {
+    RunWith(0, [&] {
+        // Well into the run, however busy the machine is.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return M().m_instructionCount > 1000; }, 10000));
         runEnabled = app.Action(Command::Run)->isEnabled();
         stepEnabled = app.Action(Command::Step)->isEnabled();
         resetEnabled = app.Action(Command::Reset)->isEnabled();
