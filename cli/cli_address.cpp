@@ -1,6 +1,7 @@
 #include "cli_address.h"
 
 #include "cli_options.h"
+#include "hex_number.h"
 #include "program_file.h"
 #include "program_symbols.h"
 

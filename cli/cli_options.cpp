@@ -1,34 +1,14 @@
 #include "cli_options.h"
 
-#include <cctype>
 #include <limits>
 
 #include "cli_address.h"
 #include "emu_core.h"
+#include "hex_number.h"
 #include "program_file.h"
+#include "register_names.h"
 
 namespace {
-
-struct clRegisterName {
-    const char* m_name;
-    int m_reg;
-};
-
-constexpr clRegisterName kSettableRegisters[] = {
-    {"R0", REG_R0}, {"R1", REG_R1}, {"R2", REG_R2}, {"R3", REG_R3},
-    {"SP", REG_SP}, {"PS", REG_PS}, {"PC", REG_PC},
-};
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::string ParseSetting(std::string_view text, clExecOptions& options) {
     const std::size_t equals = text.find('=');
@@ -37,13 +17,12 @@ std::string ParseSetting(std::string_view text, clExecOptions& options) {
     uint16_t value = 0;
     if (!ParseHexWord(text.substr(equals + 1), value))
         return "bad hexadecimal value in --set " + std::string(text);
-    for (const clRegisterName& reg : kSettableRegisters) {
-        if (EqualsIgnoringCase(name, reg.m_name)) {
-            // PS holds 8 bits; a wider value keeps its low byte, as the registers view does.
-            if (reg.m_reg == REG_PS) value &= 0xFF;
-            options.m_settings.push_back({reg.m_reg, value});
-            return {};
-        }
+    const int reg = EMU_RegisterIndex(name);
+    if (reg >= 0) {
+        // PS holds 8 bits; a wider value keeps its low byte, as the registers view does.
+        if (reg == REG_PS) value &= 0xFF;
+        options.m_settings.push_back({reg, value});
+        return {};
     }
     return "unknown register '" + std::string(name) + "' in --set (R0, R1, R2, R3, SP, PS or PC)";
 }
@@ -131,22 +110,6 @@ const clOptionRule* FindRule(std::string_view name) {
 }
 
 }  // namespace
-
-bool ParseHexWord(std::string_view text, uint16_t& value) {
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
-    if (text.empty()) return false;
-    unsigned result = 0;
-    for (char c : text) {
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-        const unsigned digit = std::isdigit(static_cast<unsigned char>(c))
-                                   ? c - '0'
-                                   : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10;
-        result = result * 16 + digit;
-        if (result > 0xFFFF) return false;
-    }
-    value = static_cast<uint16_t>(result);
-    return true;
-}
 
 bool ParseCount(std::string_view text, long long& value) {
     if (text.empty()) return false;

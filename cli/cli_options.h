@@ -2,8 +2,8 @@
 //
 // ParseExecOptions fills a clExecOptions from the arguments after the command name and returns an empty
 // string, or the reason why the arguments are wrong. Values and addresses are hexadecimal words, with
-// or without "0x", in either case (ParseHexWord); counts are decimal (ParseCount). Addresses may also
-// be names of a program assembled from a source (cli_address.h).
+// or without "0x", in either case (ParseHexWord in hex_number.h); counts are decimal (ParseCount). Addresses
+// may also be names of a program assembled from a source (cli_address.h).
 #pragma once
 
 #include <cstdint>
@@ -50,5 +50,4 @@ struct clExecOptions {
 
 std::string ParseExecOptions(const clCliArgs& args, ExecMode mode, clExecOptions& options);
 
-bool ParseHexWord(std::string_view text, uint16_t& value);
 bool ParseCount(std::string_view text, long long& value);

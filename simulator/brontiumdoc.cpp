@@ -8,6 +8,7 @@
 
 #include "brontiumview.h"
 #include "documentprogram.h"
+#include "register_names.h"
 #include "registervalue.h"
 #include "stats_file.h"
 
@@ -17,16 +18,6 @@ std::function<void(const QString&)>& MessageSink() {
     static std::function<void(const QString&)> sink;
     return sink;
 }
-
-// The register names the Goto prompt accepts in place of an address, in the order they are tried.
-struct RegisterName {
-    const char* name;
-    int index;
-};
-constexpr RegisterName kGotoRegisters[] = {
-    {"PC", REG_PC}, {"SP", REG_SP}, {"PS", REG_PS}, {"R0", REG_R0},
-    {"R1", REG_R1}, {"R2", REG_R2}, {"R3", REG_R3},
-};
 
 }  // namespace
 
@@ -122,13 +113,11 @@ bool CBrontiumDoc::AskGotoAddress(QWidget* parent, int low, int high, int& addre
     if (dialog.exec() != QDialog::Accepted) return false;
 
     int value = 0;
-    const RegisterName* named =
-        std::find_if(std::begin(kGotoRegisters), std::end(kGotoRegisters), [&](const RegisterName& r) {
-            return dialog.m_value.compare(QLatin1String(r.name), Qt::CaseInsensitive) == 0;
-        });
+    // A register name stands for the register's value.
+    const int named = EMU_RegisterIndex(dialog.m_value.toStdString());
     uint16_t labelled = 0;
-    if (named != std::end(kGotoRegisters)) {
-        value = m_machine.m_registers[named->index];
+    if (named >= 0) {
+        value = m_machine.m_registers[named];
     } else if (m_machine.m_symbols.Resolve(dialog.m_value.trimmed().toStdString(), labelled)) {
         // A name of the loaded program, with an offset as in the source: loop, table+4.
         value = labelled;

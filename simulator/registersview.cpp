@@ -6,6 +6,7 @@
 
 #include "brontiumdoc.h"
 #include "cl_simulator.h"
+#include "register_names.h"
 #include "registervalue.h"
 #include "viewtext.h"
 
@@ -13,14 +14,13 @@ namespace {
 
 constexpr int h = CRegistersView::kLineHeight;
 struct RegisterRow {
-    const char* name;
     int index;
     uint16_t mask;
 };
-// The register rows in display order.
+// The register rows in display order, each under its name in EMU_RegisterNames.
 constexpr RegisterRow kRows[CRegistersView::kNofRows] = {
-    {"PC", REG_PC, 0xFFFF}, {"SP", REG_SP, 0xFFFF}, {"PS", REG_PS, 0xFF},   {"R0", REG_R0, 0xFFFF},
-    {"R1", REG_R1, 0xFFFF}, {"R2", REG_R2, 0xFFFF}, {"R3", REG_R3, 0xFFFF},
+    {REG_PC, 0xFFFF}, {REG_SP, 0xFFFF}, {REG_PS, 0xFF},   {REG_R0, 0xFFFF},
+    {REG_R1, 0xFFFF}, {REG_R2, 0xFFFF}, {REG_R3, 0xFFFF},
 };
 constexpr int kPsRow = 2;
 // PS flag cells, left to right; cell k shows bit 7 - k.
@@ -114,7 +114,8 @@ void CRegistersView::Draw(QPainter& p) {
 
     for (int row = 0; row < kNofRows; ++row) {
         const RegisterRow& r = kRows[row];
-        const QString text = QString::asprintf("%12s : %04X", r.name, sim.m_registers[r.index] & r.mask);
+        const QString text =
+            QString::asprintf("%12s : %04X", EMU_RegisterNames[r.index], sim.m_registers[r.index] & r.mask);
         const int width = TextAt(p, m_drawn, 0, y, text);
         m_rowTop[row] = y;
         if (r.index == REG_PC) {
@@ -240,7 +241,7 @@ void CRegistersView::EditRegister(int row) {
     const RegisterRow& r = kRows[row];
     uint16_t& reg = Machine()->m_registers[r.index];
     CRegisterValue dialog(this);
-    dialog.m_label = QLatin1String(r.name);
+    dialog.m_label = QLatin1String(EMU_RegisterNames[r.index]);
     dialog.m_value = QString::asprintf("%04X", reg & r.mask);
     dialog.m_title = QStringLiteral("Change Register Value");
     if (dialog.exec() != QDialog::Accepted) return;

@@ -6,17 +6,7 @@
 #include <QPushButton>
 
 #include "dialogunits.h"
-
-namespace {
-
-int HexDigit(QChar c) {
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) return c.unicode() - '0';
-    if (c >= QLatin1Char('a') && c <= QLatin1Char('f')) return c.unicode() - 'a' + 10;
-    if (c >= QLatin1Char('A') && c <= QLatin1Char('F')) return c.unicode() - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
+#include "hex_number.h"
 
 // Laid out as the original dialog (the label left of the edit box, OK and Cancel side by side below)
 // by a layout that follows the label's text, so a longer label such as "Address" is never clipped; the
@@ -73,22 +63,7 @@ void CRegisterValue::accept() {
 }
 
 bool CRegisterValue::ReadHex(const QString& text, uint32_t& value) {
-    int i = 0;
-    const int n = static_cast<int>(text.size());
-    while (i < n && text[i].isSpace()) ++i;
-    bool negative = false;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
-    }
-    // "0x" counts as a prefix only when a digit follows; otherwise the 0 is the number.
-    if (i + 2 < n && text[i] == QLatin1Char('0') &&
-        (text[i + 1] == QLatin1Char('x') || text[i + 1] == QLatin1Char('X')) && HexDigit(text[i + 2]) >= 0)
-        i += 2;
-    if (i >= n || HexDigit(text[i]) < 0) return false;
-    uint32_t number = 0;
-    for (; i < n && HexDigit(text[i]) >= 0; ++i)
-        number = number * 16 + static_cast<uint32_t>(HexDigit(text[i]));
-    value = negative ? 0u - number : number;
-    return true;
+    // A character outside Latin-1 becomes '?', which ends the number as any other non-digit does.
+    const QByteArray latin = text.trimmed().toLatin1();
+    return ReadHexNumber(std::string_view(latin.constData(), static_cast<std::size_t>(latin.size())), value);
 }

@@ -10,9 +10,7 @@
 #include <cstdio>
 
 #include "emu_core.h"
-
-// "R0" .. "PS" for the register indexes 0 to 6.
-extern const char* const EMU_RegisterNames[7];
+#include "register_names.h"
 
 // The format table. Each begins with the mnemonic padded to eight characters.
 inline constexpr const char* FMT_NONE = "%-8s";

@@ -4,8 +4,6 @@
 
 #include "disassembler.h"
 
-const char* const EMU_RegisterNames[7] = {"R0", "R1", "R2", "R3", "SP", "PC", "PS"};
-
 namespace {
 
 // One operand: a text for %s conversions, a number for the others.

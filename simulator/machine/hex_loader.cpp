@@ -8,6 +8,7 @@
 
 #include "cl_host.h"
 #include "cl_simulator.h"
+#include "hex_number.h"
 
 namespace {
 
@@ -35,14 +36,6 @@ LineResult ReadLine(std::streambuf& in, std::string& line) {
     }
     if (c == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
     return line.size() > kMaxLineLength ? LineResult::kTooLong : LineResult::kLine;
-}
-
-// Value of a hexadecimal digit of either case, or -1.
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 // The byte written as the two digits at text[pos]; the digits are known to be valid.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "register_names.h"
+
 namespace {
 
 using S = clAsmSlot;
@@ -239,7 +241,8 @@ const char* SameRegisterName(uint8_t opcode) {
         const clAsmExpr& distance = ops[1].m_expr;
         const bool plain = distance.m_terms.size() == 1 && !distance.m_terms[0].m_isName;
         const long long value = plain ? (distance.m_terms[0].m_negative ? -1 : 1) * distance.m_terms[0].m_number : 0;
-        const std::string reg = ops[0].m_kind == clOperandKind::Register ? RegisterName(ops[0].m_reg) : "Rn";
+        const std::string reg =
+            ops[0].m_kind == clOperandKind::Register ? EMU_RegisterNames[ops[0].m_reg] : "Rn";
         const std::string left = mnemonic.substr(0, mnemonic.size() - 1) + "L";
         throw clAsmLineError{ops[1].m_column, mnemonic + " takes its distance in a register; an immediate distance "
                                               "goes with " + left + ", negative to shift right: " + left + " " + reg +

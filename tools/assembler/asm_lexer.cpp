@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "hex_number.h"
+
 namespace {
 
 constexpr long long kLargestNumber = 0xFFFFFFFFLL;
@@ -18,13 +20,6 @@ bool IsIdentStart(char c) {
 }
 bool IsIdentChar(char c) {
     return IsIdentStart(c) || std::isdigit(static_cast<unsigned char>(c));
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 clToken LexNumber(std::string_view text, size_t& i, int column) {

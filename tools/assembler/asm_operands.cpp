@@ -3,13 +3,13 @@
 
 #include <cctype>
 
-namespace {
+#include "register_names.h"
 
-const char* const kRegisterNames[7] = {"R0", "R1", "R2", "R3", "SP", "PC", "PS"};
+namespace {
 
 int RegisterAt(const std::vector<clToken>& tokens, size_t i, size_t end) {
     if (i >= end || tokens[i].m_kind != clTokenKind::Identifier) return -1;
-    return RegisterIndex(tokens[i].m_text);
+    return EMU_RegisterIndex(tokens[i].m_text);
 }
 
 int ColumnAt(const std::vector<clToken>& tokens, size_t i, size_t end, int endColumn) {
@@ -80,19 +80,6 @@ clAsmOperand ParseOperand(const std::vector<clToken>& tokens, size_t first, size
 
 }  // namespace
 
-int RegisterIndex(const std::string& name) {
-    if (name.size() != 2) return -1;
-    const char upper[3] = {static_cast<char>(std::toupper(static_cast<unsigned char>(name[0]))),
-                           static_cast<char>(std::toupper(static_cast<unsigned char>(name[1]))), '\0'};
-    for (int i = 0; i < 7; ++i)
-        if (upper[0] == kRegisterNames[i][0] && upper[1] == kRegisterNames[i][1]) return i;
-    return -1;
-}
-
-const char* RegisterName(int index) {
-    return kRegisterNames[index];
-}
-
 clAsmExpr ParseExpression(const std::vector<clToken>& tokens, size_t first, size_t end) {
     clAsmExpr expr;
     if (first >= end) {
@@ -117,7 +104,7 @@ clAsmExpr ParseExpression(const std::vector<clToken>& tokens, size_t first, size
         term.m_column = t.m_column;
         if (t.m_kind == clTokenKind::Number) {
             term.m_number = t.m_value;
-        } else if (t.m_kind == clTokenKind::Identifier && RegisterIndex(t.m_text) < 0) {
+        } else if (t.m_kind == clTokenKind::Identifier && EMU_RegisterIndex(t.m_text) < 0) {
             term.m_isName = true;
             term.m_name = t.m_text;
         } else if (t.m_kind == clTokenKind::Identifier) {

@@ -46,11 +46,6 @@ struct clAsmOperand {
     int m_column = 0;
 };
 
-// Register index of a name in any case, or -1.
-int RegisterIndex(const std::string& name);
-// "R0" .. "PS" for the indexes 0 to 6.
-const char* RegisterName(int index);
-
 // Parses tokens[first, end) as one expression covering the whole range.
 clAsmExpr ParseExpression(const std::vector<clToken>& tokens, size_t first, size_t end);
 

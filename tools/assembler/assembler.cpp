@@ -10,6 +10,8 @@
 #include "asm_forms.h"
 #include "asm_lexer.h"
 #include "asm_operands.h"
+#include "hex_number.h"
+#include "register_names.h"
 
 namespace {
 
@@ -56,10 +58,6 @@ std::string Upper(std::string text) {
     return text;
 }
 
-bool IsHex(char c) {
-    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-}
-
 // A listing line " 0200 : E6 FE    | BNE     0x0200": its address and where the instruction text starts.
 bool ListingPrefix(std::string_view text, uint16_t& address, size_t& textStart) {
     size_t i = 0;
@@ -67,10 +65,8 @@ bool ListingPrefix(std::string_view text, uint16_t& address, size_t& textStart) 
         while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     };
     blanks();
-    if (i + 4 > text.size() || !IsHex(text[i]) || !IsHex(text[i + 1]) || !IsHex(text[i + 2]) ||
-        !IsHex(text[i + 3]))
-        return false;
-    const unsigned value = static_cast<unsigned>(std::stoul(std::string(text.substr(i, 4)), nullptr, 16));
+    uint32_t value = 0;
+    if (ReadHexDigits(text.substr(i, 4), value) != 4) return false;
     i += 4;
     blanks();
     if (i >= text.size() || text[i] != ':') return false;
@@ -78,7 +74,8 @@ bool ListingPrefix(std::string_view text, uint16_t& address, size_t& textStart) 
     int bytes = 0;
     while (bytes < 3) {
         blanks();
-        if (i + 2 > text.size() || !IsHex(text[i]) || !IsHex(text[i + 1])) break;
+        uint32_t byte = 0;
+        if (ReadHexDigits(text.substr(i, 2), byte) != 2) break;
         if (i + 2 < text.size() && text[i + 2] != ' ' && text[i + 2] != '\t' && text[i + 2] != '|') break;
         i += 2;
         ++bytes;
@@ -187,7 +184,7 @@ private:
 
     void Define(const std::string& name, int line, int column, clSymbol symbol) {
         if (name[0] == '.') throw clAsmLineError{column, "a label starts with a letter or '_', not '.'"};
-        if (RegisterIndex(name) >= 0)
+        if (EMU_RegisterIndex(name) >= 0)
             throw clAsmLineError{column, "'" + name + "' is a register name and cannot be a label"};
         const auto it = m_symbols.find(name);
         if (it != m_symbols.end())
@@ -417,7 +414,8 @@ private:
             if (sym.m_state != clSymbol::State::Done) continue;
             result.m_symbols[name] = sym.m_value;
             // A label after a statement that ends at 0xFFFF names no address.
-            if (sym.m_isLabel && sym.m_value <= 0xFFFF) result.m_labels[name] = static_cast<uint16_t>(sym.m_value);
+            if (sym.m_isLabel && sym.m_value <= 0xFFFF)
+                result.m_labels[name] = static_cast<uint16_t>(sym.m_value);
         }
         if (!result.m_errors.empty()) return result;
         for (const clStatement& s : m_statements)
