@@ -77,6 +77,7 @@ void clSimulator::Reset(clHost& host) {
     m_timerCtrl = 0;
     m_joystick = 0;
     m_input = 0xFFFF;
+    m_stops.ClearHits();
 
     clChangeHint hint;
     hint.m_registersChanged = true;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "cl_host.h"
+#include "cl_stops.h"
 #include "cl_trace.h"
 #include "emu_core.h"
 #include "emu_mem_access.h"
@@ -66,6 +67,8 @@ public:
     void Halt();
     // Makes text the newest trace entry.
     void AppendTrace(const char* text);
+    // Ends the run for cause, if it has one, with its trace entries: the watchpoint's, then "BREAKPOINT".
+    void StopFor(const clStopCause& cause);
     // Every execution count := 0.
     void ClearStats();
     // 0 centre, 1 up, 2 down, 3 left, 4 right; other values are ignored.
@@ -124,6 +127,8 @@ public:
     long long m_traceTotal = 0;
     // Names and source lines of the program loaded from a source; empty after a HEX load.
     clProgramSymbols m_symbols;
+    // Watchpoints and conditional breakpoints; a reset clears their hit counters.
+    clStops m_stops;
 
 private:
     // The next slot of the trace ring, counted as a new entry.

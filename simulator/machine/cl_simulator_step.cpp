@@ -112,6 +112,8 @@ void clSimulator::Step(clHost& host, bool& violation) {
     const int32_t line = m_pListingIndex[pc];
     m_execCount[pc] = WrappingAdd(m_execCount[pc], 1);
     if (line < 0) {
+        // Nothing executes: the log must not show the previous instruction's accesses to a watchpoint.
+        m_bus.ClearLog();
         m_running = false;
         violation = false;
         host.ShowMessage(kNoListingLineMessage);
@@ -159,7 +161,10 @@ long long clSimulator::RunSlice(clHost& host, long long maxSteps) {
             m_running = false;
         }
         // Tested at the new PC, so a run started on a breakpoint executes that instruction first.
-        if (m_pBreakpoints[m_registers[REG_PC]] != 0) {
+        // Without watchpoints and conditional breakpoints the breakpoint byte is the only test.
+        if (m_stops.Armed()) {
+            StopFor(m_stops.AfterStep(*this, m_bus));
+        } else if (m_pBreakpoints[m_registers[REG_PC]] != 0) {
             AppendTrace("BREAKPOINT");
             m_running = false;
         }

@@ -1,0 +1,101 @@
+// Watchpoints and conditional breakpoints: what stops a run besides the breakpoint bytes.
+//
+// The machine holds one clStops (clSimulator::m_stops). Its owner adds, replaces, enables and removes
+// entries; after each step of a run the machine asks AfterStep, which looks at the breakpoint byte at
+// the new PC, at the step's bus log for watchpoints, and at the conditional breakpoints of the new PC.
+// While no watchpoint or conditional breakpoint is enabled, Armed() is false and a run tests the
+// breakpoint byte alone. AfterStep is the one stop test, for a step done forwards or undone backwards.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cl_condition.h"
+#include "emu_mem_access.h"
+
+class clSimulator;
+
+enum class clWatchKind : uint8_t { Read = 1, Write = 2, Either = 3 };
+
+// Stops a run after an instruction whose logged accesses of its kind touch m_first..m_last (inclusive).
+struct clWatchpoint {
+    uint16_t m_first = 0;
+    uint16_t m_last = 0;
+    clWatchKind m_kind = clWatchKind::Write;
+    bool m_enabled = true;
+
+    // Whether an access of that kind, at address and of that size, touches the range. A word read
+    // covers address and address + 1.
+    bool Touches(bool write, uint16_t address, bool word) const;
+};
+
+// Stops a run when PC reaches m_address and m_condition holds, from the m_hitCount-th such time on.
+struct clConditionalBreakpoint {
+    uint16_t m_address = 0;
+    clCondition m_condition;
+    // Stop only once the condition has held here this many times; 0 and 1 stop the first time.
+    uint32_t m_hitCount = 0;
+    bool m_enabled = true;
+    // Times the condition has held here since the last reset or edit.
+    uint32_t m_hits = 0;
+};
+
+// The logged access that touched a watchpoint.
+struct clWatchHit {
+    bool m_write = false;
+    uint16_t m_address = 0;
+    bool m_word = false;
+};
+
+// Why a run stops after a step; empty when it goes on.
+struct clStopCause {
+    std::optional<clWatchHit> m_watch;
+    // A breakpoint byte, or a conditional breakpoint whose condition holds, at the new PC.
+    bool m_breakpoint = false;
+
+    explicit operator bool() const { return m_watch.has_value() || m_breakpoint; }
+};
+
+// "WATCHPOINT Wr.B@A005": the trace entry of a stop by a watchpoint.
+std::string WatchpointTraceText(const clWatchHit& hit);
+
+class clStops {
+public:
+    // True while an enabled watchpoint or conditional breakpoint exists.
+    bool Armed() const { return m_armed; }
+
+    // The stop test after a step: the breakpoint byte at the new PC, the watchpoints against log (the
+    // step's bus log), the conditional breakpoints at the new PC, whose hits it counts.
+    clStopCause AfterStep(const clSimulator& sim, const clMemAccess& log);
+
+    const std::vector<clWatchpoint>& Watchpoints() const { return m_watchpoints; }
+    void AddWatchpoint(const clWatchpoint& watchpoint);
+    void SetWatchpoint(std::size_t index, const clWatchpoint& watchpoint);
+    void RemoveWatchpoint(std::size_t index);
+
+    const std::vector<clConditionalBreakpoint>& Conditions() const { return m_conditions; }
+    // The hit counter of an added or replaced entry starts at 0.
+    void AddCondition(const clConditionalBreakpoint& breakpoint);
+    void SetCondition(std::size_t index, const clConditionalBreakpoint& breakpoint);
+    void RemoveCondition(std::size_t index);
+    // Every hit counter := 0 (a reset of the machine).
+    void ClearHits();
+
+    // Breakpoints switched off by the user: their bytes are clear, and they are kept here so they can be
+    // switched on again. An address whose byte is set again (a view toggled it) counts as enabled.
+    const std::vector<uint16_t>& DisabledBreakpoints() const { return m_disabledBreakpoints; }
+    // Sets or clears the breakpoint byte at address and keeps a cleared one as disabled.
+    void EnableBreakpoint(uint8_t* breakpoints, uint16_t address, bool enabled);
+    // Clears the breakpoint byte at address and forgets it as a disabled breakpoint.
+    void RemoveBreakpoint(uint8_t* breakpoints, uint16_t address);
+
+private:
+    void Rearm();
+
+    std::vector<clWatchpoint> m_watchpoints;
+    std::vector<clConditionalBreakpoint> m_conditions;
+    std::vector<uint16_t> m_disabledBreakpoints;
+    bool m_armed = false;
+};
