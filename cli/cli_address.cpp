@@ -1,6 +1,7 @@
 #include "cli_address.h"
 
 #include "cli_options.h"
+#include "cli_stop_options.h"
 #include "hex_number.h"
 #include "program_file.h"
 #include "program_symbols.h"
@@ -35,5 +36,5 @@ std::string ResolvePendingAddresses(clExecOptions& options, const clProgramSymbo
         (options.*pending.m_into).push_back(address);
     }
     options.m_pendingAddresses.clear();
-    return {};
+    return ResolveStopOptions(options, symbols);
 }

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "cli_address.h"
+#include "cli_stop_options.h"
 #include "emu_core.h"
 #include "hex_number.h"
 #include "program_file.h"
@@ -62,6 +63,8 @@ constexpr clOptionRule kOptionRules[] = {
      [](std::string_view value, clExecOptions& options) -> std::string {
          return ParseAddressOption("--break", value, options, &clExecOptions::m_breakpoints);
      }},
+    {"--watch", true, ExecMode::kRun, ParseWatchOption},
+    {"--break-if", true, ExecMode::kRun, ParseBreakIfOption},
     {"--set", true, std::nullopt, ParseSetting},
     {"--vector-base", true, std::nullopt,
      [](std::string_view value, clExecOptions& options) -> std::string {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cl_stops.h"
 #include "cli_command.h"
 
 enum class ExecMode { kRun, kStep };
@@ -22,6 +23,19 @@ struct clRegisterSetting {
 };
 
 struct clExecOptions;
+
+// A --watch as given: its range's address texts wait for the program's names like other addresses.
+struct clWatchOption {
+    std::string m_first;
+    std::string m_last;
+    clWatchKind m_kind;
+};
+
+// A --break-if as given: the address text waits; the condition is parsed at once.
+struct clBreakIfOption {
+    std::string m_address;
+    clCondition m_condition;
+};
 
 // An address option whose text waits for the program's names (cli_address.h).
 struct clPendingAddress {
@@ -37,6 +51,10 @@ struct clExecOptions {
     // run: halt after this many steps; 0 for no limit.
     long long m_maxSteps = 0;
     std::vector<uint16_t> m_breakpoints;
+    // --watch and --break-if whose addresses wait; once resolved they move to m_stops.
+    std::vector<clWatchOption> m_pendingWatches;
+    std::vector<clBreakIfOption> m_pendingBreakIfs;
+    clStops m_stops;
     // Address options of a source program, resolved once it is assembled.
     std::vector<clPendingAddress> m_pendingAddresses;
     std::vector<clRegisterSetting> m_settings;

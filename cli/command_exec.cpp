@@ -17,6 +17,7 @@ namespace {
 // Everything the options set once the program is loaded, before anything executes.
 void ApplyOptions(const clExecOptions& options, clSimulator& sim) {
     for (uint16_t address : options.m_breakpoints) sim.m_pBreakpoints[address] = 1;
+    sim.m_stops = options.m_stops;
     for (const clRegisterSetting& setting : options.m_settings)
         sim.m_registers[setting.m_reg] = setting.m_value;
     sim.m_breakOnLowInvalid = options.m_breakOnLowInvalid;

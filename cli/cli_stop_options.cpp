@@ -1,0 +1,88 @@
+#include "cli_stop_options.h"
+
+#include <cctype>
+
+#include "cli_address.h"
+#include "cli_options.h"
+
+namespace {
+
+struct clWatchSuffix {
+    const char* m_text;
+    clWatchKind m_kind;
+};
+
+constexpr clWatchSuffix kWatchSuffixes[] = {
+    {"r", clWatchKind::Read},
+    {"w", clWatchKind::Write},
+    {"rw", clWatchKind::Either},
+};
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+}  // namespace
+
+std::string ParseWatchOption(std::string_view text, clExecOptions& options) {
+    clWatchOption watch{{}, {}, clWatchKind::Write};
+    std::string_view range = text;
+    const std::size_t colon = text.rfind(':');
+    if (colon != std::string_view::npos) {
+        range = text.substr(0, colon);
+        const std::string suffix = Lower(text.substr(colon + 1));
+        bool known = false;
+        for (const clWatchSuffix& s : kWatchSuffixes) {
+            if (suffix == s.m_text) {
+                watch.m_kind = s.m_kind;
+                known = true;
+            }
+        }
+        if (!known) return "--watch '" + std::string(text) + "': the kind after ':' is r, w or rw";
+    }
+    // A '-' always separates the range's ends, so an end may be a name with a '+' offset, never a '-'.
+    const std::size_t dash = range.find('-');
+    watch.m_first = std::string(range.substr(0, dash));
+    watch.m_last = dash == std::string_view::npos ? watch.m_first : std::string(range.substr(dash + 1));
+    if (watch.m_first.empty() || watch.m_last.empty())
+        return "--watch needs ADDR or ADDR-END, not '" + std::string(text) + "'";
+    options.m_pendingWatches.push_back(watch);
+    return {};
+}
+
+std::string ParseBreakIfOption(std::string_view text, clExecOptions& options) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0)
+        return "--break-if needs ADDR:CONDITION, not '" + std::string(text) + "'";
+    clBreakIfOption breakIf{std::string(text.substr(0, colon)), {}};
+    const std::string error = ParseCondition(text.substr(colon + 1), breakIf.m_condition);
+    if (!error.empty()) return "--break-if '" + std::string(text) + "': " + error;
+    options.m_pendingBreakIfs.push_back(breakIf);
+    return {};
+}
+
+std::string ResolveStopOptions(clExecOptions& options, const clProgramSymbols* symbols) {
+    for (const clWatchOption& watch : options.m_pendingWatches) {
+        clWatchpoint watchpoint;
+        watchpoint.m_kind = watch.m_kind;
+        std::string error = ResolveAddressText("--watch", watch.m_first, symbols, watchpoint.m_first);
+        if (error.empty()) error = ResolveAddressText("--watch", watch.m_last, symbols, watchpoint.m_last);
+        if (!error.empty()) return error;
+        if (watchpoint.m_last < watchpoint.m_first)
+            return "--watch '" + watch.m_first + "-" + watch.m_last + "': the end is below the start";
+        options.m_stops.AddWatchpoint(watchpoint);
+    }
+    options.m_pendingWatches.clear();
+    for (const clBreakIfOption& breakIf : options.m_pendingBreakIfs) {
+        clConditionalBreakpoint breakpoint;
+        breakpoint.m_condition = breakIf.m_condition;
+        const std::string error =
+            ResolveAddressText("--break-if", breakIf.m_address, symbols, breakpoint.m_address);
+        if (!error.empty()) return error;
+        options.m_stops.AddCondition(breakpoint);
+    }
+    options.m_pendingBreakIfs.clear();
+    return {};
+}
