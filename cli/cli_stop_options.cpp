@@ -7,17 +7,6 @@
 
 namespace {
 
-struct clWatchSuffix {
-    const char* m_text;
-    clWatchKind m_kind;
-};
-
-constexpr clWatchSuffix kWatchSuffixes[] = {
-    {"r", clWatchKind::Read},
-    {"w", clWatchKind::Write},
-    {"rw", clWatchKind::Either},
-};
-
 std::string Lower(std::string_view text) {
     std::string lower(text);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -34,9 +23,9 @@ std::string ParseWatchOption(std::string_view text, clExecOptions& options) {
         range = text.substr(0, colon);
         const std::string suffix = Lower(text.substr(colon + 1));
         bool known = false;
-        for (const clWatchSuffix& s : kWatchSuffixes) {
-            if (suffix == s.m_text) {
-                watch.m_kind = s.m_kind;
+        for (const clWatchKindName& kind : kWatchKindNames) {
+            if (suffix == kind.m_suffix) {
+                watch.m_kind = kind.m_kind;
                 known = true;
             }
         }

@@ -113,24 +113,29 @@ bool CBrontiumDoc::AskGotoAddress(QWidget* parent, int low, int high, int& addre
     if (dialog.exec() != QDialog::Accepted) return false;
 
     int value = 0;
-    // A register name stands for the register's value.
-    const int named = EMU_RegisterIndex(dialog.m_value.toStdString());
-    uint16_t labelled = 0;
-    if (named >= 0) {
-        value = m_machine.m_registers[named];
-    } else if (m_machine.m_symbols.Resolve(dialog.m_value.trimmed().toStdString(), labelled)) {
-        // A name of the loaded program, with an offset as in the source: loop, table+4.
-        value = labelled;
-    } else {
-        uint32_t number = 0;
-        // Text that does not begin with a number leaves the view where it is.
-        if (!CRegisterValue::ReadHex(dialog.m_value, number)) return false;
-        value = static_cast<int32_t>(number);
-    }
+    // Text that does not begin with a number leaves the view where it is.
+    if (!ReadAddress(dialog.m_value, value)) return false;
     if (low <= value && value < high) {
         address = value;
         return true;
     }
     ShowMessage("Address out of range for this view");
     return false;
+}
+
+bool CBrontiumDoc::ReadAddress(const QString& text, int& value) const {
+    // A register name stands for the register's value.
+    const int named = EMU_RegisterIndex(text.toStdString());
+    uint16_t labelled = 0;
+    if (named >= 0) {
+        value = m_machine.m_registers[named];
+    } else if (m_machine.m_symbols.Resolve(text.trimmed().toStdString(), labelled)) {
+        // A name of the loaded program, with an offset as in the source: loop, table+4.
+        value = labelled;
+    } else {
+        uint32_t number = 0;
+        if (!CRegisterValue::ReadHex(text, number)) return false;
+        value = static_cast<int32_t>(number);
+    }
+    return true;
 }

@@ -57,6 +57,10 @@ public:
     // The Goto prompt: asks for an address, a register name or a name of the loaded program ("loop",
     // "table+4"); true with low <= address < high.
     bool AskGotoAddress(QWidget* parent, int low, int high, int& address);
+    // The address a typed text names, as the Goto prompt reads it: a register name (its value), a name
+    // of the loaded program, or a hexadecimal number (which may lie outside 0x0000-0xFFFF). False when
+    // the text names none.
+    bool ReadAddress(const QString& text, int& value) const;
 
     // The file the document was opened from or last saved to; empty for a new document.
     const QString& PathName() const { return m_pathName; }

@@ -88,16 +88,20 @@ void CDataView::resizeEvent(QResizeEvent* event) {
 void CDataView::mouseDoubleClickEvent(QMouseEvent* event) {
     QWidget::mouseDoubleClickEvent(event);
     if (event->button() != Qt::LeftButton || !Machine()) return;
+    const int address = ByteAt(event->position().toPoint());
+    if (address >= 0) EditByte(address);
+}
+
+int CDataView::ByteAt(QPoint widgetPoint) const {
     // The byte columns were recorded in content coordinates.
-    const QPoint point = event->position().toPoint() + QPoint(m_scroller.m_xOffset, 0);
+    const QPoint point = widgetPoint + QPoint(m_scroller.m_xOffset, 0);
     const int row = point.y() / m_lineHeight;
-    if (point.y() < 0 || row >= m_scroller.m_nofVisibleLines) return;
+    if (point.y() < 0 || row >= m_scroller.m_nofVisibleLines) return -1;
     for (int j = 0; j < kBytesPerRow; ++j) {
-        if (m_columnLeft[j] < point.x() && point.x() < m_columnRight[j]) {
-            EditByte((row + m_scroller.m_firstLine) * kBytesPerRow + m_baseAddress + j);
-            return;
-        }
+        if (m_columnLeft[j] < point.x() && point.x() < m_columnRight[j])
+            return (row + m_scroller.m_firstLine) * kBytesPerRow + m_baseAddress + j;
     }
+    return -1;
 }
 
 void CDataView::EditByte(int address) {
@@ -118,7 +122,20 @@ void CDataView::EditByte(int address) {
 void CDataView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     QAction* gotoAction = menu.addAction(QStringLiteral("Goto..."));
-    if (menu.exec(event->globalPos()) == gotoAction) OnGoto();
+    const int address = Machine() ? ByteAt(event->pos()) : -1;
+    QAction* watchAction =
+        address >= 0 ? menu.addAction(QString::asprintf("Watchpoint on %04X", address)) : nullptr;
+    QAction* chosen = menu.exec(event->globalPos());
+    if (chosen && chosen == gotoAction) OnGoto();
+    if (chosen && chosen == watchAction) WatchByte(address);
+}
+
+void CDataView::WatchByte(int address) {
+    const uint16_t byte = static_cast<uint16_t>(address);
+    Machine()->m_stops.AddWatchpoint({byte, byte, clWatchKind::Write});
+    clChangeHint hint;
+    hint.m_breakpointsChanged = true;
+    GetDocument()->UpdateAllViews(hint);
 }
 
 void CDataView::OnGoto() {

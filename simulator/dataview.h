@@ -2,7 +2,7 @@
 // CMultiLineHelper. After the view is attached, SetRange gives it its caption and range, e.g.
 //   view->SetRange("Internal RAM data", 0xA000, 256);
 // A double-click on a byte edits it (CRegisterValue) and tells every view of the document; "Goto..." in
-// the context menu scrolls to a typed address. It redraws on written memory, at the end of a run and on a
+// the context menu scrolls to a typed address, "Watchpoint on XXXX" (on a byte) stops runs that write it. It redraws on written memory, at the end of a run and on a
 // reset, never during a run.
 #pragma once
 
@@ -30,6 +30,8 @@ public:
     void OnGoto();
     // Draws the visible rows and records the byte columns' bounds.
     void Draw(QPainter& painter);
+    // Adds a watchpoint on writes to the byte at address and tells every view.
+    void WatchByte(int address);
 
     static constexpr int kBytesPerRow = 16;
 
@@ -52,6 +54,8 @@ protected:
 
 private:
     void EditByte(int address);
+    // The address of the byte drawn under a point of the widget, or -1.
+    int ByteAt(QPoint widgetPoint) const;
 
     QFont m_font;
 };

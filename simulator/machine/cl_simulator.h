@@ -127,7 +127,8 @@ public:
     long long m_traceTotal = 0;
     // Names and source lines of the program loaded from a source; empty after a HEX load.
     clProgramSymbols m_symbols;
-    // Watchpoints and conditional breakpoints; a reset clears their hit counters.
+    // Watchpoints and conditional breakpoints; a reset clears their hit counters. NOTE: a slice reads
+    // whether any is enabled once, at its start, so edit them between slices (as every owner does).
     clStops m_stops;
 
 private:

@@ -136,6 +136,9 @@ long long clSimulator::RunSlice(clHost& host, long long maxSteps) {
     long long toldTraceTotal = m_traceTotal;
     long long tellAtTraceTotal = toldTraceTotal + kUntoldTraceLimit;
     long long done = 0;
+    // Held for the slice: the stops change only between slices, and a run without them pays one
+    // register test a step.
+    const bool armed = m_stops.Armed();
     while (m_running && done < maxSteps) {
         const uint16_t pc = m_registers[REG_PC];
         const int32_t line = m_pListingIndex[pc];
@@ -162,7 +165,7 @@ long long clSimulator::RunSlice(clHost& host, long long maxSteps) {
         }
         // Tested at the new PC, so a run started on a breakpoint executes that instruction first.
         // Without watchpoints and conditional breakpoints the breakpoint byte is the only test.
-        if (m_stops.Armed()) {
+        if (armed) {
             StopFor(m_stops.AfterStep(*this, m_bus));
         } else if (m_pBreakpoints[m_registers[REG_PC]] != 0) {
             AppendTrace("BREAKPOINT");

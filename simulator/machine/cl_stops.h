@@ -19,6 +19,18 @@ class clSimulator;
 
 enum class clWatchKind : uint8_t { Read = 1, Write = 2, Either = 3 };
 
+// Each kind as the runner's --watch suffix and as the desktop program's word, the default first.
+struct clWatchKindName {
+    clWatchKind m_kind;
+    const char* m_suffix;
+    const char* m_name;
+};
+inline constexpr clWatchKindName kWatchKindNames[] = {
+    {clWatchKind::Write, "w", "write"},
+    {clWatchKind::Read, "r", "read"},
+    {clWatchKind::Either, "rw", "read or write"},
+};
+
 // Stops a run after an instruction whose logged accesses of its kind touch m_first..m_last (inclusive).
 struct clWatchpoint {
     uint16_t m_first = 0;

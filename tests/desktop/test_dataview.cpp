@@ -147,26 +147,46 @@ TEST_F(DataViewTest, GotoBringsTheAddressRowToTheTop) {
     }
 }
 
-TEST_F(DataViewTest, ContextMenuOffersGoto) {
-    Open(kExternal, 20);
-    QStringList items;
-    QTimer poll;  // picks the first item once the menu is up
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        poll.stop();
-        for (QAction* action : menu->actions()) items << action->text();
-        QTest::keyClick(menu, Qt::Key_Down);
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
-    poll.start();
-    DialogAnswerer answer("100");
-    QContextMenuEvent event(QContextMenuEvent::Mouse, {100, 50}, m_view.mapToGlobal(QPoint(100, 50)));
-    QApplication::sendEvent(&m_view, &event);
-    EXPECT_EQ(items, QStringList{"Goto..."});
+TEST_F(DataViewTest, ContextMenuOffersGotoAndAWatchpointOnTheClickedByte) {
+    Open(kInternal, 8);
+    // Right-clicks at a point and picks the menu's item `pick` (1 = the first, 0 = none) once it is up.
+    const auto contextMenu = [this](QPoint point, int pick) {
+        QStringList items;
+        QTimer poll;
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            poll.stop();
+            for (QAction* action : menu->actions()) items << action->text();
+            for (int i = 0; i < pick; ++i) QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, pick > 0 ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        poll.start();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, m_view.mapToGlobal(point));
+        QApplication::sendEvent(&m_view, &event);
+        return items;
+    };
+    // Row 3, on the third byte column: address A032.
+    const QPoint onByte((m_view.m_columnLeft[2] + m_view.m_columnRight[2]) / 2, 3 * 15 + 7);
+
+    DialogAnswerer answer("A040");
+    EXPECT_EQ(contextMenu(onByte, 1), (QStringList{"Goto...", "Watchpoint on A032"}));
     EXPECT_TRUE(answer.m_seen);
-    EXPECT_EQ(m_view.m_scroller.m_firstLine, 0x10);
+    EXPECT_EQ(m_view.m_scroller.m_firstLine, 4);
+
+    EXPECT_EQ(contextMenu(QPoint(5, 5), 0), QStringList{"Goto..."});  // the address column
+    EXPECT_TRUE(Machine().m_stops.Watchpoints().empty());
+
+    m_view.m_scroller.SetFirstLine(0);
+    Settle();
+    contextMenu(onByte, 2);
+    ASSERT_EQ(Machine().m_stops.Watchpoints().size(), 1u);
+    const clWatchpoint& added = Machine().m_stops.Watchpoints()[0];
+    EXPECT_EQ(added.m_first, 0xA032);
+    EXPECT_EQ(added.m_last, 0xA032);
+    EXPECT_EQ(added.m_kind, clWatchKind::Write);
+    EXPECT_TRUE(added.m_enabled);
 }
 
 TEST_F(DataViewTest, RedrawsForWritesRunEndAndResetButNeverDuringARun) {

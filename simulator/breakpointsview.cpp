@@ -1,0 +1,237 @@
+#include "breakpointsview.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "brontiumdoc.h"
+#include "cl_change_hint.h"
+#include "cl_simulator.h"
+
+namespace {
+
+const char* const kKindNames[] = {"Breakpoint", "Watchpoint", "Condition"};
+
+QString Hex(uint16_t value) {
+    return QString::asprintf("%04X", value);
+}
+
+// The address with the program's name for it, when it has one: "0010 loop".
+QString Where(const clSimulator& sim, uint16_t address) {
+    const std::string name = sim.m_symbols.Describe(address);
+    return name.empty() ? Hex(address) : Hex(address) + QLatin1Char(' ') + QString::fromStdString(name);
+}
+
+// Every breakpoint address, set or disabled, in address order. A disabled one whose byte a view has
+// set again is enabled from now on, so that clearing the byte there removes it.
+std::vector<uint16_t> BreakpointAddresses(clSimulator& sim) {
+    const std::vector<uint16_t> disabled = sim.m_stops.DisabledBreakpoints();
+    for (uint16_t address : disabled)
+        if (sim.m_pBreakpoints[address] != 0) sim.m_stops.EnableBreakpoint(sim.m_pBreakpoints, address, true);
+    std::vector<uint16_t> addresses;
+    for (int a = 0; a < clSimulator::kMemorySize; ++a) {
+        const bool listed = sim.m_pBreakpoints[a] != 0 || std::find(disabled.begin(), disabled.end(), a) !=
+                                                               disabled.end();
+        if (listed) addresses.push_back(static_cast<uint16_t>(a));
+    }
+    return addresses;
+}
+
+}  // namespace
+
+CBreakpointsView::CBreakpointsView(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("Breakpoints"));
+    m_list = new QTreeWidget(this);
+    m_list->setColumnCount(4);
+    m_list->setHeaderLabels({QStringLiteral("Kind"), QStringLiteral("Address"), QStringLiteral("Stops when"),
+                             QStringLiteral("Hits")});
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_list->header()->setStretchLastSection(true);
+    connect(m_list, &QTreeWidget::itemChanged, this, &CBreakpointsView::OnItemChanged);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { OnEdit(); });
+
+    auto* buttons = new QHBoxLayout;
+    auto button = [this, buttons](const QString& text, auto handler) {
+        auto* b = new QPushButton(text, this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, handler);
+        buttons->addWidget(b);
+        return b;
+    };
+    button(QStringLiteral("Add &Breakpoint..."), [this] { OnAdd(StopKind::Breakpoint); });
+    button(QStringLiteral("Add &Watchpoint..."), [this] { OnAdd(StopKind::Watchpoint); });
+    button(QStringLiteral("Add &Condition..."), [this] { OnAdd(StopKind::Condition); });
+    buttons->addStretch();
+    m_editButton = button(QStringLiteral("&Edit..."), [this] { OnEdit(); });
+    m_removeButton = button(QStringLiteral("&Remove"), [this] { OnRemove(); });
+    auto updateButtons = [this] {
+        const bool selected = m_list->currentItem() != nullptr;
+        m_editButton->setEnabled(selected);
+        m_removeButton->setEnabled(selected);
+    };
+    connect(m_list, &QTreeWidget::currentItemChanged, this, updateButtons);
+    updateButtons();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_list);
+    layout->addLayout(buttons);
+}
+
+void CBreakpointsView::OnInitialUpdate() {
+    SetFrameCaption(QStringLiteral("Breakpoints"));
+    Refresh();
+}
+
+void CBreakpointsView::OnUpdate(const clChangeHint* hint) {
+    if (!hint || !Machine() || Machine()->m_running) return;
+    // Deferred: the hint may come from this list's own signal, which must not see its items go.
+    if (hint->m_breakpointsChanged || hint->m_runEnded || hint->m_reset)
+        QMetaObject::invokeMethod(this, &CBreakpointsView::Refresh, Qt::QueuedConnection);
+}
+
+void CBreakpointsView::Refresh() {
+    clSimulator* sim = Machine();
+    if (!sim) return;
+    const int current = m_list->currentItem() ? m_list->indexOfTopLevelItem(m_list->currentItem()) : -1;
+    const QSignalBlocker blocker(m_list);
+    m_list->clear();
+    m_rows.clear();
+    auto add = [this](const Row& row, bool enabled, const QString& where, const QString& when,
+                      const QString& hits) {
+        auto* item = new QTreeWidgetItem(m_list, {QLatin1String(kKindNames[static_cast<int>(row.m_kind)]),
+                                                  where, when, hits});
+        item->setCheckState(0, enabled ? Qt::Checked : Qt::Unchecked);
+        m_rows.push_back(row);
+    };
+    for (uint16_t address : BreakpointAddresses(*sim))
+        add({StopKind::Breakpoint, address}, sim->m_pBreakpoints[address] != 0, Where(*sim, address),
+            QStringLiteral("reached"), {});
+    const std::vector<clWatchpoint>& watchpoints = sim->m_stops.Watchpoints();
+    for (std::size_t i = 0; i < watchpoints.size(); ++i) {
+        const clWatchpoint& w = watchpoints[i];
+        const QString range = w.m_first == w.m_last ? Where(*sim, w.m_first)
+                                                    : Where(*sim, w.m_first) + QStringLiteral(" - ") +
+                                                          Where(*sim, w.m_last);
+        const auto kind = std::find_if(std::begin(kWatchKindNames), std::end(kWatchKindNames),
+                                       [&w](const clWatchKindName& k) { return k.m_kind == w.m_kind; });
+        add({StopKind::Watchpoint, i}, w.m_enabled, range, QLatin1String(kind->m_name), {});
+    }
+    const std::vector<clConditionalBreakpoint>& conditions = sim->m_stops.Conditions();
+    for (std::size_t i = 0; i < conditions.size(); ++i) {
+        const clConditionalBreakpoint& c = conditions[i];
+        QString hits = QString::number(c.m_hits);
+        if (c.m_hitCount > 1) hits += QStringLiteral(" of ") + QString::number(c.m_hitCount);
+        add({StopKind::Condition, i}, c.m_enabled, Where(*sim, c.m_address),
+            QString::fromStdString(c.m_condition.Text()), hits);
+    }
+    if (current >= 0 && current < m_list->topLevelItemCount())
+        m_list->setCurrentItem(m_list->topLevelItem(current));
+}
+
+void CBreakpointsView::OnAdd(StopKind kind) {
+    clSimulator* sim = Machine();
+    if (!sim) return;
+    CStopDialog dialog(kind, *GetDocument(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    switch (kind) {
+        case StopKind::Breakpoint:
+            sim->m_stops.EnableBreakpoint(sim->m_pBreakpoints, dialog.Address(), true);
+            break;
+        case StopKind::Watchpoint:
+            sim->m_stops.AddWatchpoint(dialog.Watchpoint());
+            break;
+        case StopKind::Condition:
+            sim->m_stops.AddCondition(dialog.Condition());
+            break;
+    }
+    TellViews();
+}
+
+void CBreakpointsView::OnEdit() {
+    clSimulator* sim = Machine();
+    const int index = m_list->currentItem() ? m_list->indexOfTopLevelItem(m_list->currentItem()) : -1;
+    if (!sim || index < 0) return;
+    const Row row = m_rows[static_cast<std::size_t>(index)];
+    clStops& stops = sim->m_stops;
+    CStopDialog dialog(row.m_kind, *GetDocument(), this);
+    switch (row.m_kind) {
+        case StopKind::Breakpoint: {
+            dialog.SetBreakpoint(static_cast<uint16_t>(row.m_index));
+            if (dialog.exec() != QDialog::Accepted) return;
+            const bool enabled = sim->m_pBreakpoints[row.m_index] != 0;
+            stops.RemoveBreakpoint(sim->m_pBreakpoints, static_cast<uint16_t>(row.m_index));
+            stops.EnableBreakpoint(sim->m_pBreakpoints, dialog.Address(), enabled);
+            break;
+        }
+        case StopKind::Watchpoint:
+            dialog.SetWatchpoint(stops.Watchpoints()[row.m_index]);
+            if (dialog.exec() != QDialog::Accepted) return;
+            stops.SetWatchpoint(row.m_index, dialog.Watchpoint());
+            break;
+        case StopKind::Condition:
+            dialog.SetCondition(stops.Conditions()[row.m_index]);
+            if (dialog.exec() != QDialog::Accepted) return;
+            stops.SetCondition(row.m_index, dialog.Condition());
+            break;
+    }
+    TellViews();
+}
+
+void CBreakpointsView::OnRemove() {
+    clSimulator* sim = Machine();
+    const int index = m_list->currentItem() ? m_list->indexOfTopLevelItem(m_list->currentItem()) : -1;
+    if (!sim || index < 0) return;
+    const Row row = m_rows[static_cast<std::size_t>(index)];
+    switch (row.m_kind) {
+        case StopKind::Breakpoint:
+            sim->m_stops.RemoveBreakpoint(sim->m_pBreakpoints, static_cast<uint16_t>(row.m_index));
+            break;
+        case StopKind::Watchpoint:
+            sim->m_stops.RemoveWatchpoint(row.m_index);
+            break;
+        case StopKind::Condition:
+            sim->m_stops.RemoveCondition(row.m_index);
+            break;
+    }
+    TellViews();
+}
+
+void CBreakpointsView::OnItemChanged(QTreeWidgetItem* item, int column) {
+    const int index = m_list->indexOfTopLevelItem(item);
+    if (column != 0 || index < 0 || !Machine()) return;
+    SetEnabled(m_rows[static_cast<std::size_t>(index)], item->checkState(0) == Qt::Checked);
+}
+
+void CBreakpointsView::SetEnabled(const Row& row, bool enabled) {
+    clSimulator& sim = *Machine();
+    switch (row.m_kind) {
+        case StopKind::Breakpoint:
+            sim.m_stops.EnableBreakpoint(sim.m_pBreakpoints, static_cast<uint16_t>(row.m_index), enabled);
+            break;
+        case StopKind::Watchpoint: {
+            clWatchpoint watchpoint = sim.m_stops.Watchpoints()[row.m_index];
+            watchpoint.m_enabled = enabled;
+            sim.m_stops.SetWatchpoint(row.m_index, watchpoint);
+            break;
+        }
+        case StopKind::Condition: {
+            clConditionalBreakpoint breakpoint = sim.m_stops.Conditions()[row.m_index];
+            breakpoint.m_enabled = enabled;
+            sim.m_stops.SetCondition(row.m_index, breakpoint);
+            break;
+        }
+    }
+    TellViews();
+}
+
+void CBreakpointsView::TellViews() {
+    clChangeHint hint;
+    hint.m_breakpointsChanged = true;
+    GetDocument()->UpdateAllViews(hint);
+}

@@ -1,0 +1,54 @@
+// The "Breakpoints" window: every breakpoint, watchpoint and conditional breakpoint of a document's
+// machine, one a row, with a check box that enables it; buttons add one of each kind, edit the selected
+// row (a double-click does too) and remove it. Edits go to the machine at once, also during a run, and
+// every view hears of them through a breakpoints-changed hint. The list stands still during a run and
+// catches up (hit counts included) when it ends.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+#include "brontiumview.h"
+#include "stopdialog.h"
+
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class CBreakpointsView : public QWidget, public CBrontiumView {
+    Q_OBJECT
+public:
+    explicit CBreakpointsView(QWidget* parent = nullptr);
+
+    void OnInitialUpdate() override;
+    void OnUpdate(const clChangeHint* hint) override;
+    bool StandsStillDuringRun() const override { return true; }
+    QSize sizeHint() const override { return {560, 240}; }
+
+    // Fills the list from the machine.
+    void Refresh();
+    // The commands of the buttons, on the selected row where they need one.
+    void OnAdd(StopKind kind);
+    void OnEdit();
+    void OnRemove();
+
+    // One row: which entry of which list it shows (a breakpoint's address for breakpoints).
+    struct Row {
+        StopKind m_kind;
+        std::size_t m_index;
+    };
+    const std::vector<Row>& Rows() const { return m_rows; }
+    QTreeWidget* List() const { return m_list; }
+
+private:
+    void OnItemChanged(QTreeWidgetItem* item, int column);
+    void SetEnabled(const Row& row, bool enabled);
+    // Tells every view of the document that the stops changed.
+    void TellViews();
+
+    QTreeWidget* m_list;
+    QPushButton* m_editButton;
+    QPushButton* m_removeButton;
+    std::vector<Row> m_rows;
+};
