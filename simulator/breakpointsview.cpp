@@ -34,8 +34,8 @@ std::vector<uint16_t> BreakpointAddresses(clSimulator& sim) {
         if (sim.m_pBreakpoints[address] != 0) sim.m_stops.EnableBreakpoint(sim.m_pBreakpoints, address, true);
     std::vector<uint16_t> addresses;
     for (int a = 0; a < clSimulator::kMemorySize; ++a) {
-        const bool listed = sim.m_pBreakpoints[a] != 0 || std::find(disabled.begin(), disabled.end(), a) !=
-                                                               disabled.end();
+        const bool listed =
+            sim.m_pBreakpoints[a] != 0 || std::find(disabled.begin(), disabled.end(), a) != disabled.end();
         if (listed) addresses.push_back(static_cast<uint16_t>(a));
     }
     return addresses;
@@ -104,8 +104,8 @@ void CBreakpointsView::Refresh() {
     m_rows.clear();
     auto add = [this](const Row& row, bool enabled, const QString& where, const QString& when,
                       const QString& hits) {
-        auto* item = new QTreeWidgetItem(m_list, {QLatin1String(kKindNames[static_cast<int>(row.m_kind)]),
-                                                  where, when, hits});
+        auto* item = new QTreeWidgetItem(
+            m_list, {QLatin1String(kKindNames[static_cast<int>(row.m_kind)]), where, when, hits});
         item->setCheckState(0, enabled ? Qt::Checked : Qt::Unchecked);
         m_rows.push_back(row);
     };
@@ -115,9 +115,9 @@ void CBreakpointsView::Refresh() {
     const std::vector<clWatchpoint>& watchpoints = sim->m_stops.Watchpoints();
     for (std::size_t i = 0; i < watchpoints.size(); ++i) {
         const clWatchpoint& w = watchpoints[i];
-        const QString range = w.m_first == w.m_last ? Where(*sim, w.m_first)
-                                                    : Where(*sim, w.m_first) + QStringLiteral(" - ") +
-                                                          Where(*sim, w.m_last);
+        const QString range = w.m_first == w.m_last
+                                  ? Where(*sim, w.m_first)
+                                  : Where(*sim, w.m_first) + QStringLiteral(" - ") + Where(*sim, w.m_last);
         const auto kind = std::find_if(std::begin(kWatchKindNames), std::end(kWatchKindNames),
                                        [&w](const clWatchKindName& k) { return k.m_kind == w.m_kind; });
         add({StopKind::Watchpoint, i}, w.m_enabled, range, QLatin1String(kind->m_name), {});

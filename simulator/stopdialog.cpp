@@ -84,8 +84,9 @@ bool CStopDialog::ReadField(QLineEdit* edit, const char* what, uint16_t& address
     }
     int value = 0;
     if (!m_doc.ReadAddress(text, value) || value < 0 || value > 0xFFFF) {
-        m_errorLabel->setText(QStringLiteral("%1: \"%2\" is not an address, a register or a name of the program")
-                                  .arg(QLatin1String(what), text));
+        m_errorLabel->setText(
+            QStringLiteral("%1: \"%2\" is not an address, a register or a name of the program")
+                .arg(QLatin1String(what), text));
         edit->setFocus();
         return false;
     }
@@ -94,7 +95,8 @@ bool CStopDialog::ReadField(QLineEdit* edit, const char* what, uint16_t& address
 }
 
 void CStopDialog::accept() {
-    if (!ReadField(m_addressEdit, m_kind == StopKind::Watchpoint ? "From" : "Address", m_first, nullptr)) return;
+    if (!ReadField(m_addressEdit, m_kind == StopKind::Watchpoint ? "From" : "Address", m_first, nullptr))
+        return;
     if (m_kind == StopKind::Watchpoint) {
         uint16_t last = 0;
         if (!ReadField(m_endEdit, "To", last, &m_first)) return;
@@ -107,7 +109,8 @@ void CStopDialog::accept() {
         m_watchpoint.m_kind = kWatchKindNames[m_accessBox->currentIndex()].m_kind;
     }
     if (m_kind == StopKind::Condition) {
-        const std::string error = ParseCondition(m_conditionEdit->text().toStdString(), m_breakpoint.m_condition);
+        const std::string error =
+            ParseCondition(m_conditionEdit->text().toStdString(), m_breakpoint.m_condition);
         if (!error.empty()) {
             m_errorLabel->setText(QStringLiteral("Condition: ") + QString::fromStdString(error));
             m_conditionEdit->setFocus();

@@ -3,6 +3,9 @@
 #include <cctype>
 #include <vector>
 
+#include "hex_number.h"
+#include "register_names.h"
+
 namespace {
 
 struct clNamedOperand {
@@ -11,15 +14,11 @@ struct clNamedOperand {
     uint16_t m_value;
 };
 
-constexpr clNamedOperand kNames[] = {
-    {"R0", clOperandKind::Register, REG_R0}, {"R1", clOperandKind::Register, REG_R1},
-    {"R2", clOperandKind::Register, REG_R2}, {"R3", clOperandKind::Register, REG_R3},
-    {"SP", clOperandKind::Register, REG_SP}, {"PC", clOperandKind::Register, REG_PC},
-    {"PS", clOperandKind::Register, REG_PS}, {"I", clOperandKind::Flag, PS_I},
-    {"N", clOperandKind::Flag, PS_N},        {"Z", clOperandKind::Flag, PS_Z},
-    {"V", clOperandKind::Flag, PS_V},        {"X", clOperandKind::Flag, PS_X},
-    {"C", clOperandKind::Flag, PS_C},        {"D", clOperandKind::Flag, PS_D},
-    {"U", clOperandKind::Flag, PS_U},
+// The flags of PS by name; registers are named by the model's table.
+constexpr clNamedOperand kFlags[] = {
+    {"I", clOperandKind::Flag, PS_I}, {"N", clOperandKind::Flag, PS_N}, {"Z", clOperandKind::Flag, PS_Z},
+    {"V", clOperandKind::Flag, PS_V}, {"X", clOperandKind::Flag, PS_X}, {"C", clOperandKind::Flag, PS_C},
+    {"D", clOperandKind::Flag, PS_D}, {"U", clOperandKind::Flag, PS_U},
 };
 
 struct clComparisonText {
@@ -29,8 +28,8 @@ struct clComparisonText {
 
 // Two-character forms first, so "<=" is not read as "<".
 constexpr clComparisonText kComparisons[] = {
-    {"==", clComparison::Equal},     {"!=", clComparison::NotEqual}, {"<=", clComparison::LessEqual},
-    {">=", clComparison::GreaterEqual}, {"<", clComparison::Less},   {">", clComparison::Greater},
+    {"==", clComparison::Equal},        {"!=", clComparison::NotEqual}, {"<=", clComparison::LessEqual},
+    {">=", clComparison::GreaterEqual}, {"<", clComparison::Less},      {">", clComparison::Greater},
 };
 
 bool IsWordChar(char c) {
@@ -49,8 +48,8 @@ std::vector<std::string> Tokens(std::string_view text) {
             const std::size_t start = i;
             while (i < text.size() && IsWordChar(text[i])) ++i;
             tokens.emplace_back(text.substr(start, i - start));
-        } else if (i + 1 < text.size() && text[i + 1] == '=' && std::string_view("=!<>").find(c) != 
-                   std::string_view::npos) {
+        } else if (i + 1 < text.size() && text[i + 1] == '=' &&
+                   std::string_view("=!<>").find(c) != std::string_view::npos) {
             tokens.emplace_back(text.substr(i, 2));
             i += 2;
         } else {
@@ -66,30 +65,31 @@ std::string Upper(std::string text) {
     return text;
 }
 
-bool ParseHex(const std::string& word, uint16_t& value, std::string& error) {
-    std::string digits = Upper(word);
-    if (digits.size() > 2 && digits.compare(0, 2, "0X") == 0) digits.erase(0, 2);
-    if (digits.empty()) return false;
-    unsigned long number = 0;
-    for (char c : digits) {
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-        number = number * 16 + static_cast<unsigned long>(std::isdigit(static_cast<unsigned char>(c))
-                                                              ? c - '0'
-                                                              : c - 'A' + 10);
-        if (number > 0xFFFF) {
-            error = "\"" + word + "\" is more than FFFF";
-            return false;
-        }
-    }
-    value = static_cast<uint16_t>(number);
-    return true;
+// A number of the condition; error says why a word of hexadecimal digits is none.
+bool ParseNumber(const std::string& word, uint16_t& value, std::string& error) {
+    if (ParseHexWord(word, value)) return true;
+    // Digits only, but too many of them.
+    const std::size_t start = Upper(word).rfind("0X", 0) == 0 ? 2 : 0;
+    if (word.size() > start && word.find_first_not_of("0123456789abcdefABCDEF", start) == std::string::npos)
+        error = "\"" + word + "\" is more than FFFF";
+    return false;
 }
 
-const clNamedOperand* FindName(const std::string& word) {
+// A register or a flag named by word (any case), or false.
+bool FindName(const std::string& word, clNamedOperand& named) {
+    const int reg = EMU_RegisterIndex(word);
+    if (reg >= 0) {
+        named = {"", clOperandKind::Register, static_cast<uint16_t>(reg)};
+        return true;
+    }
     const std::string upper = Upper(word);
-    for (const clNamedOperand& named : kNames)
-        if (upper == named.m_name) return &named;
-    return nullptr;
+    for (const clNamedOperand& flag : kFlags) {
+        if (upper == flag.m_name) {
+            named = flag;
+            return true;
+        }
+    }
+    return false;
 }
 
 // Reads tokens from a position, one operand or comparison at a time.
@@ -111,10 +111,11 @@ public:
         if (Accept("[")) return Memory(operand);
         const std::string& word = m_tokens[m_next++];
         std::string error;
-        if (const clNamedOperand* named = FindName(word)) {
-            operand.m_kind = named->m_kind;
-            operand.m_value = named->m_value;
-        } else if (ParseHex(word, operand.m_value, error)) {
+        clNamedOperand named;
+        if (FindName(word, named)) {
+            operand.m_kind = named.m_kind;
+            operand.m_value = named.m_value;
+        } else if (ParseNumber(word, operand.m_value, error)) {
             operand.m_kind = clOperandKind::Number;
         } else if (error.empty()) {
             return "\"" + word + "\" is not a register, a flag, [address] or a hexadecimal number";
@@ -141,10 +142,11 @@ private:
         if (AtEnd()) return "expected an address after \"[\"";
         const std::string& word = m_tokens[m_next++];
         std::string error;
-        const clNamedOperand* named = FindName(word);
-        if (named && named->m_kind == clOperandKind::Register) {
-            operand.m_addressRegister = static_cast<int8_t>(named->m_value);
-        } else if (named || !ParseHex(word, operand.m_value, error)) {
+        clNamedOperand named;
+        const bool isName = FindName(word, named);
+        if (isName && named.m_kind == clOperandKind::Register) {
+            operand.m_addressRegister = static_cast<int8_t>(named.m_value);
+        } else if (isName || !ParseNumber(word, operand.m_value, error)) {
             return error.empty() ? "\"" + word + "\" is not an address or a register, in [...]" : error;
         }
         if (!Accept("]")) return "expected \"]\" after \"[" + word + "\"";

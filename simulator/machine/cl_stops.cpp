@@ -13,8 +13,8 @@ bool clWatchpoint::Touches(bool write, uint16_t address, bool word) const {
 
 std::string WatchpointTraceText(const clWatchHit& hit) {
     char text[32];
-    std::snprintf(text, sizeof text, "WATCHPOINT %s.%c@%04X", hit.m_write ? "Wr" : "Rd", hit.m_word ? 'W' : 'B',
-                  hit.m_address);
+    std::snprintf(text, sizeof text, "WATCHPOINT %s.%c@%04X", hit.m_write ? "Wr" : "Rd",
+                  hit.m_word ? 'W' : 'B', hit.m_address);
     return text;
 }
 
@@ -93,8 +93,9 @@ void clStops::EnableBreakpoint(uint8_t* breakpoints, uint16_t address, bool enab
 
 void clStops::RemoveBreakpoint(uint8_t* breakpoints, uint16_t address) {
     breakpoints[address] = 0;
-    m_disabledBreakpoints.erase(std::remove(m_disabledBreakpoints.begin(), m_disabledBreakpoints.end(), address),
-                                m_disabledBreakpoints.end());
+    m_disabledBreakpoints.erase(
+        std::remove(m_disabledBreakpoints.begin(), m_disabledBreakpoints.end(), address),
+        m_disabledBreakpoints.end());
 }
 
 void clStops::Rearm() {

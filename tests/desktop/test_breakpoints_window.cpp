@@ -81,9 +81,9 @@ TEST_F(BreakpointsWindowTest, ListsEveryKindAndItsCheckBoxesAndRemoveChangeTheMa
     changed.m_breakpointsChanged = true;
     doc.UpdateAllViews(changed);
 
-    EXPECT_EQ(RowTexts(), (QStringList{"[x]|Breakpoint|0004|reached|",
-                                       "[x]|Watchpoint|A000 - A00F|read or write|",
-                                       "[x]|Condition|0001|R0 == 5|0 of 3"}));
+    EXPECT_EQ(RowTexts(),
+              (QStringList{"[x]|Breakpoint|0004|reached|", "[x]|Watchpoint|A000 - A00F|read or write|",
+                           "[x]|Condition|0001|R0 == 5|0 of 3"}));
 
     view.List()->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
     EXPECT_FALSE(Machine().m_stops.Watchpoints()[0].m_enabled);

@@ -32,14 +32,29 @@ protected:
 
 TEST_F(ConditionTest, EachFormReadsTheMachine) {
     const HoldsCase cases[] = {
-        {"R0 == 0x10", true},  {"R0==10", true},          {"r0 != 10", false},
-        {"R2 > R1", true},     {"R2 < 1", false},         {"SP >= 0xA080", true},
-        {"SP <= A07F", false}, {"Z", true},               {"!Z", false},
-        {"C", false},          {"!c", true},              {"D == 1", true},
-        {"0xC == 12", false},  {"0xC == C", false},       {"R0", true},
-        {"!R3", true},         {"PS == 0x44", true},      {"[0xA000] == 0x34", true},
-        {"[A000].B == 34", true}, {"[0xA000].W == 0x1234", true}, {"[R1].w == 1234", true},
-        {"[0xA002].W != 0", false}, {"[0xFFFF].W == 0x5678", true},  // a word at FFFF wraps to 0000
+        {"R0 == 0x10", true},
+        {"R0==10", true},
+        {"r0 != 10", false},
+        {"R2 > R1", true},
+        {"R2 < 1", false},
+        {"SP >= 0xA080", true},
+        {"SP <= A07F", false},
+        {"Z", true},
+        {"!Z", false},
+        {"C", false},
+        {"!c", true},
+        {"D == 1", true},
+        {"0xC == 12", false},
+        {"0xC == C", false},
+        {"R0", true},
+        {"!R3", true},
+        {"PS == 0x44", true},
+        {"[0xA000] == 0x34", true},
+        {"[A000].B == 34", true},
+        {"[0xA000].W == 0x1234", true},
+        {"[R1].w == 1234", true},
+        {"[0xA002].W != 0", false},
+        {"[0xFFFF].W == 0x5678", true},  // a word at FFFF wraps to 0000
         {"  R0 == 0x10  ", true},
     };
     for (const HoldsCase& c : cases) {

@@ -49,7 +49,7 @@ TEST_F(StopsTest, AWatchpointStopsAfterTheFirstAccessOfItsKindInItsRange) {
         {{0xA003, 0xA003, K::Read}, 0x0010, "BREAKPOINT"},  // the word read starts above it
         {{0xA004, 0xA004, K::Write}, 0x0010, "BREAKPOINT"},
         {{0xA005, 0xA005, K::Write, false}, 0x0010, "BREAKPOINT"},  // disabled
-        {{0x0003, 0x0009, K::Either}, 0x0010, "BREAKPOINT"},  // fetches are not accesses
+        {{0x0003, 0x0009, K::Either}, 0x0010, "BREAKPOINT"},        // fetches are not accesses
     };
     for (const WatchCase& c : cases) {
         m.m_stops = clStops();
