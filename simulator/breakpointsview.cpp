@@ -65,7 +65,7 @@ CBreakpointsView::CBreakpointsView(QWidget* parent) : QWidget(parent) {
         return b;
     };
     button(QStringLiteral("Add &Breakpoint..."), [this] { OnAdd(StopKind::Breakpoint); });
-    button(QStringLiteral("Add &Watchpoint..."), [this] { OnAdd(StopKind::Watchpoint); });
+    button(QStringLiteral("Add W&atchpoint..."), [this] { OnAdd(StopKind::Watchpoint); });
     button(QStringLiteral("Add &Condition..."), [this] { OnAdd(StopKind::Condition); });
     buttons->addStretch();
     m_editButton = button(QStringLiteral("&Edit..."), [this] { OnEdit(); });

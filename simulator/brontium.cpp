@@ -17,6 +17,7 @@
 
 #include "aboutdlg.h"
 #include "appicon.h"
+#include "breakpointsview.h"
 #include "brontiumdisassemblyview.h"
 #include "brontiumdoc.h"
 #include "childfrmnonclose.h"
@@ -61,7 +62,8 @@ CBrontiumApp::CBrontiumApp()
       m_peripheralsTemplate(CDocTemplate::Of<CPeripheralsView>(FrameKind::NonClosable)),
       m_dataTemplate(CDocTemplate::Of<CDataView>(FrameKind::Closable)),
       m_traceTemplate(CDocTemplate::Of<CTraceView>(FrameKind::Closable)),
-      m_sourceTemplate(CDocTemplate::Of<CSourceView>(FrameKind::Closable)) {
+      m_sourceTemplate(CDocTemplate::Of<CSourceView>(FrameKind::Closable)),
+      m_breakpointsTemplate(CDocTemplate::Of<CBreakpointsView>(FrameKind::Closable)) {
     QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
     QCoreApplication::setApplicationName(QStringLiteral("Brontium"));
     // Lets the desktop match the windows to the installed desktop entry and its icon.
@@ -436,6 +438,25 @@ void CBrontiumApp::OnNewLeds() {
 
 void CBrontiumApp::OnNewTrace() {
     OpenStartupWindow(m_traceTemplate);
+}
+
+void CBrontiumApp::OnBreakpoints() {
+    if (CBrontiumDoc* doc = ActiveDocument())
+        ShowViewOf(*doc, m_breakpointsTemplate,
+                   [](CBrontiumView* view) { return dynamic_cast<CBreakpointsView*>(view) != nullptr; });
+}
+
+CBrontiumView* CBrontiumApp::ShowViewOf(CBrontiumDoc& doc, const CDocTemplate& tmpl,
+                                        bool (*isKind)(CBrontiumView*)) {
+    QMdiArea* area = m_mainFrame->MdiArea();
+    for (QMdiSubWindow* frame : area->subWindowList()) {
+        auto* view = dynamic_cast<CBrontiumView*>(frame->widget());
+        if (!view || view->GetDocument() != &doc || !isKind(view)) continue;
+        area->setActiveSubWindow(frame);
+        frame->raise();
+        return view;
+    }
+    return tmpl.OpenFrame(doc, *area);
 }
 
 void CBrontiumApp::OnWindowArrange() {

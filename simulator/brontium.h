@@ -42,6 +42,7 @@ enum class Command : int {
     StatsSave = 32793,
     WindowResetLayout = 32794,
     NewSource = 32810,
+    Breakpoints = 32820,
     FileNew = 57600,
     FileOpen = 57601,
     FileClose = 57602,
@@ -120,6 +121,8 @@ public:
     void OnNewSource();
     // The source window of doc, opened when there is none; it is activated.
     CSourceView* ShowSourceWindow(CBrontiumDoc& doc);
+    // Debug > Breakpoints: the Breakpoints window of the active document, opened or brought to the front.
+    void OnBreakpoints();
     // Asks whether doc's program, changed on disk, is to be loaded again (or, with the source window's
     // setting "Reload Changed Files", does it); waits for the end of a run.
     void OfferReload(CBrontiumDoc& doc);
@@ -141,6 +144,8 @@ private:
     CBrontiumDoc* NewDocument();
     void CloseDocument(CBrontiumDoc* doc);
     CBrontiumView* OpenStartupWindow(const CDocTemplate& tmpl);
+    // The first view of doc that isKind accepts, its frame activated; a new one from tmpl when there is none.
+    CBrontiumView* ShowViewOf(CBrontiumDoc& doc, const CDocTemplate& tmpl, bool (*isKind)(CBrontiumView*));
     CBrontiumView* OpenDataWindow(const DataRange& range);
     void EndRuns();
     // Opens start-up window `index` (the order of the start-up layout, the disassembly first) on the
@@ -166,6 +171,7 @@ private:
     CDocTemplate m_dataTemplate;
     CDocTemplate m_traceTemplate;
     CDocTemplate m_sourceTemplate;
+    CDocTemplate m_breakpointsTemplate;
     // Documents whose program changed on disk during a run: offered a reload when it ends.
     QList<CBrontiumDoc*> m_reloadAfterRun;
     // Documents whose reload question is open.

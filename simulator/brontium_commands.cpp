@@ -75,6 +75,9 @@ constexpr CommandEntry kCommands[] = {
      [](App& app) {
          if (CBrontiumDoc* doc = app.ActiveDocument()) doc->OnStatsSave(app.MainFrame());
      }},
+    {Command::Breakpoints, "Breakpoints...", "Ctrl+B",
+     "List, add and edit the breakpoints, watchpoints and conditional breakpoints", DocumentActive,
+     [](App& app) { app.OnBreakpoints(); }},
 
     {Command::NewDisassembly, "New Disassembly", "", "", StartupDocument,
      [](App& app) { app.OnNewDisassembly(); }},
@@ -128,7 +131,7 @@ constexpr MenuEntry kDocumentMenus[] = {
     {"&File", {Command::Load, kSeparator, kRecentFiles, kSeparator, Command::Exit}},
     {"&Debug",
      {Command::Run, Command::Step, Command::Halt, kSeparator, Command::Reset, kSeparator, Command::StatsReset,
-      Command::StatsSave}},
+      Command::StatsSave, kSeparator, Command::Breakpoints}},
     {"&Window",
      {Command::NewDisassembly, Command::NewIntRam, Command::NewExtRam, Command::NewLeds, Command::NewTrace,
       Command::NewSource, kSeparator, Command::WindowCascade, Command::WindowTile, Command::WindowArrange,

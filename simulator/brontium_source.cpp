@@ -23,15 +23,9 @@ void CBrontiumApp::OnNewSource() {
 }
 
 CSourceView* CBrontiumApp::ShowSourceWindow(CBrontiumDoc& doc) {
-    QMdiArea* area = m_mainFrame->MdiArea();
-    for (QMdiSubWindow* frame : area->subWindowList()) {
-        auto* view = dynamic_cast<CSourceView*>(frame->widget());
-        if (!view || view->GetDocument() != &doc) continue;
-        area->setActiveSubWindow(frame);
-        frame->raise();
-        return view;
-    }
-    return dynamic_cast<CSourceView*>(m_sourceTemplate.OpenFrame(doc, *area));
+    return dynamic_cast<CSourceView*>(ShowViewOf(doc, m_sourceTemplate, [](CBrontiumView* view) {
+        return dynamic_cast<CSourceView*>(view) != nullptr;
+    }));
 }
 
 void CBrontiumApp::OfferReload(CBrontiumDoc& doc) {

@@ -54,6 +54,7 @@ CStopDialog::CStopDialog(StopKind kind, const CBrontiumDoc& doc, QWidget* parent
     layout->addLayout(form);
     layout->addWidget(m_errorLabel);
     layout->addWidget(buttons);
+    setMinimumWidth(380);
     m_addressEdit->setFocus();
 }
 

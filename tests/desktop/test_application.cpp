@@ -16,12 +16,14 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "brontium.h"
 #include "brontiumdisassemblyview.h"
 #include "childfrmnonclose.h"
 #include "cl_simulator.h"
 #include "dataview.h"
+#include "breakpointsview.h"
 #include "desktop_test_support.h"
 #include "mainfrm.h"
 #include "registersview.h"
@@ -129,7 +131,8 @@ TEST_F(ApplicationTest, MenusCarryEveryItemSeparatorAndKey) {
     ASSERT_EQ(bar.size(), 4);
     EXPECT_EQ(texts(bar[0]->menu()), (QStringList{"&Load", "-", "Recent File", "-", "E&xit"}));
     EXPECT_EQ(texts(bar[1]->menu()), (QStringList{"Run\tF5", "Step\tF10", "Halt\tShift+F5", "-", "Reset", "-",
-                                                  "Stats Reset", "Stats Save..."}));
+                                                  "Stats Reset", "Stats Save...", "-",
+                                                  "Breakpoints...\tCtrl+B"}));
     EXPECT_EQ(texts(bar[2]->menu()),
               (QStringList{"New Disassembly", "New Int Ram", "New Ext RAM", "New LEDs", "New Trace", "Source",
                            "-", "&Cascade", "&Tile", "&Arrange Icons", "Reset Layout"}));
@@ -141,6 +144,29 @@ TEST_F(ApplicationTest, MenusCarryEveryItemSeparatorAndKey) {
         {Command::Halt, QKeySequence("Shift+F5")},
     };
     for (auto [command, key] : keys) EXPECT_EQ(app.Action(command)->shortcut(), key);
+}
+
+TEST_F(ApplicationTest, CtrlBOpensOneBreakpointsWindowOfTheActiveDocument) {
+    auto breakpointsFrames = [this] {
+        int n = 0;
+        for (QMdiSubWindow* frame : Frames()) {
+            auto* view = qobject_cast<CBreakpointsView*>(frame->widget());
+            if (view && view->GetDocument() == &Doc()) ++n;
+        }
+        return n;
+    };
+    M().m_pBreakpoints[0x0010] = 1;
+    Key(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(breakpointsFrames(), 1);
+    auto* view = qobject_cast<CBreakpointsView*>(Frame()->MdiArea()->activeSubWindow()->widget());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->List()->topLevelItemCount(), 1);
+    EXPECT_EQ(view->List()->topLevelItem(0)->text(1), "0010");
+    // Again from another window: the same window comes to the front.
+    Frame()->MdiArea()->setActiveSubWindow(Frames().first());
+    app.Action(Command::Breakpoints)->trigger();
+    EXPECT_EQ(breakpointsFrames(), 1);
+    EXPECT_EQ(Frame()->MdiArea()->activeSubWindow()->widget(), view);
 }
 
 TEST_F(ApplicationTest, TheMessagePaneShowsTheHighlightedCommandsPromptElseReady) {
