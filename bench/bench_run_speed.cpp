@@ -102,7 +102,7 @@ struct Reference {
         const int32_t line = sim.m_pListingIndex[pc];
         ++sim.m_execCount[pc];
         if (line < 0) return false;
-        clDecode* instruction = sim.m_pListing[line].m_pDecode;
+        clDecode* instruction = sim.m_pListing[line].m_pDecode.get();
         sim.m_bus.ClearLog();
         const uint16_t words[3][2] = {{0x8032, sim.m_input}, {0x8000, sim.m_counter}, {0x8002, sim.m_timer}};
         for (const auto& [address, value] : words) {

@@ -2,7 +2,7 @@
 //
 // A reset writes all of them, and their first use would cost a page fault per 4 KiB, together as much as
 // millions of steps; on huge pages, where the system offers them, it costs a few. NewHugePageArray
-// returns count value-initialised elements of a trivially destructible T; DeleteHugePageArray frees them.
+// returns count value-initialised elements, owned: the unique_ptr destroys them and frees the storage.
 #pragma once
 
 #include <cstddef>
@@ -14,14 +14,21 @@ void* AllocateHugePages(std::size_t bytes);
 void FreeHugePages(void* storage);
 
 template <class T>
-T* NewHugePageArray(std::size_t count) {
-    static_assert(std::is_trivially_destructible_v<T>);
-    T* array = static_cast<T*>(AllocateHugePages(sizeof(T) * count));
-    std::uninitialized_value_construct_n(array, count);
-    return array;
-}
+struct clHugePageDeleter {
+    std::size_t m_count = 0;
+    void operator()(T* array) const {
+        std::destroy_n(array, m_count);
+        FreeHugePages(array);
+    }
+};
 
 template <class T>
-void DeleteHugePageArray(T* array) {
-    FreeHugePages(array);
+using clHugePageArray = std::unique_ptr<T[], clHugePageDeleter<T>>;
+
+template <class T>
+clHugePageArray<T> NewHugePageArray(std::size_t count) {
+    static_assert(std::is_nothrow_default_constructible_v<T>);
+    T* array = static_cast<T*>(AllocateHugePages(sizeof(T) * count));
+    std::uninitialized_value_construct_n(array, count);
+    return clHugePageArray<T>(array, clHugePageDeleter<T>{count});
 }

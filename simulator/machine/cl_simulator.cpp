@@ -32,25 +32,20 @@ void WritePrefix(char* out, const uint8_t* memory, int address, int nBytes) {
 
 }  // namespace
 
-clSimulator::clSimulator() {
-    m_pListing = NewHugePageArray<clListingLine>(kMaxListingLines);
-    m_pMemory = new uint8_t[kMemorySize];
+clSimulator::clSimulator()
+    : m_memory(std::make_unique_for_overwrite<uint8_t[]>(kMemorySize)),
+      m_breakpoints(std::make_unique<uint8_t[]>(kMemorySize)),
+      m_listingIndex(NewHugePageArray<int32_t>(kMemorySize)),
+      m_listing(NewHugePageArray<clListingLine>(kMaxListingLines)),
+      m_execCounts(NewHugePageArray<int64_t>(kMemorySize)) {
+    m_pMemory = m_memory.get();
+    m_pBreakpoints = m_breakpoints.get();
+    m_pListingIndex = m_listingIndex.get();
+    m_pListing = m_listing.get();
+    m_execCount = m_execCounts.get();
     m_bus.m_memory = m_pMemory;
     m_bus.m_writeEnable = true;
-    m_pBreakpoints = new uint8_t[kMemorySize]();
-    m_pListingIndex = NewHugePageArray<int32_t>(kMemorySize);
     std::fill_n(m_pListingIndex, kMemorySize, -1);
-    m_execCount = NewHugePageArray<int64_t>(kMemorySize);
-}
-
-clSimulator::~clSimulator() {
-    // Lines past m_nListingLines may still own an instruction from an earlier, longer listing.
-    for (int j = 0; j < kMaxListingLines; ++j) delete m_pListing[j].m_pDecode;
-    DeleteHugePageArray(m_execCount);
-    DeleteHugePageArray(m_pListingIndex);
-    delete[] m_pBreakpoints;
-    delete[] m_pMemory;
-    DeleteHugePageArray(m_pListing);
 }
 
 void clSimulator::RandomiseMemory() {
@@ -93,11 +88,10 @@ void clSimulator::BuildListing() {
     int j = 0;
     while (address < kMaxListingLines) {
         clListingLine& line = m_pListing[j];
-        delete line.m_pDecode;
-        line.m_pDecode = DecodeInstruction(m_pMemory, static_cast<uint16_t>(address));
+        line.m_pDecode.reset(DecodeInstruction(m_pMemory, static_cast<uint16_t>(address)));
         line.m_address = address;
         line.m_kind = line.m_pDecode->Kind();
-        line.m_kindOf = line.m_pDecode;
+        line.m_kindOf = line.m_pDecode.get();
         m_pListingIndex[address] = j;
         const int nBytes = line.m_pDecode->NumBytes();
         WritePrefix(line.m_text, m_pMemory, address, nBytes);

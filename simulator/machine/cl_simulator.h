@@ -9,9 +9,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "cl_host.h"
+#include "cl_huge_pages.h"
 #include "cl_stops.h"
 #include "cl_trace.h"
 #include "emu_core.h"
@@ -24,8 +26,8 @@ struct clListingLine {
 
     // Byte prefix (19 characters) followed by the disassembly.
     char m_text[kTextSize] = {};
-    // The decoded instruction that a step executes; owned, null until the line is first built.
-    clDecode* m_pDecode = nullptr;
+    // The decoded instruction that a step executes; null until the line is first built.
+    std::unique_ptr<clDecode> m_pDecode;
     // Address of the instruction's first byte.
     int32_t m_address = 0;
     // m_pDecode's class as the listing build found it, for the step's direct calls; valid only while
@@ -34,7 +36,7 @@ struct clListingLine {
     const clDecode* m_kindOf = nullptr;
 
     const char* Text() const { return m_text; }
-    clInstrKind Kind() const { return m_kindOf == m_pDecode ? m_kind : clInstrKind::Other; }
+    clInstrKind Kind() const { return m_kindOf == m_pDecode.get() ? m_kind : clInstrKind::Other; }
 };
 
 class clSimulator {
@@ -44,7 +46,6 @@ public:
     static constexpr int kTraceSize = 200;
 
     clSimulator();
-    ~clSimulator();
     clSimulator(const clSimulator&) = delete;
     clSimulator& operator=(const clSimulator&) = delete;
 
@@ -78,6 +79,7 @@ public:
     // Trace entry k, 0 newest .. m_traceCount - 1 oldest; empty for any other k.
     std::string TraceEntry(int k) const;
 
+    // The arrays below point into storage the machine owns (m_memory and the rest, private).
     // Number of valid lines at the start of m_pListing.
     int32_t m_nListingLines = 0;
     // The 64 KiB memory image; index = address.
@@ -132,6 +134,12 @@ public:
     clStops m_stops;
 
 private:
+    std::unique_ptr<uint8_t[]> m_memory;
+    std::unique_ptr<uint8_t[]> m_breakpoints;
+    clHugePageArray<int32_t> m_listingIndex;
+    clHugePageArray<clListingLine> m_listing;
+    clHugePageArray<int64_t> m_execCounts;
+
     // The next slot of the trace ring, counted as a new entry.
     clTraceRecord& NewTraceRecord() {
         if (--m_traceHead < 0) m_traceHead = kTraceSize - 1;

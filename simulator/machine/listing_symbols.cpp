@@ -31,7 +31,7 @@ std::string ListingSymbols(const clSimulator& sim, int line) {
     // Only the program's own instructions: the random bytes around it decode to jumps too.
     uint16_t target = 0;
     if (symbols.LineOf(static_cast<uint16_t>(listing.m_address)) != 0 &&
-        StaticTarget(listing.m_pDecode, sim.m_registers, target)) {
+        StaticTarget(listing.m_pDecode.get(), sim.m_registers, target)) {
         const std::string name = symbols.Describe(target);
         if (!name.empty()) column += (column.empty() ? "-> " : "  -> ") + name;
     }
