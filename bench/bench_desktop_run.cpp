@@ -31,18 +31,6 @@ constexpr int kRepetitions = 7;
 constexpr long long kHeadlessSteps = 20'000'000;
 constexpr int kDesktopRunMs = 1000;
 
-// Seconds of CPU time used by the process so far.
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // One headless run of the loop; instructions per CPU second.
 double HeadlessRate(clSimulator& sim, QuietHost& host) {
     sim.m_registers[REG_PC] = 0;

@@ -19,17 +19,6 @@ constexpr int kRepetitions = 7;
 constexpr long long kSteps = 20'000'000;
 constexpr uint16_t kStart = 0x0100;
 
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 std::vector<uint8_t> TightLoop() {
     return {0xD0, 0x00, 0x00,  // 0100  LD.W R0, #0x0000
             0x54,              // 0103  ADDQ R0, #1

@@ -1,12 +1,27 @@
-// What the benchmarks share: a host that does nothing, a run of a given number of steps, and the tight
-// loop they all time (a quick add, a word store and a byte load in internal RAM, a jump back).
+// What the benchmarks share: a host that does nothing, a run of a given number of steps, the tight loop
+// they all time (a quick add, a word store and a byte load in internal RAM, a jump back), the process's CPU
+// time and the median they report.
 // Usage: QuietHost host; LoadTightLoop(sim, host); RunSteps(sim, host, n);
 #pragma once
 
 #include <algorithm>
+#include <ctime>
 #include <iterator>
+#include <vector>
 
 #include "cl_simulator.h"
+
+// Seconds of CPU time used by the process so far: a busy machine's other programs do not count.
+inline double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 // Tells nobody and shows nothing.
 class QuietHost : public clHost {
