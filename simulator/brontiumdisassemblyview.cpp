@@ -30,7 +30,7 @@ constexpr int kLabelRoom = kListingSymbolColumn + 32;
 }  // namespace
 
 CDisassemblyView::CDisassemblyView(QWidget* parent)
-    : QWidget(parent),
+    : CLineScrollView(parent),
       m_font(ViewFont()),
       m_pcPen(QColor(0, 192, 0), 3),
       m_breakpointBrush(QColor(192, 0, 0)) {
@@ -137,18 +137,8 @@ void CDisassemblyView::paintEvent(QPaintEvent*) {
     Draw(painter);
 }
 
-void CDisassemblyView::keyPressEvent(QKeyEvent* event) {
-    if (!m_scroller.OnKey(*event)) QWidget::keyPressEvent(event);
-}
 
-void CDisassemblyView::wheelEvent(QWheelEvent* event) {
-    m_scroller.OnWheel(*event);
-}
 
-void CDisassemblyView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    m_scroller.OnSize(0, width(), height());
-}
 
 void CDisassemblyView::mouseDoubleClickEvent(QMouseEvent* event) {
     clSimulator* sim = Machine();

@@ -10,18 +10,17 @@
 #include <QWidget>
 
 #include "brontiumview.h"
-#include "multilinehelper.h"
+#include "linescrollview.h"
 
 class QPainter;
 class QPrinter;
 
-class CDisassemblyView : public QWidget, public CBrontiumView {
+class CDisassemblyView : public CLineScrollView, public CBrontiumView {
     Q_OBJECT
 public:
     explicit CDisassemblyView(QWidget* parent = nullptr);
 
     void OnInitialUpdate() override;
-    QSize sizeHint() const override { return m_scroller.NaturalSize(); }
     void OnUpdate(const clChangeHint* hint) override;
     bool StandsStillDuringRun() const override { return true; }
 
@@ -37,16 +36,12 @@ public:
     // Draws the visible lines; used for the screen and for the printed page.
     void Draw(QPainter& painter);
 
-    CMultiLineHelper m_scroller;
     int m_lineHeight = 15;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // Lets the horizontal scroll bar reach the end of the listing's longest line.

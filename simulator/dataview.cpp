@@ -15,7 +15,7 @@
 #include "registervalue.h"
 #include "viewtext.h"
 
-CDataView::CDataView(QWidget* parent) : QWidget(parent), m_font(ViewFont()) {
+CDataView::CDataView(QWidget* parent) : CLineScrollView(parent), m_font(ViewFont()) {
     setWindowTitle(QStringLiteral("Data"));
     m_scroller.m_pLineHeight = &m_lineHeight;
     m_scroller.m_pNofLines = &m_nofLines;
@@ -72,18 +72,8 @@ void CDataView::paintEvent(QPaintEvent* event) {
     Draw(painter);
 }
 
-void CDataView::keyPressEvent(QKeyEvent* event) {
-    if (!m_scroller.OnKey(*event)) QWidget::keyPressEvent(event);
-}
 
-void CDataView::wheelEvent(QWheelEvent* event) {
-    m_scroller.OnWheel(*event);
-}
 
-void CDataView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    m_scroller.OnSize(0, event->size().width(), event->size().height());
-}
 
 void CDataView::mouseDoubleClickEvent(QMouseEvent* event) {
     QWidget::mouseDoubleClickEvent(event);

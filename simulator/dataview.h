@@ -10,17 +10,16 @@
 #include <QWidget>
 
 #include "brontiumview.h"
-#include "multilinehelper.h"
+#include "linescrollview.h"
 
 class QPainter;
 
-class CDataView : public QWidget, public CBrontiumView {
+class CDataView : public CLineScrollView, public CBrontiumView {
     Q_OBJECT
 public:
     explicit CDataView(QWidget* parent = nullptr);
 
     void OnInitialUpdate() override;
-    QSize sizeHint() const override { return m_scroller.NaturalSize(); }
     void OnUpdate(const clChangeHint* hint) override;
     bool StandsStillDuringRun() const override { return true; }
 
@@ -35,7 +34,6 @@ public:
 
     static constexpr int kBytesPerRow = 16;
 
-    CMultiLineHelper m_scroller;
     int m_lineHeight = 15;
     int m_nofLines = 100;
     int m_baseAddress = 0;
@@ -46,11 +44,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void EditByte(int address);

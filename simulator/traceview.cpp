@@ -20,7 +20,7 @@ const QColor kLabelColour(0, 0, 160);
 
 }  // namespace
 
-CTraceView::CTraceView(QWidget* parent) : QWidget(parent), m_font(ViewFont()) {
+CTraceView::CTraceView(QWidget* parent) : CLineScrollView(parent), m_font(ViewFont()) {
     setWindowTitle(QStringLiteral("Trace Log"));
     m_scroller.m_pLineHeight = &m_lineHeight;
     m_scroller.m_pParent = this;
@@ -99,15 +99,5 @@ void CTraceView::paintEvent(QPaintEvent* event) {
     Draw(painter);
 }
 
-void CTraceView::keyPressEvent(QKeyEvent* event) {
-    if (!m_scroller.OnKey(*event)) QWidget::keyPressEvent(event);
-}
 
-void CTraceView::wheelEvent(QWheelEvent* event) {
-    m_scroller.OnWheel(*event);
-}
 
-void CTraceView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    m_scroller.OnSize(0, event->size().width(), event->size().height());
-}

@@ -8,17 +8,16 @@
 #include <QWidget>
 
 #include "brontiumview.h"
-#include "multilinehelper.h"
+#include "linescrollview.h"
 
 class QPainter;
 
-class CTraceView : public QWidget, public CBrontiumView {
+class CTraceView : public CLineScrollView, public CBrontiumView {
     Q_OBJECT
 public:
     explicit CTraceView(QWidget* parent = nullptr);
 
     void OnInitialUpdate() override;
-    QSize sizeHint() const override { return m_scroller.NaturalSize(); }
     void OnUpdate(const clChangeHint* hint) override;
     bool StandsStillDuringRun() const override { return true; }
 
@@ -27,7 +26,6 @@ public:
     // The text on visible row i: the entry of age m_firstLine + i.
     QString LineText(int i) const;
 
-    CMultiLineHelper m_scroller;
     int m_lineHeight = 15;
 
     // Every trace view shows the program's names beside the addresses of each line ("loop+2",
@@ -36,9 +34,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // Fits the scroll range to the machine's trace count.
