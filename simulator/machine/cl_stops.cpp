@@ -5,10 +5,9 @@
 
 #include "cl_simulator.h"
 
-bool clWatchpoint::Touches(bool write, uint16_t address, bool word) const {
+bool clWatchpoint::Touches(bool write, uint16_t address) const {
     if (!(static_cast<unsigned>(m_kind) & (write ? 2u : 1u))) return false;
-    const auto inside = [this](uint16_t a) { return m_first <= a && a <= m_last; };
-    return inside(address) || (word && inside(static_cast<uint16_t>(address + 1)));
+    return m_first <= address && address <= m_last;
 }
 
 std::string WatchpointTraceText(const clWatchHit& hit) {
@@ -25,7 +24,7 @@ clStopCause clStops::AfterStep(const clSimulator& sim, const clMemAccess& log) {
         const bool word = log.m_logSize[i] == 'W';
         const uint16_t address = log.m_logAddress[i];
         for (const clWatchpoint& watchpoint : m_watchpoints) {
-            if (watchpoint.m_enabled && watchpoint.Touches(write, address, word)) {
+            if (watchpoint.m_enabled && watchpoint.Touches(write, address)) {
                 cause.m_watch = clWatchHit{write, address, word};
                 break;
             }

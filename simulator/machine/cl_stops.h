@@ -38,9 +38,9 @@ struct clWatchpoint {
     clWatchKind m_kind = clWatchKind::Write;
     bool m_enabled = true;
 
-    // Whether an access of that kind, at address and of that size, touches the range. A word read
-    // covers address and address + 1.
-    bool Touches(bool write, uint16_t address, bool word) const;
+    // Whether a logged access of that kind at address falls inside the range. An access counts at the
+    // address its log entry names: a word read logged at A004 is outside a range A005-A005.
+    bool Touches(bool write, uint16_t address) const;
 };
 
 // Stops a run when PC reaches m_address and m_condition holds, from the m_hitCount-th such time on.

@@ -7,7 +7,7 @@
 namespace {
 
 // 0000 LD.W R0, #0x1234
-// 0003 LD.W R1, 0xA004      Rd.W@A004 (covers A004 and A005)
+// 0003 LD.W R1, 0xA004      Rd.W@A004
 // 0006 ST.B 0xA005, R0      Wr.B@A005
 // 0009 ST.W 0xA006, R0      Wr.B@A006, Wr.B@A007
 // 000C JMP 0x000C
@@ -54,8 +54,9 @@ TEST_F(CliTest, WatchAndBreakIfStopTheRunAfterTheRightInstruction) {
     const StopCase cases[] = {
         {{"--watch", "A005"}, "0009", 3, "WATCHPOINT Wr.B@A005"},
         {{"--watch", "a005:w"}, "0009", 3, "WATCHPOINT Wr.B@A005"},
-        {{"--watch", "0xA005:r"}, "0006", 2, "WATCHPOINT Rd.W@A004"},
-        {{"--watch", "A005:rw"}, "0006", 2, "WATCHPOINT Rd.W@A004"},
+        {{"--watch", "0xA004:r"}, "0006", 2, "WATCHPOINT Rd.W@A004"},
+        {{"--watch", "0xA005:r"}, "000C", 6, "HALT"},  // the word read is logged at A004 only
+        {{"--watch", "A005:rw"}, "0009", 3, "WATCHPOINT Wr.B@A005"},
         {{"--watch", "A006-A007:rw"}, "000C", 4, "WATCHPOINT Wr.B@A006"},
         {{"--watch", "A007-A0FF"}, "000C", 4, "WATCHPOINT Wr.B@A007"},
         {{"--watch", "A000-A003:rw", "--watch", "A004"}, "000C", 6, "HALT"},

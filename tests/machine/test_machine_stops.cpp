@@ -14,7 +14,7 @@ protected:
     // Four accesses to internal RAM, then NOPs up to a breakpoint that ends any run the watch misses.
     void WriteAccesses() {
         Write(0x0000, {0xD0, 0x34, 0x12});  // 0000  LD.W R0, #0x1234
-        Write(0x0003, {0xB1, 0x04, 0xA0});  // 0003  LD.W R1, 0xA004    Rd.W@A004 (covers A005)
+        Write(0x0003, {0xB1, 0x04, 0xA0});  // 0003  LD.W R1, 0xA004    Rd.W@A004
         Write(0x0006, {0xBC, 0x05, 0xA0});  // 0006  ST.B 0xA005, R0    Wr.B@A005
         Write(0x0009, {0xB8, 0x06, 0xA0});  // 0009  ST.W 0xA006, R0    Wr.B@A006, Wr.B@A007
         m.m_pBreakpoints[0x0010] = 1;
@@ -42,8 +42,9 @@ TEST_F(StopsTest, AWatchpointStopsAfterTheFirstAccessOfItsKindInItsRange) {
     using K = clWatchKind;
     const WatchCase cases[] = {
         {{0xA005, 0xA005, K::Write}, 0x0009, "WATCHPOINT Wr.B@A005"},
-        {{0xA005, 0xA005, K::Read}, 0x0006, "WATCHPOINT Rd.W@A004"},  // the word read covers A005
-        {{0xA005, 0xA005, K::Either}, 0x0006, "WATCHPOINT Rd.W@A004"},
+        {{0xA004, 0xA004, K::Read}, 0x0006, "WATCHPOINT Rd.W@A004"},
+        {{0xA005, 0xA005, K::Read}, 0x0010, "BREAKPOINT"},  // the word read is logged at A004 only
+        {{0xA005, 0xA005, K::Either}, 0x0009, "WATCHPOINT Wr.B@A005"},
         {{0xA007, 0xA0FF, K::Write}, 0x000C, "WATCHPOINT Wr.B@A007"},
         {{0xA000, 0xA00F, K::Write}, 0x0009, "WATCHPOINT Wr.B@A005"},
         {{0xA003, 0xA003, K::Read}, 0x0010, "BREAKPOINT"},  // the word read starts above it
