@@ -19,9 +19,9 @@ clDecode* OneOrTwoRegisters(int byte1) {
     return new TwoRegisters(byte1);
 }
 
-}  // namespace
-
-clDecode* DecodeInstruction(const uint8_t* memory, uint16_t address) {
+// The opcode map: a new object of the class that byte1 (and, where it selects the operation, byte2)
+// names; DecodeInstruction hands it over owned.
+clDecode* NewInstruction(const uint8_t* memory, uint16_t address) {
     const int byte1 = memory[address];
     const int byte2 = memory[static_cast<uint16_t>(address + 1)];
     const int byte3 = memory[static_cast<uint16_t>(address + 2)];
@@ -130,11 +130,17 @@ clDecode* DecodeInstruction(const uint8_t* memory, uint16_t address) {
     }
 }
 
+}  // namespace
+
+std::unique_ptr<clDecode> DecodeInstruction(const uint8_t* memory, uint16_t address) {
+    return std::unique_ptr<clDecode>(NewInstruction(memory, address));
+}
+
 namespace {
 
 // Decodes the three-byte image at address 0 and writes one report line for it.
 void WriteProbe(std::FILE* out, const uint8_t image[3]) {
-    clDecode* decoded = DecodeInstruction(image, 0);
+    const std::unique_ptr<clDecode> decoded = DecodeInstruction(image, 0);
     const int length = decoded->NumBytes();
     for (int i = 0; i < 3; ++i) {
         if (i < length)
@@ -145,7 +151,6 @@ void WriteProbe(std::FILE* out, const uint8_t image[3]) {
     char text[100];
     decoded->Disassemble(text, sizeof text);
     std::fprintf(out, ":%2i: %s\n", decoded->NumCycles(), text);
-    delete decoded;
 }
 
 // Operand bytes for the shift and bit groups: for each of the four operations, the immediate forms

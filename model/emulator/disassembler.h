@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include "emu_core.h"
 #include "register_names.h"
@@ -39,10 +40,10 @@ void EMU_DisasmRegSigned(char* buffer, int size, const char* format, const char*
 void EMU_DisasmValueReg(char* buffer, int size, const char* format, const char* mnemonic, int value, int reg);
 void EMU_DisasmValue(char* buffer, int size, const char* format, const char* mnemonic, int value);
 
-// The decoder: a new instruction object, owned by the caller, for the bytes at address in the 64 KiB
-// memory image. Reads three bytes (wrapping past 0xFFFF) whatever the instruction's length; every byte
-// value decodes to some instruction.
-clDecode* DecodeInstruction(const uint8_t* memory, uint16_t address);
+// The decoder: a new instruction object for the bytes at address in the 64 KiB memory image. Reads three
+// bytes (wrapping past 0xFFFF) whatever the instruction's length; every byte value decodes to some
+// instruction.
+std::unique_ptr<clDecode> DecodeInstruction(const uint8_t* memory, uint16_t address);
 
 // The decode coverage report: every opcode byte, then the branch, shift and bit groups with chosen
 // operand bytes, one line per probe with bytes, cycles and text. The no-argument form writes

@@ -88,7 +88,7 @@ void clSimulator::BuildListing() {
     int j = 0;
     while (address < kMaxListingLines) {
         clListingLine& line = m_pListing[j];
-        line.m_pDecode.reset(DecodeInstruction(m_pMemory, static_cast<uint16_t>(address)));
+        line.m_pDecode = DecodeInstruction(m_pMemory, static_cast<uint16_t>(address));
         line.m_address = address;
         line.m_kind = line.m_pDecode->Kind();
         line.m_kindOf = line.m_pDecode.get();

@@ -105,7 +105,7 @@ TEST_F(RunsTest, TheStatusBarShowsTheSpeedOfTheActiveDocumentsRunThenItsInstruct
     first->Machine().m_instructionCount = 5'000'000'000LL;  // the count before the run does not matter
     Key(Qt::Key_F5);
     EXPECT_EQ(Frame()->RunStatusText(), "Running");
-    QTest::qWaitFor([&] { return Frame()->RunStatusText() != "Running"; }, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frame()->RunStatusText() != "Running"; }, 10000));
     const QString running = Frame()->RunStatusText();
     EXPECT_TRUE(running.startsWith("Running: ") && running.endsWith(" instructions/s"))
         << running.toStdString();

@@ -38,7 +38,7 @@ struct Program : TinyMachine {
     }
 
     clDecode& Step() {
-        last.reset(DecodeInstruction(memory.data(), regs[REG_PC]));
+        last = DecodeInstruction(memory.data(), regs[REG_PC]);
         bus.ClearLog();
         last->Execute(regs, bus);
         return *last;
