@@ -22,6 +22,8 @@ public:
     uint16_t m_logAddress[kLogCapacity] = {};
     char m_logSize[kLogCapacity] = {};
     uint16_t m_logValue[kLogCapacity] = {};
+    // Write entries: the byte the write replaced (what a recorded history needs to undo it).
+    uint8_t m_logOld[kLogCapacity] = {};
     int m_count = 0;
     // Not owned; the machine attaches its memory after construction.
     uint8_t* m_memory = nullptr;
@@ -45,6 +47,7 @@ public:
 
     void WriteByte(int address, uint8_t value) {
         const uint16_t a = static_cast<uint16_t>(address);
+        m_logOld[m_count] = m_memory[a];
         if (m_writeEnable) m_memory[a] = value;
         Append("Wr", a, 'B', value);
     }

@@ -19,6 +19,8 @@ public:
     bool m_runEnded = false;
     // The machine was reset: the listing was rebuilt and memory may hold a freshly loaded program.
     bool m_reset = false;
+    // The machine went back through its history: memory and the trace may differ anywhere.
+    bool m_wentBack = false;
     // Number of valid entries in m_writes.
     int m_nWrites = 0;
     // Written memory addresses, in the order written.

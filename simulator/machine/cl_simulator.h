@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "cl_history.h"
 #include "cl_host.h"
 #include "cl_huge_pages.h"
 #include "cl_stops.h"
@@ -44,6 +45,15 @@ public:
     static constexpr int kMemorySize = 0x10000;
     static constexpr int kMaxListingLines = 0x8000;
     static constexpr int kTraceSize = 200;
+    // Memory images of the peripheral words, written before every instruction.
+    static constexpr int kCounterAddress = 0x8000;
+    static constexpr int kTimerAddress = 0x8002;
+    static constexpr int kInputAddress = 0x8032;
+
+    // True for the invalid regions of the memory map, 0x9000-0x9FFF and 0xA100-0xFFFF.
+    static bool IsInvalidAddress(uint16_t address) {
+        return (address >= 0x9000 && address <= 0x9FFF) || address >= 0xA100;
+    }
 
     clSimulator();
     clSimulator(const clSimulator&) = delete;
@@ -78,6 +88,22 @@ public:
     void ToggleSwitch(int s);
     // Trace entry k, 0 newest .. m_traceCount - 1 oldest; empty for any other k.
     std::string TraceEntry(int k) const;
+
+    // Records a history of the steps from now on, keeping at least the last budgetSteps; off forgets it.
+    void SetRecording(bool on, long long budgetSteps = clHistory::kDefaultSteps);
+    // The history while recording, else null.
+    const clHistory* History() const { return m_pHistory.get(); }
+    // Steps that StepBack can undo.
+    long long StepsBack() const { return m_pHistory ? m_pHistory->Available() : 0; }
+    // Undoes the last n steps and tells the views; false (nothing done) when fewer are recorded.
+    bool StepBack(clHost& host, long long n);
+    // Undoes steps until PC reaches a breakpoint, stop (when given) holds after a step, or the history
+    // begins; tells the views. Returns the number of steps undone.
+    long long RunBack(clHost& host, const clHistory::StopCheck& stop = {});
+    // A register, byte or statistic set from outside a step: the history so far no longer leads here.
+    void EndHistory() {
+        if (m_pHistory) m_pHistory->Clear();
+    }
 
     // The arrays below point into storage the machine owns (m_memory and the rest, private).
     // Number of valid lines at the start of m_pListing.
@@ -139,6 +165,8 @@ private:
     clHugePageArray<int32_t> m_listingIndex;
     clHugePageArray<clListingLine> m_listing;
     clHugePageArray<int64_t> m_execCounts;
+    // Null unless recording; the step tests it once before and once after each instruction.
+    std::unique_ptr<clHistory> m_pHistory;
 
     // The next slot of the trace ring, counted as a new entry.
     clTraceRecord& NewTraceRecord() {

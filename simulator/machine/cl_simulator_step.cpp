@@ -13,15 +13,8 @@ constexpr const char* kNoListingLineMessage =
     "here.";
 constexpr const char* kViolationBreakMessage = "Breaking on memory access violation.";
 
-// Memory images of the peripheral words, written before every instruction.
-constexpr int kCounterAddress = 0x8000;
-constexpr int kTimerAddress = 0x8002;
-constexpr int kInputAddress = 0x8032;
-
-// The invalid regions of the memory map.
-constexpr int kLowInvalidFirst = 0x9000;
-constexpr int kLowInvalidLast = 0x9FFF;
-constexpr int kHighInvalidFirst = 0xA100;
+// Below it no access is a violation; above it CheckAccess decides.
+constexpr int kFirstInvalid = 0x9000;
 
 // A step adds at most one entry per logged access besides its own; a run tells the host of its steps
 // before this many entries are new, well before the ring would drop one.
@@ -39,10 +32,13 @@ void PutWord(uint8_t* memory, int address, uint16_t value) {
 
 }  // namespace
 
-// Steps 3 to 13 of a step, for a PC that has a listing line: the instruction, its trace record, the
-// counters and the access checks.
+// Steps 2 to 13 of a step, for a PC that has a listing line: its execution count, the instruction, its
+// trace record, the counters and the access checks.
 EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line) {
     const clListingLine& listed = m_pListing[line];
+    clHistory::Step* undo = m_pHistory ? &m_pHistory->BeginStep(*this) : nullptr;
+    const uint16_t pc = m_registers[REG_PC];
+    m_execCount[pc] = WrappingAdd(m_execCount[pc], 1);
 
     m_bus.ClearLog();
     // Straight into memory: neither logged nor ever a violation.
@@ -63,6 +59,7 @@ EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line) {
     m_cycleCount = WrappingAdd(m_cycleCount, cycles);
     m_timer = static_cast<uint16_t>(m_timer - cycles);
     m_counter = static_cast<uint16_t>(m_counter + cycles);
+    if (undo) m_pHistory->EndStep(*undo, cycles, m_bus);
 
     const int nAccesses = m_bus.m_count;
     record.m_nAccesses = static_cast<uint8_t>(nAccesses);
@@ -73,7 +70,7 @@ EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line) {
         const bool write = m_bus.m_logKind[i][0] == 'W';
         record.m_access[i] = {address, m_bus.m_logValue[i]};
         if (write) record.m_writes = static_cast<uint16_t>(record.m_writes | 1u << i);
-        if (address >= kLowInvalidFirst)
+        if (address >= kFirstInvalid)
             outcome.m_violation = CheckAccess(address, write) || outcome.m_violation;
     }
     outcome.m_wrote = record.m_writes != 0;
@@ -92,14 +89,8 @@ clChangeHint clSimulator::StepHint() const {
 // An access at or above the invalid low region: a violation entry if it is invalid, and whether its
 // region breaks a run.
 bool clSimulator::CheckAccess(uint16_t address, bool write) {
-    bool breaks = false;
-    if (address <= kLowInvalidLast) {
-        breaks = m_breakOnLowInvalid;
-    } else if (address >= kHighInvalidFirst) {
-        breaks = m_breakOnHighInvalid;
-    } else {
-        return false;
-    }
+    if (!IsInvalidAddress(address)) return false;
+    const bool breaks = address < 0xA000 ? m_breakOnLowInvalid : m_breakOnHighInvalid;
     clTraceRecord& entry = NewTraceRecord();
     entry.m_kind = clTraceKind::Violation;
     entry.m_writes = write;
@@ -110,10 +101,11 @@ bool clSimulator::CheckAccess(uint16_t address, bool write) {
 void clSimulator::Step(clHost& host, bool& violation) {
     const uint16_t pc = m_registers[REG_PC];
     const int32_t line = m_pListingIndex[pc];
-    m_execCount[pc] = WrappingAdd(m_execCount[pc], 1);
     if (line < 0) {
         // Nothing executes: the log must not show the previous instruction's accesses to a watchpoint.
         m_bus.ClearLog();
+        if (m_pHistory) m_pHistory->RecordUnlisted(*this);
+        m_execCount[pc] = WrappingAdd(m_execCount[pc], 1);
         m_running = false;
         violation = false;
         host.ShowMessage(kNoListingLineMessage);
@@ -147,7 +139,6 @@ long long clSimulator::RunSlice(clHost& host, long long maxSteps) {
             TellUntold(host, untold, toldTraceTotal);
             Step(host, violation);
         } else {
-            m_execCount[pc] = WrappingAdd(m_execCount[pc], 1);
             const LineOutcome outcome = ExecuteLine(line);
             violation = outcome.m_violation;
             untold = true;

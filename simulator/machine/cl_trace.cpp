@@ -40,6 +40,7 @@ void clSimulator::AppendTrace(const char* text) {
     clTraceRecord& record = NewTraceRecord();
     record.m_kind = clTraceKind::Text;
     m_traceText[m_traceHead] = text ? text : "";
+    if (m_pHistory) m_pHistory->RecordText(text);
 }
 
 std::string clSimulator::TraceEntry(int k) const {

@@ -1,0 +1,250 @@
+// The recorded history: stepping and running back restore everything a view or the runner shows, and
+// stepping forward again replays the same steps.
+#include <random>
+
+#include "machine_fixture.h"
+
+namespace {
+
+// Everything of a machine that a view, the statistics file or the runner's final line can show.
+struct Snapshot {
+    clRegisterFile registers;
+    std::vector<uint8_t> memory;
+    std::vector<int64_t> execCount;
+    std::vector<std::string> trace;
+    int64_t instructions, cycles;
+    uint16_t counter, timer, input, joystick;
+
+    explicit Snapshot(const clSimulator& m)
+        : registers(m.m_registers),
+          memory(m.m_pMemory, m.m_pMemory + clSimulator::kMemorySize),
+          execCount(m.m_execCount, m.m_execCount + clSimulator::kMemorySize),
+          instructions(m.m_instructionCount),
+          cycles(m.m_cycleCount),
+          counter(m.m_counter),
+          timer(m.m_timer),
+          input(m.m_input),
+          joystick(m.m_joystick) {
+        for (int k = 0; k < m.m_traceCount; ++k) trace.push_back(m.TraceEntry(k));
+    }
+};
+
+void ExpectSame(const Snapshot& expected, const clSimulator& m, const std::string& where) {
+    const Snapshot actual(m);
+    SCOPED_TRACE(where);
+    for (int r = 0; r < 8; ++r) EXPECT_EQ(actual.registers[r], expected.registers[r]) << "register " << r;
+    EXPECT_EQ(actual.instructions, expected.instructions);
+    EXPECT_EQ(actual.cycles, expected.cycles);
+    EXPECT_EQ(actual.counter, expected.counter);
+    EXPECT_EQ(actual.timer, expected.timer);
+    EXPECT_EQ(actual.input, expected.input);
+    EXPECT_EQ(actual.joystick, expected.joystick);
+    EXPECT_TRUE(actual.memory == expected.memory) << "memory differs";
+    EXPECT_TRUE(actual.execCount == expected.execCount) << "execution counts differ";
+    ASSERT_EQ(actual.trace.size(), expected.trace.size());
+    for (std::size_t k = 0; k < actual.trace.size(); ++k)
+        ASSERT_EQ(actual.trace[k], expected.trace[k]) << "trace entry " << k;
+}
+
+class HistoryTest : public MachineTest {
+protected:
+    // A run of at most n steps with its trace texts, as the desktop program makes it.
+    void RunFor(long long n) {
+        m.BeginRun();
+        m.RunSlice(host, n);
+        if (m.m_running) m.Halt();
+        m.EndRun(host);
+    }
+};
+
+// Random memory, so the steps read and write all over the map, break on invalid regions, meet PCs
+// without a listing line and run the trace ring round many times; runs and single steps alternate.
+TEST_F(HistoryTest, SteppingBackThenForwardRestoresEveryPointOfRandomPrograms) {
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        std::mt19937 random(seed);
+        for (int a = 0; a < clSimulator::kMemorySize; ++a) m.m_pMemory[a] = static_cast<uint8_t>(random());
+        for (int r = REG_R0; r <= REG_PS; ++r) m.m_registers[r] = static_cast<uint16_t>(random());
+        m.m_registers[REG_VBASE] = 0;
+        // Violations are still logged; runs end only at their count or where no instruction starts.
+        m.m_breakOnLowInvalid = m.m_breakOnHighInvalid = false;
+        ResetQuietly();
+        // A small budget makes short segments, so going back also restores checkpoints.
+        constexpr long long kBudget = 8192;
+        m.SetRecording(true, kBudget);
+
+        // Each action is a single step (0) or a run of at most that many steps.
+        std::vector<long long> actions;
+        std::vector<Snapshot> points;
+        std::vector<long long> positions;
+        auto act = [this](long long action) {
+            if (action == 0) {
+                Step();
+            } else {
+                RunFor(action);
+            }
+        };
+        for (int i = 0; i < 40; ++i) {
+            // A machine stopped where no instruction starts stays there; move it on, which ends the history.
+            if (m.m_pListingIndex[m.m_registers[REG_PC]] < 0) {
+                m.m_registers[REG_PC] = static_cast<uint16_t>(random() % 0x8000);
+                m.SetRecording(true, kBudget);
+                actions.clear();
+                points.clear();
+                positions.clear();
+            }
+            points.emplace_back(m);
+            positions.push_back(m.StepsBack());
+            // The oldest point comes before a single step, so doing the actions again starts alike.
+            actions.push_back(actions.empty() || i % 3 == 0 ? 0 : 1 + random() % 400);
+            act(actions.back());
+            // A point is the machine just before its next step: a run's own entry is already there.
+            if (actions.back() != 0) {
+                auto& trace = points.back().trace;
+                trace.insert(trace.begin(), "RUN");
+                if (trace.size() > clSimulator::kTraceSize) trace.pop_back();
+            }
+        }
+        const Snapshot last(m);
+        const long long end = m.StepsBack();
+
+        for (std::size_t i = points.size(); i-- > 0;) {
+            ASSERT_TRUE(m.StepBack(host, m.StepsBack() - positions[i]));
+            ExpectSame(points[i], m, "seed " + std::to_string(seed) + " back to point " + std::to_string(i));
+        }
+        // The same actions again from the oldest point: the same steps, so the same end.
+        for (long long action : actions) act(action);
+        ExpectSame(last, m, "seed " + std::to_string(seed) + " forward again");
+        EXPECT_EQ(m.StepsBack(), end);
+    }
+}
+
+// Each instruction of the table writes where a step itself also writes or where the map is invalid.
+TEST_F(HistoryTest, SteppingBackUndoesWritesToPeripheralAndInvalidRegions) {
+    Write(0x0000, {0xD0, 0x34, 0x12});  // 0000  LD.W R0, #0x1234
+    Write(0x0003, {0xB8, 0x00, 0x80});  // 0003  ST.W 0x8000, R0   counter word
+    Write(0x0006, {0xB8, 0x32, 0x80});  // 0006  ST.W 0x8032, R0   input word
+    Write(0x0009, {0xB8, 0x05, 0x90});  // 0009  ST.W 0x9005, R0   low invalid region
+    Write(0x000C, {0xB8, 0xFF, 0xFF});  // 000C  ST.W 0xFFFF, R0   high invalid region, wraps to 0x0000
+    Write(0x000F, {0xB1, 0x00, 0x80});  // 000F  LD.W R1, 0x8000
+    m.m_breakOnLowInvalid = false;
+    ResetQuietly();
+    m.SetRecording(true);
+
+    std::vector<Snapshot> points;
+    for (int i = 0; i < 6; ++i) {
+        points.emplace_back(m);
+        Step();
+    }
+    EXPECT_EQ(m.TraceEntry(1), "Access violation : Wr @ 0xFFFF");
+    for (int i = 5; i >= 0; --i) {
+        ASSERT_TRUE(m.StepBack(host, 1));
+        ExpectSame(points[i], m, "back to step " + std::to_string(i));
+    }
+    EXPECT_FALSE(m.StepBack(host, 1));
+}
+
+TEST_F(HistoryTest, EditsEndTheHistory) {
+    struct Case {
+        const char* name;
+        void (*edit)(clSimulator&, clHost&);
+    };
+    const Case cases[] = {
+        {"reset", [](clSimulator& s, clHost& h) { s.Reset(h); }},
+        {"statistics cleared", [](clSimulator& s, clHost&) { s.ClearStats(); }},
+        {"byte set", [](clSimulator& s, clHost&) {
+             s.m_pMemory[0x10] = 0;
+             s.EndHistory();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetQuietly();
+        m.SetRecording(true);
+        for (int i = 0; i < 5; ++i) Step();
+        c.edit(m, host);
+        const Snapshot edited(m);
+        EXPECT_EQ(m.StepsBack(), 0);
+        EXPECT_FALSE(m.StepBack(host, 1));
+        ExpectSame(edited, m, "refused");
+        // Recording goes on from the edit.
+        Step();
+        EXPECT_TRUE(m.StepBack(host, 1));
+        ExpectSame(edited, m, "after the edit");
+    }
+}
+
+TEST_F(HistoryTest, JoystickAndSwitchChangesReplayAtTheirStep) {
+    Write(0x0000, {0xB0, 0x32, 0x80});  // 0000  LD.W R0, 0x8032
+    Write(0x0003, {0xE0, 0xFB});        // 0003  BUC 0x0000
+    ResetQuietly();
+    m.SetRecording(true);
+    for (int i = 0; i < 3; ++i) Step();
+    m.SelectJoystick(2);
+    for (int i = 0; i < 4; ++i) Step();
+    m.ToggleSwitch(0);
+    for (int i = 0; i < 2; ++i) Step();
+    const Snapshot last(m);
+    ASSERT_EQ(m.m_registers[REG_R0], 0xFFED);
+
+    ASSERT_TRUE(m.StepBack(host, 9));
+    EXPECT_EQ(m.m_input, 0xFFFF);
+    EXPECT_EQ(m.m_joystick, 0);
+    for (int i = 0; i < 5; ++i) Step();
+    EXPECT_EQ(m.m_registers[REG_R0], 0xFFFD) << "the joystick read at its step again";
+    for (int i = 0; i < 4; ++i) Step();
+    ExpectSame(last, m, "replayed");
+
+    // A change made by hand after stepping back replaces the recorded ones.
+    ASSERT_TRUE(m.StepBack(host, 9));
+    m.SelectJoystick(4);
+    for (int i = 0; i < 9; ++i) Step();
+    EXPECT_EQ(m.m_input, 0xFFF7);
+}
+
+TEST_F(HistoryTest, RunBackStopsAtABreakpointOrTheStartAndShowsTheTraceOfThen) {
+    Write(0x0000, {0x54});        // 0000  ADDQ R0, #1
+    Write(0x0001, {0x55});        // 0001  ADDQ R1, #1
+    Write(0x0002, {0xE0, 0xFC});  // 0002  BUC 0x0000
+    ResetQuietly();
+    m.SetRecording(true);
+    Snapshot start(m);
+    m.m_pBreakpoints[0x0001] = 1;
+    RunFor(1000);
+    RunFor(1000);
+    const Snapshot stopped(m);
+    ASSERT_EQ(m.TraceEntry(0), "BREAKPOINT");
+    Step();
+    Step();
+    Step();
+
+    EXPECT_EQ(m.RunBack(host), 3);
+    ExpectSame(stopped, m, "back to the breakpoint");
+    EXPECT_TRUE(host.m_hints.back().m_wentBack);
+
+    m.m_pBreakpoints[0x0001] = 0;
+    int asked = 0;
+    EXPECT_EQ(m.RunBack(host, [&asked](const clSimulator&, const clHistoryAccess*, int) { return ++asked == 2; }),
+              2);
+    EXPECT_EQ(m.RunBack(host), 2);
+    // The oldest point is just before the first step, after the run's own trace entry.
+    start.trace.insert(start.trace.begin(), "RUN");
+    ExpectSame(start, m, "back to the start");
+    EXPECT_EQ(m.RunBack(host), 0);
+}
+
+TEST_F(HistoryTest, TheBudgetDropsTheOldestSteps) {
+    Write(0x0000, {0x54});        // 0000  ADDQ R0, #1
+    Write(0x0001, {0xE0, 0xFD});  // 0001  BUC 0x0000
+    ResetQuietly();
+    m.SetRecording(true, 5000);
+    for (int i = 0; i < 40000; ++i) Step();
+    const long long kept = m.StepsBack();
+    EXPECT_GE(kept, 5000);
+    EXPECT_LT(kept, 40000);
+    ASSERT_TRUE(m.StepBack(host, kept));
+    EXPECT_EQ(m.m_instructionCount, 40000 - kept);
+    EXPECT_EQ(m.m_registers[REG_R0], 40000 - kept - (40000 - kept) / 2);
+    EXPECT_FALSE(m.StepBack(host, 1));
+}
+
+}  // namespace
