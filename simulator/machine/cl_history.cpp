@@ -183,7 +183,8 @@ void clHistory::EndStep(Step& step, int cycles, const clMemAccess& bus) {
     auto& accesses = Current().m_accesses;
     for (int i = 0; i < bus.m_count; ++i) {
         const bool write = bus.m_logKind[i][0] == 'W';
-        accesses.push_back({bus.m_logAddress[i], bus.m_logValue[i], bus.m_logOld[i], write});
+        accesses.push_back(
+            {bus.m_logAddress[i], bus.m_logValue[i], bus.m_logOld[i], write, bus.m_logSize[i] == 'W'});
     }
     m_accessEnd = accesses.size();
     m_end = ++m_pos;
@@ -279,14 +280,21 @@ bool clHistory::StepBack(clSimulator& sim, long long n) {
 
 long long clHistory::RunBack(clSimulator& sim, const StopCheck& stop) {
     long long done = 0;
+    clMemAccess log;
     while (m_pos > Oldest()) {
         const Segment& segment = SegmentAt(m_pos - 1);
         const Step& step = segment.m_steps[static_cast<std::size_t>(m_pos - 1 - segment.m_first)];
-        const int count = step.m_nAccesses == kUnlisted ? 0 : step.m_nAccesses;
-        const std::size_t accessEnd = m_accessEnd;
+        log.m_count = step.m_nAccesses == kUnlisted ? 0 : step.m_nAccesses;
+        const clHistoryAccess* accesses = segment.m_accesses.data() + m_accessEnd - log.m_count;
+        for (int i = 0; i < log.m_count; ++i) {
+            log.m_logKind[i] = accesses[i].m_write ? "Wr" : "Rd";
+            log.m_logAddress[i] = accesses[i].m_address;
+            log.m_logSize[i] = accesses[i].m_word ? 'W' : 'B';
+            log.m_logValue[i] = accesses[i].m_value;
+        }
         UndoOne(sim, segment);
         ++done;
-        if (stop && stop(sim, segment.m_accesses.data() + accessEnd - count, count)) break;
+        if (stop && stop(sim, log)) break;
     }
     if (done > 0) RebuildTrace(sim);
     return done;

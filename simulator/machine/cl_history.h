@@ -30,6 +30,8 @@ struct clHistoryAccess {
     // Write: the byte it overwrote.
     uint8_t m_old;
     bool m_write;
+    // A word read (writes are logged a byte at a time).
+    bool m_word;
 };
 
 class clHistory {
@@ -37,8 +39,9 @@ public:
     static constexpr long long kDefaultSteps = 10'000'000;
     static constexpr long long kMaxBytes = 1LL << 30;
 
-    // Asked after each step undone by RunBack with that step's accesses; true stops the run back.
-    using StopCheck = std::function<bool(const clSimulator&, const clHistoryAccess* accesses, int count)>;
+    // Asked after each step undone by RunBack with that step's bus log as the step left it; true stops
+    // the run back.
+    using StopCheck = std::function<bool(const clSimulator&, const clMemAccess& log)>;
 
     // Keeps at least the last budgetSteps steps (while under kMaxBytes), dropping the oldest first.
     explicit clHistory(long long budgetSteps = kDefaultSteps);
@@ -50,6 +53,8 @@ public:
     long long Available() const { return m_pos - Oldest(); }
     // Recorded steps ahead of the present point (after stepping back).
     long long Ahead() const { return m_end - m_pos; }
+    // Steps recorded before the present point since the history began, dropped ones included.
+    long long Position() const { return m_pos; }
     // Memory held by the history, in bytes.
     long long Bytes() const;
     long long BudgetSteps() const { return m_budgetSteps; }

@@ -31,8 +31,8 @@ long long clSimulator::RunBack(clHost& host, const clHistory::StopCheck& stop) {
     if (!m_pHistory) return 0;
     // As a run forward, the first step is undone whatever PC is.
     const long long done = m_pHistory->RunBack(
-        *this, [this, &stop](const clSimulator& sim, const clHistoryAccess* accesses, int count) {
-            return m_pBreakpoints[m_registers[REG_PC]] != 0 || (stop && stop(sim, accesses, count));
+        *this, [this, &stop](const clSimulator& sim, const clMemAccess& log) {
+            return m_pBreakpoints[m_registers[REG_PC]] != 0 || (stop && stop(sim, log));
         });
     if (done > 0) host.UpdateAllViews(WentBackHint());
     return done;

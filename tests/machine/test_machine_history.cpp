@@ -201,10 +201,10 @@ TEST_F(HistoryTest, JoystickAndSwitchChangesReplayAtTheirStep) {
     EXPECT_EQ(m.m_input, 0xFFF7);
 }
 
-TEST_F(HistoryTest, RunBackStopsAtABreakpointOrTheStartAndShowsTheTraceOfThen) {
-    Write(0x0000, {0x54});        // 0000  ADDQ R0, #1
-    Write(0x0001, {0x55});        // 0001  ADDQ R1, #1
-    Write(0x0002, {0xE0, 0xFC});  // 0002  BUC 0x0000
+TEST_F(HistoryTest, RunBackStopsAtABreakpointACheckOrTheStartAndShowsTheTraceOfThen) {
+    Write(0x0000, {0x54});              // 0000  ADDQ R0, #1
+    Write(0x0001, {0xBC, 0x40, 0x00});  // 0001  ST.B 0x0040, R0
+    Write(0x0004, {0xE0, 0xFA});        // 0004  BUC 0x0000
     ResetQuietly();
     m.SetRecording(true);
     Snapshot start(m);
@@ -221,11 +221,17 @@ TEST_F(HistoryTest, RunBackStopsAtABreakpointOrTheStartAndShowsTheTraceOfThen) {
     ExpectSame(stopped, m, "back to the breakpoint");
     EXPECT_TRUE(host.m_hints.back().m_wentBack);
 
+    // The check sees the undone step's log: here the store, which is undone too.
     m.m_pBreakpoints[0x0001] = 0;
-    int asked = 0;
-    EXPECT_EQ(m.RunBack(host, [&asked](const clSimulator&, const clHistoryAccess*, int) { return ++asked == 2; }),
-              2);
-    EXPECT_EQ(m.RunBack(host), 2);
+    auto stored = [](const clSimulator&, const clMemAccess& log) {
+        return log.m_count == 1 && log.m_logKind[0][0] == 'W' && log.m_logAddress[0] == 0x0040 &&
+               log.m_logSize[0] == 'B' && log.m_logValue[0] == 1;
+    };
+    EXPECT_EQ(m.RunBack(host, stored), 3);
+    EXPECT_EQ(m.m_registers[REG_PC], 0x0001);
+    EXPECT_EQ(m.m_pMemory[0x0040], kNop);
+
+    EXPECT_EQ(m.RunBack(host), 1);
     // The oldest point is just before the first step, after the run's own trace entry.
     start.trace.insert(start.trace.begin(), "RUN");
     ExpectSame(start, m, "back to the start");
