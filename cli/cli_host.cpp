@@ -17,10 +17,11 @@ void clCliHost::ShowMessage(const char* text) {
     std::fflush(stderr);
 }
 
-void clCliHost::Watch(clSimulator& sim, bool trace) {
+void clCliHost::Watch(clSimulator& sim, bool trace, long long holdSteps) {
     m_pSim = &sim;
     m_trace = trace;
     m_traceSeen = sim.m_traceTotal;
+    m_holdSteps = sim.History() ? holdSteps : 0;
 }
 
 void clCliHost::PrintNewTrace() {
@@ -29,7 +30,25 @@ void clCliHost::PrintNewTrace() {
     m_traceSeen = m_pSim->m_traceTotal;
     // Entries that the ring has already dropped again cannot be printed.
     const int count = static_cast<int>(std::min<long long>(fresh, m_pSim->m_traceCount));
-    for (int k = count - 1; k >= 0; --k) {
-        if (!WriteOut(m_pSim->TraceEntry(k) + "\n")) return;
+    if (m_holdSteps == 0) {
+        for (int k = count - 1; k >= 0; --k) {
+            if (!WriteOut(m_pSim->TraceEntry(k) + "\n")) return;
+        }
+        return;
     }
+    const long long position = m_pSim->History()->Position();
+    for (int k = count - 1; k >= 0; --k)
+        m_held.push_back({m_pSim->m_traceTotal - k, position, m_pSim->TraceEntry(k) + "\n"});
+    // Going back m_holdSteps steps from any later point cannot reach these.
+    while (!m_held.empty() && m_held.front().m_position <= position - m_holdSteps) {
+        if (!WriteOut(m_held.front().m_text)) return;
+        m_held.pop_front();
+    }
+}
+
+void clCliHost::FinishTrace() {
+    for (const Held& held : m_held) {
+        if (held.m_number > m_pSim->m_traceTotal || !WriteOut(held.m_text)) break;
+    }
+    m_held.clear();
 }

@@ -2,9 +2,14 @@
 //
 // Messages go to standard error, one per line. Once Watch() is called, every trace entry stored from
 // then on is printed to standard output (when tracing), oldest first, as soon as the machine reports a
-// change (OutputFailed tells when standard output no longer takes it). Ctrl+C only sets a flag
+// change (OutputFailed tells when standard output no longer takes it). When the machine will go back
+// afterwards, an entry waits until that many later steps are recorded, and FinishTrace prints those
+// still waiting that the machine kept. Ctrl+C only sets a flag
 // (cli_interrupt.h) that the command reads between steps or slices of a run.
 #pragma once
+
+#include <deque>
+#include <string>
 
 #include "cl_host.h"
 
@@ -15,14 +20,26 @@ public:
     void UpdateAllViews(const clChangeHint& hint) override;
     void ShowMessage(const char* text) override;
 
-    // From now on: print new trace entries of sim if trace.
-    void Watch(clSimulator& sim, bool trace);
-    // Prints the trace entries stored since the last print.
+    // From now on: print new trace entries of sim if trace, each once holdSteps more steps are recorded.
+    void Watch(clSimulator& sim, bool trace, long long holdSteps = 0);
+    // Prints the trace entries stored since the last print (or holds them back).
     void PrintNewTrace();
+    // Prints the held entries that the machine's trace still counts, in order.
+    void FinishTrace();
 
 private:
+    // An entry held back: its number (the machine's m_traceTotal when it was stored), the history's
+    // position when it was read (no earlier than its step) and its text.
+    struct Held {
+        long long m_number;
+        long long m_position;
+        std::string m_text;
+    };
+
     clSimulator* m_pSim = nullptr;
     bool m_trace = false;
     // m_traceTotal of the machine when entries were last printed.
     long long m_traceSeen = 0;
+    long long m_holdSteps = 0;
+    std::deque<Held> m_held;
 };

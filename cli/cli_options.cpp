@@ -97,6 +97,22 @@ constexpr clOptionRule kOptionRules[] = {
          options.m_trace = true;
          return {};
      }},
+    {"--back", true, std::nullopt,
+     [](std::string_view value, clExecOptions& options) -> std::string {
+         long long count = 0;
+         if (!ParseCount(value, count)) return "bad count '" + std::string(value) + "' for --back";
+         options.m_back = count;
+         return {};
+     }},
+    {"--history", true, std::nullopt,
+     [](std::string_view value, clExecOptions& options) -> std::string {
+         long long count = 0;
+         if (!ParseCount(value, count) || count < 1) {
+             return "--history needs a count of at least 1, not '" + std::string(value) + "'";
+         }
+         options.m_history = count;
+         return {};
+     }},
     {"--stats", true, std::nullopt,
      [](std::string_view value, clExecOptions& options) -> std::string {
          if (value.empty()) return "--stats needs a file name";

@@ -64,6 +64,10 @@ struct clExecOptions {
     std::optional<uint16_t> m_input;
     bool m_trace = false;
     std::optional<std::string> m_statsPath;
+    // Steps to go back after executing; not set without --back.
+    std::optional<long long> m_back;
+    // Steps of history to keep; not set without --history.
+    std::optional<long long> m_history;
 };
 
 std::string ParseExecOptions(const clCliArgs& args, ExecMode mode, clExecOptions& options);

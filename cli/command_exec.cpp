@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 
 #include "cl_simulator.h"
 #include "cli_address.h"
@@ -68,13 +69,27 @@ ExitStatus Execute(const clCliArgs& args, ExecMode mode) {
     if (!unresolved.empty()) return UsageError(unresolved);
     ApplyOptions(options, *sim);
 
-    host.Watch(*sim, options.m_trace);
+    const long long back = options.m_back.value_or(0);
+    if (options.m_back || options.m_history) {
+        // Going back needs at least as many steps kept as it undoes.
+        sim->SetRecording(true, std::max(options.m_history.value_or(clHistory::kDefaultSteps), back));
+    }
+    host.Watch(*sim, options.m_trace, back);
     if (mode == ExecMode::kRun) {
         RunProgram(*sim, host, options.m_maxSteps);
     } else {
         StepProgram(*sim, host, *options.m_count);
     }
-    if (options.m_trace) host.PrintNewTrace();
+    if (options.m_back && !sim->StepBack(host, back)) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "brontium-cli: --back %lld goes back further than the %lld steps executed\n", back,
+                     sim->StepsBack());
+        return ExitStatus::kUsage;
+    }
+    if (options.m_trace) {
+        host.PrintNewTrace();
+        host.FinishTrace();
+    }
 
     const bool saved = !options.m_statsPath || WriteStatsFile(*sim, *options.m_statsPath, host);
     WriteOut(FinalStateLine(*sim));
