@@ -25,6 +25,7 @@ CBrontiumDoc::CBrontiumDoc(QObject* parent) : QObject(parent), m_program(new CDo
     connect(&m_runTimer, &QTimer::timeout, this, &CBrontiumDoc::OnRunTimer);
     m_machine.RandomiseMemory();
     m_machine.Reset(*this);
+    m_machine.SetRecording(true);
 }
 
 CBrontiumDoc::~CBrontiumDoc() {
@@ -89,14 +90,30 @@ void CBrontiumDoc::OnStep() {
     if (!CanStep()) return;
     bool violation = false;
     m_machine.Step(*this, violation);
+    emit historyChanged();
+}
+
+void CBrontiumDoc::OnStepBack() {
+    if (!CanStepBack()) return;
+    m_machine.StepBack(*this, 1);
+    emit historyChanged();
+}
+
+void CBrontiumDoc::OnRunBack() {
+    if (!CanStepBack()) return;
+    m_machine.RunBack(*this);
+    emit historyChanged();
 }
 
 void CBrontiumDoc::OnReset() {
-    if (CanReset()) m_machine.Reset(*this);
+    if (!CanReset()) return;
+    m_machine.Reset(*this);
+    emit historyChanged();
 }
 
 void CBrontiumDoc::OnStatsReset() {
     m_machine.ClearStats();
+    emit historyChanged();
 }
 
 void CBrontiumDoc::OnStatsSave(QWidget* dialogParent) {

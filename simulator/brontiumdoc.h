@@ -1,6 +1,6 @@
 // One document = one simulated machine and the views that show it.
-// The document constructs, randomises and resets its machine, carries the Debug commands (Run, Step,
-// Halt, Reset, Stats Reset, Stats Save...) with their enable rules, and is the machine's host: it passes
+// The document constructs, randomises and resets its machine, records its history, carries the Debug
+// commands (Run, Step, Step Back, Run Back, Halt, Reset, Stats Reset, Stats Save...) with their enable rules, and is the machine's host: it passes
 // change hints to every view and shows messages. A run lives in Qt's event loop: a zero-interval timer
 // runs slices of about 10 ms, so events (Halt, clicks, other documents' runs) happen between slices.
 // Views register through CBrontiumView::AttachDocument.
@@ -41,12 +41,16 @@ public:
     // Debug commands; each does nothing while its enable rule says no.
     void OnRun();
     void OnStep();
+    // Undo the last step; run back to the previous breakpoint or the start of the history.
+    void OnStepBack();
+    void OnRunBack();
     void OnHalt();
     void OnReset();
     void OnStatsReset();
     void OnStatsSave(QWidget* dialogParent);
     bool CanRun() const { return !m_machine.m_running; }
     bool CanStep() const { return !m_machine.m_running; }
+    bool CanStepBack() const { return !m_machine.m_running && m_machine.StepsBack() > 0; }
     bool CanHalt() const { return m_machine.m_running; }
     bool CanReset() const { return !m_machine.m_running; }
     // True from OnRun until the run's end has been sent to the views.
@@ -73,6 +77,8 @@ public:
 signals:
     // The running state changed (a run began or ended): menus recompute their enable state.
     void runningChanged();
+    // A step forward or back may have changed whether there is history to go back through.
+    void historyChanged();
     // RunStatus() changed: at a run's start and end, and about twice a second during it.
     void runStatusChanged();
     // The last view has gone; the owner ends the run and destroys the document.

@@ -42,7 +42,7 @@ void CDataView::SetRange(const QString& title, int baseAddress, int size) {
 void CDataView::OnUpdate(const clChangeHint* hint) {
     const clSimulator* machine = Machine();
     if (!hint || !machine || machine->m_running) return;
-    if (hint->m_nWrites > 0 || hint->m_runEnded || hint->m_reset) RequestRepaint();
+    if (hint->m_nWrites > 0 || hint->m_runEnded || hint->m_reset || hint->m_wentBack) RequestRepaint();
 }
 
 void CDataView::Draw(QPainter& painter) {
@@ -104,6 +104,7 @@ void CDataView::EditByte(int address) {
     // Cancel, or a text that does not start with a hexadecimal number, leaves the byte as it is.
     if (dialog.exec() != QDialog::Accepted || !CRegisterValue::ReadHex(dialog.m_value, value)) return;
     machine->m_pMemory[address] = static_cast<uint8_t>(value);
+    machine->EndHistory();
     clChangeHint hint;
     hint.AddWrite(address);
     GetDocument()->UpdateAllViews(hint);

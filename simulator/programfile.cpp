@@ -146,6 +146,7 @@ bool LoadProgramStream(int fd, int64_t size, const QString& name, CBrontiumDoc& 
     for (int address = 0; address < clSimulator::kMemorySize; ++address) {
         if (result.m_written[address]) sim.m_pMemory[address] = result.m_memory[address];
     }
+    sim.EndHistory();
     for (const std::string& message : result.m_messages) doc.ShowMessage(message.c_str());
     if (result.m_reachedEnd) FinishIntelHexLoad(sim, doc);
     return result.m_reachedEnd;

@@ -37,7 +37,7 @@ QRect CRAMledsView::ByteRect(int address) {
 void CRAMledsView::OnUpdate(const clChangeHint* hint) {
     const clSimulator* machine = Machine();
     if (!hint || !machine) return;
-    if (hint->m_reset) {
+    if (hint->m_reset || hint->m_wentBack) {
         RequestRepaint();
         return;
     }

@@ -205,6 +205,7 @@ void CRegistersView::mousePressEvent(QMouseEvent* event) {
                 if (base != kVectorBases[i] && base == kVectorBases[1 - i] &&
                     Within(at.x(), kVectorLeft[i], kVectorLeft[i] + h)) {
                     base = kVectorBases[i];
+                    sim->EndHistory();
                     sim->AppendTrace(
                         QString::asprintf("SET VECTOR BASE 0x%04X", base).toLatin1().constData());
                     viewport()->update();
@@ -228,6 +229,7 @@ void CRegistersView::mouseDoubleClickEvent(QMouseEvent* event) {
                 const int bit = 7 - (at.x() - m_flagsLeft - h) / h;
                 if (Within(bit, 0, 7)) {
                     sim->m_registers[REG_PS] ^= static_cast<uint16_t>(1 << bit);
+                    sim->EndHistory();
                     clChangeHint hint;
                     hint.m_registersChanged = true;
                     GetDocument()->UpdateAllViews(hint);
@@ -254,6 +256,7 @@ void CRegistersView::EditRegister(int row) {
     else if (!CRegisterValue::ReadHex(dialog.m_value, value))
         return;
     reg = static_cast<uint16_t>(value & r.mask);
+    Machine()->EndHistory();
     clChangeHint hint;
     hint.m_registersChanged = true;
     GetDocument()->UpdateAllViews(hint);

@@ -1,0 +1,71 @@
+// The cost of recording a history on the shared tight loop: the run's rate with recording against the
+// rate without (runs interleaved), the memory that 10 million recorded instructions take against the
+// budget, and how long going back takes from there: one step, 10 million steps at once, and a run back
+// to the start. Medians of several repetitions, over CPU time.
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "bench_support.h"
+
+namespace {
+
+constexpr int kRepetitions = 5;
+constexpr long long kSteps = 10'000'000;
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Seconds of a run of kSteps on a freshly loaded loop, recording or not.
+double TimeRun(clSimulator& sim, QuietHost& host, bool recording) {
+    LoadTightLoop(sim, host);
+    sim.SetRecording(recording);
+    const double start = CpuSeconds();
+    RunSteps(sim, host, kSteps);
+    return CpuSeconds() - start;
+}
+
+}  // namespace
+
+int main() {
+    QuietHost host;
+    clSimulator sim;
+    std::vector<double> plain, recorded, bytes, stepBack, jumpBack, runBack;
+    for (int i = 0; i < kRepetitions; ++i) {
+        plain.push_back(kSteps / TimeRun(sim, host, false));
+        recorded.push_back(kSteps / TimeRun(sim, host, true));
+
+        const clHistory& history = *sim.History();
+        bytes.push_back(static_cast<double>(history.Bytes()));
+        double start = CpuSeconds();
+        sim.StepBack(host, 1);
+        stepBack.push_back(CpuSeconds() - start);
+        start = CpuSeconds();
+        if (!sim.StepBack(host, kSteps - 1)) std::puts("history shorter than 10 million steps");
+        jumpBack.push_back(CpuSeconds() - start);
+
+        // Forward again by replaying, then all the way back by a run.
+        RunSteps(sim, host, kSteps);
+        start = CpuSeconds();
+        sim.RunBack(host);
+        runBack.push_back(CpuSeconds() - start);
+    }
+    const double rate = Median(plain), recordingRate = Median(recorded);
+    std::printf("tight loop:     %.1f M instructions/s without recording, %.1f M/s recording (%.0f %%)\n",
+                rate / 1e6, recordingRate / 1e6, 100 * recordingRate / rate);
+    std::printf("history:        %.0f MiB for %lld instructions (%.1f bytes per instruction), budget %lld MiB\n",
+                Median(bytes) / (1 << 20), kSteps, Median(bytes) / kSteps, clHistory::kMaxBytes >> 20);
+    std::printf("step back:      %.3f ms for one step, %.1f ms for 10 million at once, %.1f ms run back "
+                "through 10 million, medians of %d\n",
+                Median(stepBack) * 1e3, Median(jumpBack) * 1e3, Median(runBack) * 1e3, kRepetitions);
+    return 0;
+}
