@@ -210,6 +210,7 @@ CBrontiumDoc* CBrontiumApp::NewDocument() {
     m_documents.push_back(std::make_unique<CBrontiumDoc>());
     CBrontiumDoc* doc = m_documents.back().get();
     connect(doc, &CBrontiumDoc::runningChanged, this, &CBrontiumApp::UpdateCommandStates);
+    connect(doc, &CBrontiumDoc::historyChanged, this, &CBrontiumApp::UpdateCommandStates);
     connect(doc, &CBrontiumDoc::runStatusChanged, this, [this, doc] {
         if (doc == ActiveDocument()) UpdateRunStatus();
     });

@@ -42,6 +42,8 @@ enum class Command : int {
     StatsSave = 32793,
     WindowResetLayout = 32794,
     NewSource = 32810,
+    StepBack = 32811,
+    RunBack = 32812,
     Breakpoints = 32820,
     FileNew = 57600,
     FileOpen = 57601,

@@ -25,6 +25,7 @@ enum class EnabledWhen {
     StartupDocument,
     CanRun,
     CanStep,
+    CanStepBack,
     CanHalt,
     CanReset,
 };
@@ -68,6 +69,10 @@ constexpr CommandEntry kCommands[] = {
     {Command::Run, "Run", "F5", "", CanRun, OnActiveDocument<&CBrontiumDoc::OnRun>},
     {Command::Step, "Step", "F10", "", CanStep, OnActiveDocument<&CBrontiumDoc::OnStep>},
     {Command::Halt, "Halt", "Shift+F5", "", CanHalt, OnActiveDocument<&CBrontiumDoc::OnHalt>},
+    {Command::StepBack, "Step Back", "Ctrl+F10", "Undo the last step", CanStepBack,
+     OnActiveDocument<&CBrontiumDoc::OnStepBack>},
+    {Command::RunBack, "Run Back", "Ctrl+F5", "Go back to the previous breakpoint or the start of the history",
+     CanStepBack, OnActiveDocument<&CBrontiumDoc::OnRunBack>},
     {Command::Reset, "Reset", "", "", CanReset, OnActiveDocument<&CBrontiumDoc::OnReset>},
     {Command::StatsReset, "Stats Reset", "", "", DocumentActive,
      OnActiveDocument<&CBrontiumDoc::OnStatsReset>},
@@ -130,8 +135,8 @@ constexpr MenuEntry kNoDocumentMenus[] = {
 constexpr MenuEntry kDocumentMenus[] = {
     {"&File", {Command::Load, kSeparator, kRecentFiles, kSeparator, Command::Exit}},
     {"&Debug",
-     {Command::Run, Command::Step, Command::Halt, kSeparator, Command::Reset, kSeparator, Command::StatsReset,
-      Command::StatsSave, kSeparator, Command::Breakpoints}},
+     {Command::Run, Command::Step, Command::Halt, kSeparator, Command::StepBack, Command::RunBack, kSeparator,
+      Command::Reset, kSeparator, Command::StatsReset, Command::StatsSave, kSeparator, Command::Breakpoints}},
     {"&Window",
      {Command::NewDisassembly, Command::NewIntRam, Command::NewExtRam, Command::NewLeds, Command::NewTrace,
       Command::NewSource, kSeparator, Command::WindowCascade, Command::WindowTile, Command::WindowArrange,
@@ -229,6 +234,9 @@ void CBrontiumApp::UpdateCommandStates() {
                 break;
             case EnabledWhen::CanStep:
                 enabled = doc && doc->CanStep();
+                break;
+            case EnabledWhen::CanStepBack:
+                enabled = doc && doc->CanStepBack();
                 break;
             case EnabledWhen::CanHalt:
                 enabled = doc && doc->CanHalt();

@@ -94,6 +94,24 @@ TEST_F(RegistersViewTest, CancelLeavesTheRegister) {
     EXPECT_TRUE(other.hints.empty());
 }
 
+TEST_F(RegistersViewTest, EditsEndTheRecordedHistory) {
+    MessageRecorder messages;  // the random memory may lead the steps where no instruction starts
+    auto stepTwice = [this] {
+        doc.OnStep();
+        doc.OnStep();
+        ASSERT_EQ(doc.Machine().StepsBack(), 2);
+    };
+    stepTwice();
+    {
+        DialogAnswerer answer(QStringLiteral("100"));
+        DoubleClick(10, RowMiddle(3));
+    }
+    EXPECT_EQ(doc.Machine().StepsBack(), 0) << "a register set";
+    stepTwice();
+    DoubleClick(view.m_flagsLeft + 2 * h + 7, RowMiddle(2));
+    EXPECT_EQ(doc.Machine().StepsBack(), 0) << "a flag flipped";
+}
+
 TEST_F(RegistersViewTest, DoubleClickOnAFlagCellFlipsThatPsBit) {
     const int start = view.m_flagsLeft;
     // Cell k covers start + (k + 1) h .. start + (k + 2) h and shows bit 7 - k; the gap before "U" is k 0.

@@ -1,0 +1,111 @@
+// Debug > Step Back and Run Back on the start-up document: the views show what they showed at that
+// step, and the commands are enabled only while there is history to go back through.
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include "brontium.h"
+#include "desktop_test_support.h"
+#include "mainfrm.h"
+#include "traceview.h"
+
+namespace {
+
+// What the trace window and the registers show.
+struct Shown {
+    QStringList traceLines;
+    uint16_t r0, pc;
+    uint8_t stored;
+    long long instructions;
+
+    bool operator==(const Shown&) const = default;
+};
+
+class HistoryCommandsTest : public ::testing::Test {
+protected:
+    HistoryCommandsTest() {
+        EXPECT_TRUE(app.InitInstance());
+        doc = app.StartupDocument();
+        LoadProgram(*doc, 0x0000,
+                    {
+                        0x54,              // 0000  ADDQ R0, #1
+                        0xBC, 0x40, 0x00,  // 0001  ST.B 0x0040, R0
+                        0xE0, 0xFA,        // 0004  BUC 0x0000
+                    });
+        Frame()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Frame()));
+        for (QMdiSubWindow* frame : Frame()->MdiArea()->subWindowList()) {
+            if (auto* view = qobject_cast<CTraceView*>(frame->widget())) trace = view;
+        }
+        EXPECT_NE(trace, nullptr);
+        EXPECT_EQ(app.ActiveDocument(), doc);
+    }
+
+    CMainFrame* Frame() const { return app.MainFrame(); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(Frame(), key, modifiers); }
+    void StepKey() { Key(Qt::Key_F10); }
+    void StepBackKey() { Key(Qt::Key_F10, Qt::ControlModifier); }
+    void RunBackKey() { Key(Qt::Key_F5, Qt::ControlModifier); }
+    bool Enabled(Command command) const { return app.Action(command)->isEnabled(); }
+
+    Shown Now() const {
+        Shown shown;
+        for (int i = 0; i < trace->m_scroller.m_nofVisibleLines; ++i) shown.traceLines << trace->LineText(i);
+        const clSimulator& m = doc->Machine();
+        shown.r0 = m.m_registers[REG_R0];
+        shown.pc = m.m_registers[REG_PC];
+        shown.stored = m.m_pMemory[0x0040];
+        shown.instructions = m.m_instructionCount;
+        return shown;
+    }
+
+    CBrontiumApp app;
+    CBrontiumDoc* doc = nullptr;
+    CTraceView* trace = nullptr;
+};
+
+TEST_F(HistoryCommandsTest, StepBackShowsEachEarlierStepAsItWasShown) {
+    EXPECT_FALSE(Enabled(Command::StepBack)) << "a load starts without history";
+    EXPECT_FALSE(Enabled(Command::RunBack));
+    std::vector<Shown> shown = {Now()};
+    for (int i = 0; i < 5; ++i) {
+        StepKey();
+        shown.push_back(Now());
+    }
+    ASSERT_EQ(shown.back().stored, 2);
+    EXPECT_TRUE(Enabled(Command::StepBack));
+
+    for (int i = 4; i >= 0; --i) {
+        StepBackKey();
+        EXPECT_EQ(Now(), shown[static_cast<std::size_t>(i)]) << "back to step " << i;
+    }
+    EXPECT_FALSE(Enabled(Command::StepBack)) << "at the start of the history";
+    StepBackKey();
+    EXPECT_EQ(Now(), shown.front());
+
+    // Forward again: the same steps.
+    for (int i = 0; i < 5; ++i) StepKey();
+    EXPECT_EQ(Now(), shown.back());
+}
+
+TEST_F(HistoryCommandsTest, RunBackStopsAtTheBreakpointThenAtTheStart) {
+    const Shown start = Now();
+    doc->Machine().m_pBreakpoints[0x0004] = 1;
+    std::vector<Shown> shown;
+    for (int i = 0; i < 7; ++i) {
+        StepKey();
+        shown.push_back(Now());
+    }
+    // PC stood on 0x0004 after the 2nd step and again after the 5th.
+    RunBackKey();
+    EXPECT_EQ(Now(), shown[4]);
+    RunBackKey();
+    EXPECT_EQ(Now(), shown[1]);
+    RunBackKey();
+    EXPECT_EQ(Now(), start);
+    EXPECT_FALSE(Enabled(Command::RunBack));
+}
+
+}  // namespace
