@@ -14,17 +14,6 @@ namespace {
 constexpr int kRepetitions = 5;
 constexpr long long kSteps = 10'000'000;
 
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Seconds of a run of kSteps on a freshly loaded loop, recording or not.
 double TimeRun(clSimulator& sim, QuietHost& host, bool recording) {
     LoadTightLoop(sim, host);
@@ -62,10 +51,12 @@ int main() {
     const double rate = Median(plain), recordingRate = Median(recorded);
     std::printf("tight loop:     %.1f M instructions/s without recording, %.1f M/s recording (%.0f %%)\n",
                 rate / 1e6, recordingRate / 1e6, 100 * recordingRate / rate);
-    std::printf("history:        %.0f MiB for %lld instructions (%.1f bytes per instruction), budget %lld MiB\n",
-                Median(bytes) / (1 << 20), kSteps, Median(bytes) / kSteps, clHistory::kMaxBytes >> 20);
-    std::printf("step back:      %.3f ms for one step, %.1f ms for 10 million at once, %.1f ms run back "
-                "through 10 million, medians of %d\n",
-                Median(stepBack) * 1e3, Median(jumpBack) * 1e3, Median(runBack) * 1e3, kRepetitions);
+    std::printf(
+        "history:        %.0f MiB for %lld instructions (%.1f bytes per instruction), budget %lld MiB\n",
+        Median(bytes) / (1 << 20), kSteps, Median(bytes) / kSteps, clHistory::kMaxBytes >> 20);
+    std::printf(
+        "step back:      %.3f ms for one step, %.1f ms for 10 million at once, %.1f ms run back "
+        "through 10 million, medians of %d\n",
+        Median(stepBack) * 1e3, Median(jumpBack) * 1e3, Median(runBack) * 1e3, kRepetitions);
     return 0;
 }

@@ -28,6 +28,19 @@ std::string ParseSetting(std::string_view text, clExecOptions& options) {
     return "unknown register '" + std::string(name) + "' in --set (R0, R1, R2, R3, SP, PS or PC)";
 }
 
+// A decimal count for option. With a least of 0 any text that is no count is "bad"; otherwise the
+// message names the least count.
+std::string ParseCountOption(std::string_view option, std::string_view text, long long least,
+                             long long& count) {
+    const bool read = ParseCount(text, count);
+    if (least == 0 && !read) return "bad count '" + std::string(text) + "' for " + std::string(option);
+    if (least > 0 && (!read || count < least)) {
+        return std::string(option) + " needs a count of at least " + std::to_string(least) + ", not '" +
+               std::string(text) + "'";
+    }
+    return {};
+}
+
 std::string ParseWordOption(std::string_view option, std::string_view text, uint16_t& value) {
     if (ParseHexWord(text, value)) return {};
     return "bad hexadecimal value '" + std::string(text) + "' for " + std::string(option);
@@ -45,19 +58,11 @@ struct clOptionRule {
 constexpr clOptionRule kOptionRules[] = {
     {"--count", true, ExecMode::kStep,
      [](std::string_view value, clExecOptions& options) -> std::string {
-         long long count = 0;
-         if (!ParseCount(value, count)) return "bad count '" + std::string(value) + "' for --count";
-         options.m_count = count;
-         return {};
+         return ParseCountOption("--count", value, 0, options.m_count.emplace());
      }},
     {"--max-steps", true, ExecMode::kRun,
      [](std::string_view value, clExecOptions& options) -> std::string {
-         long long count = 0;
-         if (!ParseCount(value, count) || count < 1) {
-             return "--max-steps needs a count of at least 1, not '" + std::string(value) + "'";
-         }
-         options.m_maxSteps = count;
-         return {};
+         return ParseCountOption("--max-steps", value, 1, options.m_maxSteps);
      }},
     {"--break", true, std::nullopt,
      [](std::string_view value, clExecOptions& options) -> std::string {
@@ -99,19 +104,11 @@ constexpr clOptionRule kOptionRules[] = {
      }},
     {"--back", true, std::nullopt,
      [](std::string_view value, clExecOptions& options) -> std::string {
-         long long count = 0;
-         if (!ParseCount(value, count)) return "bad count '" + std::string(value) + "' for --back";
-         options.m_back = count;
-         return {};
+         return ParseCountOption("--back", value, 0, options.m_back.emplace());
      }},
     {"--history", true, std::nullopt,
      [](std::string_view value, clExecOptions& options) -> std::string {
-         long long count = 0;
-         if (!ParseCount(value, count) || count < 1) {
-             return "--history needs a count of at least 1, not '" + std::string(value) + "'";
-         }
-         options.m_history = count;
-         return {};
+         return ParseCountOption("--history", value, 1, options.m_history.emplace());
      }},
     {"--stats", true, std::nullopt,
      [](std::string_view value, clExecOptions& options) -> std::string {

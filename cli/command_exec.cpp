@@ -82,8 +82,8 @@ ExitStatus Execute(const clCliArgs& args, ExecMode mode) {
     }
     if (options.m_back && !sim->StepBack(host, back)) {
         std::fflush(stdout);
-        std::fprintf(stderr, "brontium-cli: --back %lld goes back further than the %lld steps executed\n", back,
-                     sim->StepsBack());
+        std::fprintf(stderr, "brontium-cli: --back %lld goes back further than the %lld steps executed\n",
+                     back, sim->StepsBack());
         return ExitStatus::kUsage;
     }
     if (options.m_trace) {

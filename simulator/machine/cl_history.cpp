@@ -146,8 +146,7 @@ void clHistory::StartSegment(clSimulator& sim) {
 }
 
 void clHistory::DropOldest() {
-    while (m_segments.size() > 1 &&
-           (m_end - m_segments[1]->m_first >= m_budgetSteps || Bytes() > kMaxBytes))
+    while (m_segments.size() > 1 && (m_end - m_segments[1]->m_first >= m_budgetSteps || Bytes() > kMaxBytes))
         m_segments.pop_front();
 }
 
@@ -160,8 +159,9 @@ void clHistory::PrepareStep(clSimulator& sim) {
         const uint16_t oldInput = sim.m_input, oldJoystick = sim.m_joystick;
         sim.m_input = event.m_input;
         sim.m_joystick = event.m_joystick;
-        if (!m_segments.empty()) m_segments.back()->m_events.push_back(
-            {m_pos, EventKind::Input, {}, event.m_input, event.m_joystick, oldInput, oldJoystick});
+        if (!m_segments.empty())
+            m_segments.back()->m_events.push_back(
+                {m_pos, EventKind::Input, {}, event.m_input, event.m_joystick, oldInput, oldJoystick});
     }
     if (m_segments.empty() || static_cast<long long>(Current().m_steps.size()) >= m_segmentSteps)
         StartSegment(sim);

@@ -120,5 +120,6 @@ void clSimulator::SelectJoystick(int position) {
 void clSimulator::ToggleSwitch(int s) {
     if (s < 0 || s > 11) return;
     m_input ^= static_cast<uint16_t>(1u << (s + 4));
-    if (m_pHistory) m_pHistory->RecordInput(*this, static_cast<uint16_t>(m_input ^ 1u << (s + 4)), m_joystick);
+    if (m_pHistory)
+        m_pHistory->RecordInput(*this, static_cast<uint16_t>(m_input ^ 1u << (s + 4)), m_joystick);
 }

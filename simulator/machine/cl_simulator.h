@@ -97,8 +97,9 @@ public:
     long long StepsBack() const { return m_pHistory ? m_pHistory->Available() : 0; }
     // Undoes the last n steps and tells the views; false (nothing done) when fewer are recorded.
     bool StepBack(clHost& host, long long n);
-    // Undoes steps until PC reaches a breakpoint, stop (when given) holds after a step, or the history
-    // begins; tells the views. Returns the number of steps undone.
+    // Undoes steps until PC reaches a breakpoint, a watchpoint or conditional breakpoint of m_stops stops
+    // it, stop (when given) holds after a step, or the history begins; tells the views. Returns the
+    // number of steps undone.
     long long RunBack(clHost& host, const clHistory::StopCheck& stop = {});
     // A register, byte or statistic set from outside a step: the history so far no longer leads here.
     void EndHistory() {

@@ -29,10 +29,14 @@ bool clSimulator::StepBack(clHost& host, long long n) {
 
 long long clSimulator::RunBack(clHost& host, const clHistory::StopCheck& stop) {
     if (!m_pHistory) return 0;
-    // As a run forward, the first step is undone whatever PC is.
-    const long long done = m_pHistory->RunBack(
-        *this, [this, &stop](const clSimulator& sim, const clMemAccess& log) {
-            return m_pBreakpoints[m_registers[REG_PC]] != 0 || (stop && stop(sim, log));
+    // As a run forward, the first step is undone whatever PC is, and the watchpoints and conditional
+    // breakpoints stop it only while one is enabled; no trace entry is added, the trace shows that point.
+    const bool armed = m_stops.Armed();
+    const long long done =
+        m_pHistory->RunBack(*this, [this, armed, &stop](const clSimulator& sim, const clMemAccess& log) {
+            const bool stops = armed ? static_cast<bool>(m_stops.AfterStep(*this, log))
+                                     : m_pBreakpoints[m_registers[REG_PC]] != 0;
+            return stops || (stop && stop(sim, log));
         });
     if (done > 0) host.UpdateAllViews(WentBackHint());
     return done;

@@ -151,7 +151,8 @@ TEST_F(HistoryTest, EditsEndTheHistory) {
     const Case cases[] = {
         {"reset", [](clSimulator& s, clHost& h) { s.Reset(h); }},
         {"statistics cleared", [](clSimulator& s, clHost&) { s.ClearStats(); }},
-        {"byte set", [](clSimulator& s, clHost&) {
+        {"byte set",
+         [](clSimulator& s, clHost&) {
              s.m_pMemory[0x10] = 0;
              s.EndHistory();
          }},
@@ -230,6 +231,13 @@ TEST_F(HistoryTest, RunBackStopsAtABreakpointACheckOrTheStartAndShowsTheTraceOfT
     EXPECT_EQ(m.RunBack(host, stored), 3);
     EXPECT_EQ(m.m_registers[REG_PC], 0x0001);
     EXPECT_EQ(m.m_pMemory[0x0040], kNop);
+
+    // A watchpoint stops it at the store as well.
+    for (int i = 0; i < 3; ++i) Step();
+    m.m_stops.AddWatchpoint({0x0040, 0x0040, clWatchKind::Write, true});
+    EXPECT_EQ(m.RunBack(host), 3);
+    EXPECT_EQ(m.m_registers[REG_PC], 0x0001);
+    m.m_stops.RemoveWatchpoint(0);
 
     EXPECT_EQ(m.RunBack(host), 1);
     // The oldest point is just before the first step, after the run's own trace entry.
