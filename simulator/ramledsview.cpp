@@ -45,6 +45,16 @@ void CRAMledsView::OnUpdate(const clChangeHint* hint) {
         const int address = hint->m_writes[i];
         if (address >= kRamBase && address < kRamBase + kRamSize) RequestRepaint(ByteRect(address));
     }
+    const int first = std::max(hint->m_rangeFirst, kRamBase);
+    const int last = std::min(hint->m_rangeLast, kRamBase + kRamSize - 1);
+    if (first <= last) RequestRepaint(BytesRect(first, last));
+}
+
+QRect CRAMledsView::BytesRect(int first, int last) {
+    const QRect rect = ByteRect(first).united(ByteRect(last));
+    // Across rows, the bytes between fill every column.
+    if (rect.height() > kLedSize) return QRect(0, rect.top(), kContentSize.width(), rect.height());
+    return rect;
 }
 
 void CRAMledsView::Draw(QPainter& painter, const QRect& clip) {

@@ -1,7 +1,8 @@
 // The "RAM LEDs" window: every bit of internal RAM (0xA000-0xA0FF) as a lamp, red for 1 and light grey
 // for 0, 32 lamps across (four bytes, least significant bit on the left of each) and 64 rows down, with
 // a black grid every eight lamps. It follows memory writes byte by byte, also during a run, by asking
-// to repaint only the eight lamps of each written internal-RAM byte; a reset repaints it whole.
+// to repaint only the eight lamps of each written internal-RAM byte (or the rows of a written range);
+// a reset repaints it whole.
 #pragma once
 
 #include <QBrush>
@@ -32,6 +33,8 @@ public:
 
     // The eight lamps of the internal-RAM byte at address, in content coordinates.
     static QRect ByteRect(int address);
+    // The lamps of the internal-RAM bytes first to last, as one rectangle.
+    static QRect BytesRect(int first, int last);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,8 +2,12 @@
 //
 // The sender builds a hint on its own stack, sets the fields that apply and passes it to
 // clHost::UpdateAllViews; each view decides from the fields what to redraw. AddWrite records a written
-// memory address; an instruction writes at most three bytes, so a fifth address is dropped.
+// memory address: a single step writes at most three bytes, all listed; a run tells many steps in one
+// hint, and the addresses past the list widen one written range.
 #pragma once
+
+#include <algorithm>
+#include <climits>
 
 class clChangeHint {
 public:
@@ -25,8 +29,17 @@ public:
     int m_nWrites = 0;
     // Written memory addresses, in the order written.
     int m_writes[kMaxWrites] = {};
+    // The lowest and highest of the written addresses that did not fit in m_writes; empty while
+    // m_rangeFirst > m_rangeLast. Set only once m_writes is full.
+    int m_rangeFirst = INT_MAX;
+    int m_rangeLast = INT_MIN;
 
     void AddWrite(int address) {
-        if (m_nWrites < kMaxWrites) m_writes[m_nWrites++] = address;
+        if (m_nWrites < kMaxWrites) {
+            m_writes[m_nWrites++] = address;
+            return;
+        }
+        m_rangeFirst = std::min(m_rangeFirst, address);
+        m_rangeLast = std::max(m_rangeLast, address);
     }
 };

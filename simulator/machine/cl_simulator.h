@@ -183,10 +183,11 @@ private:
         bool m_violation = false;
     };
     LineOutcome ExecuteLine(int32_t line);
-    // The hint of the step just executed: registers, PC and the addresses its bus log shows written.
-    clChangeHint StepHint() const;
+    // Adds to hint the step just executed: registers, PC and the addresses its bus log shows written.
+    void AddStep(clChangeHint& hint) const;
     bool CheckAccess(uint16_t address, bool write);
-    // Sends the hint of the steps the host has not been told about, if there are any.
-    void TellUntold(clHost& host, bool& untold, long long& toldTraceTotal);
+    // Sends untold, the gathered hint of the steps the host has not been told about, if there are any;
+    // then starts it afresh and moves tellAtTraceTotal to where the next one is due.
+    void TellUntold(clHost& host, clChangeHint& untold, long long& tellAtTraceTotal);
     void BuildListing();
 };

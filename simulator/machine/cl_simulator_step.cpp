@@ -77,13 +77,11 @@ EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line) {
     return outcome;
 }
 
-clChangeHint clSimulator::StepHint() const {
-    clChangeHint hint;
+void clSimulator::AddStep(clChangeHint& hint) const {
     hint.m_registersChanged = true;
     hint.m_pcChanged = true;
     for (int i = 0; i < m_bus.m_count; ++i)
         if (m_bus.m_logKind[i][0] == 'W') hint.AddWrite(m_bus.m_logAddress[i]);
-    return hint;
 }
 
 // An access at or above the invalid low region: a violation entry if it is invalid, and whether its
@@ -112,7 +110,9 @@ void clSimulator::Step(clHost& host, bool& violation) {
         return;
     }
     violation = ExecuteLine(line).m_violation;
-    host.UpdateAllViews(StepHint());
+    clChangeHint hint;
+    AddStep(hint);
+    host.UpdateAllViews(hint);
 }
 
 void clSimulator::BeginRun() {
@@ -121,12 +121,12 @@ void clSimulator::BeginRun() {
 }
 
 long long clSimulator::RunSlice(clHost& host, long long maxSteps) {
-    // The views hear at once of a step that wrote memory (the lamps show each written byte) or broke;
-    // the other steps are told together, before a message, at the end of the slice, and before the
-    // trace ring could drop an entry that the host has not yet been told about.
-    bool untold = false;
-    long long toldTraceTotal = m_traceTotal;
-    long long tellAtTraceTotal = toldTraceTotal + kUntoldTraceLimit;
+    // The views hear of the steps together: before a message, at the end of the slice, and before the
+    // trace ring could drop an entry that the host has not yet been told about. The gathered hint keeps
+    // every written address, the first few listed and the rest as a range, so the lamps still show
+    // each written byte; a hint per writing step cost a tight loop a fifth of its speed.
+    clChangeHint untold;
+    long long tellAtTraceTotal = m_traceTotal + kUntoldTraceLimit;
     long long done = 0;
     // Held for the slice: the stops change only between slices, and a run without them pays one
     // register test a step.
@@ -136,18 +136,18 @@ long long clSimulator::RunSlice(clHost& host, long long maxSteps) {
         const int32_t line = m_pListingIndex[pc];
         bool violation = false;
         if (line < 0) {
-            TellUntold(host, untold, toldTraceTotal);
+            TellUntold(host, untold, tellAtTraceTotal);
             Step(host, violation);
         } else {
             const LineOutcome outcome = ExecuteLine(line);
             violation = outcome.m_violation;
-            untold = true;
-            if ((outcome.m_wrote | violation) || m_traceTotal >= tellAtTraceTotal) {
-                untold = false;
-                toldTraceTotal = m_traceTotal;
-                tellAtTraceTotal = toldTraceTotal + kUntoldTraceLimit;
-                host.UpdateAllViews(StepHint());
+            if (outcome.m_wrote) {
+                AddStep(untold);
+            } else {
+                untold.m_registersChanged = true;
+                untold.m_pcChanged = true;
             }
+            if (violation || m_traceTotal >= tellAtTraceTotal) TellUntold(host, untold, tellAtTraceTotal);
         }
         ++done;
         if (violation) {
@@ -163,7 +163,7 @@ long long clSimulator::RunSlice(clHost& host, long long maxSteps) {
             m_running = false;
         }
     }
-    TellUntold(host, untold, toldTraceTotal);
+    TellUntold(host, untold, tellAtTraceTotal);
     return done;
 }
 
@@ -179,15 +179,11 @@ void clSimulator::Run(clHost& host) {
     EndRun(host);
 }
 
-void clSimulator::TellUntold(clHost& host, bool& untold, long long& toldTraceTotal) {
-    if (!untold) return;
-    untold = false;
-    toldTraceTotal = m_traceTotal;
-    // Steps told together wrote nothing: registers and PC are all that changed.
-    clChangeHint hint;
-    hint.m_registersChanged = true;
-    hint.m_pcChanged = true;
-    host.UpdateAllViews(hint);
+void clSimulator::TellUntold(clHost& host, clChangeHint& untold, long long& tellAtTraceTotal) {
+    if (!untold.m_registersChanged) return;
+    host.UpdateAllViews(untold);
+    untold = clChangeHint();
+    tellAtTraceTotal = m_traceTotal + kUntoldTraceLimit;
 }
 
 void clSimulator::Halt() {

@@ -106,6 +106,32 @@ TEST_F(RamLedsViewTest, RepaintsOnlyTheLampsOfWrittenInternalRamBytes) {
     EXPECT_EQ(paints.m_rects[0], QRect(240, 630, 80, 10).translated(-offset) & m_view.viewport()->rect());
 }
 
+// A run's hint lists a few writes and ranges the rest: the range repaints its bytes' lamps as one
+// rectangle, whole rows once it spans more than one, and only its internal-RAM part.
+TEST_F(RamLedsViewTest, AWrittenRangeRepaintsTheLampsOfItsInternalRamBytes) {
+    struct Case {
+        int first, last;
+        QRect rect;
+    };
+    const Case cases[] = {
+        {0xA005, 0xA006, QRect(80, 10, 160, 10)},
+        {0xA003, 0xA004, QRect(0, 0, 320, 20)},
+        {0x9000, 0xA000, QRect(0, 0, 80, 10)},
+        {0xA0FF, 0xB000, QRect(240, 630, 80, 10)},
+    };
+    for (const Case& c : cases) {
+        PaintRecorder paints(m_view.viewport(), Machine());
+        clChangeHint hint;
+        for (int i = 0; i < clChangeHint::kMaxWrites; ++i) hint.AddWrite(0x1000);
+        hint.AddWrite(c.first);
+        hint.AddWrite(c.last);
+        m_doc.UpdateAllViews(hint);
+        Settle();
+        ASSERT_EQ(paints.m_rects.size(), 1u) << std::hex << c.first;
+        EXPECT_EQ(paints.m_rects[0], c.rect) << std::hex << c.first;
+    }
+}
+
 TEST_F(RamLedsViewTest, ResetRepaintsEveryLamp) {
     PaintRecorder paints(m_view.viewport(), Machine());
     Machine().m_pMemory[0xA080] = 0xFF;  // as a program load would leave it, unannounced

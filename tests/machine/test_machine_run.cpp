@@ -1,5 +1,6 @@
 // Runs: how they stop (breakpoint, halt, violation, PC without a line), how slices divide them and what
 // they tell the host.
+#include <algorithm>
 #include <climits>
 
 #include "machine_fixture.h"
@@ -174,4 +175,28 @@ TEST_F(MachineTest, RunTellsEveryWriteAndEveryEntryBeforeTheRingDropsIt) {
     EXPECT_EQ(writes[0].m_writes[0], 0xA000);
     EXPECT_EQ(writes[0].m_writes[1], 0xA001);
     EXPECT_TRUE(reader.m_hints.back().m_registersChanged);
+}
+
+// The steps of a slice are told in one hint that still covers every byte they wrote.
+TEST_F(MachineTest, RunGathersTheWritesOfItsStepsIntoOneHint) {
+    Write(0x0000, {0xB8, 0x10, 0xA0});  // 0000  ST.W 0xA010, R0
+    Write(0x0003, {0xBC, 0x03, 0xA0});  // 0003  ST.B 0xA003, R0
+    Write(0x0006, {0x54});              // 0006  ADDQ R0, #1
+    Write(0x0007, {0xB9, 0xF0, 0xA0});  // 0007  ST.W 0xA0F0, R1
+    Write(0x000A, {0xBC, 0x01, 0xA0});  // 000A  ST.B 0xA001, R0
+    ResetQuietly();
+
+    m.BeginRun();
+    EXPECT_EQ(m.RunSlice(host, 5), 5);
+
+    ASSERT_EQ(host.m_hints.size(), 1u);
+    const clChangeHint& hint = host.m_hints[0];
+    EXPECT_TRUE(hint.m_registersChanged && hint.m_pcChanged);
+    auto told = [&hint](int address) {
+        const int* end = hint.m_writes + hint.m_nWrites;
+        return std::find(hint.m_writes, end, address) != end ||
+               (hint.m_rangeFirst <= address && address <= hint.m_rangeLast);
+    };
+    for (int address : {0xA010, 0xA011, 0xA003, 0xA0F0, 0xA0F1, 0xA001})
+        EXPECT_TRUE(told(address)) << std::hex << address;
 }

@@ -164,12 +164,15 @@ TEST_F(MachineTest, ExecutionCountsGrowPerStepAndClearStatsZeroesThem) {
     EXPECT_EQ(m.m_execCount[1], 0);
 }
 
-TEST(MachineChangeHint, StartsEmptyAndKeepsTheFirstFourWrites) {
+TEST(MachineChangeHint, StartsEmptyListsTheFirstFourWritesAndRangesTheRest) {
     clChangeHint hint;
     EXPECT_FALSE(hint.m_breakpointsChanged || hint.m_registersChanged || hint.m_pcChanged ||
                  hint.m_runEnded || hint.m_reset);
-    for (int address : {0xA000, 0xA001, 0x0005, 0x9000, 0x1234}) hint.AddWrite(address);
+    EXPECT_GT(hint.m_rangeFirst, hint.m_rangeLast);
+    for (int address : {0xA000, 0xA001, 0x0005, 0x9000, 0x1234, 0xA0FF, 0x0100}) hint.AddWrite(address);
     ASSERT_EQ(hint.m_nWrites, 4);
     EXPECT_EQ(hint.m_writes[0], 0xA000);
     EXPECT_EQ(hint.m_writes[3], 0x9000);
+    EXPECT_EQ(hint.m_rangeFirst, 0x0100);
+    EXPECT_EQ(hint.m_rangeLast, 0xA0FF);
 }
