@@ -137,9 +137,6 @@ void CDisassemblyView::paintEvent(QPaintEvent*) {
     Draw(painter);
 }
 
-
-
-
 void CDisassemblyView::mouseDoubleClickEvent(QMouseEvent* event) {
     clSimulator* sim = Machine();
     const int row = static_cast<int>(event->position().y()) / m_lineHeight;

@@ -72,9 +72,6 @@ void CDataView::paintEvent(QPaintEvent* event) {
     Draw(painter);
 }
 
-
-
-
 void CDataView::mouseDoubleClickEvent(QMouseEvent* event) {
     QWidget::mouseDoubleClickEvent(event);
     if (event->button() != Qt::LeftButton || !Machine()) return;

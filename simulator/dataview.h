@@ -2,8 +2,8 @@
 // CMultiLineHelper. After the view is attached, SetRange gives it its caption and range, e.g.
 //   view->SetRange("Internal RAM data", 0xA000, 256);
 // A double-click on a byte edits it (CRegisterValue) and tells every view of the document; "Goto..." in
-// the context menu scrolls to a typed address, "Watchpoint on XXXX" (on a byte) stops runs that write it. It redraws on written memory, at the end of a run and on a
-// reset, never during a run.
+// the context menu scrolls to a typed address, "Watchpoint on XXXX" (on a byte) stops runs that write it. It
+// redraws on written memory, at the end of a run and on a reset, never during a run.
 #pragma once
 
 #include <QFont>

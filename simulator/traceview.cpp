@@ -98,6 +98,3 @@ void CTraceView::paintEvent(QPaintEvent* event) {
     painter.translate(-m_scroller.m_xOffset, 0);
     Draw(painter);
 }
-
-
-

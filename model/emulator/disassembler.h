@@ -36,7 +36,8 @@ void EMU_Disasm(char* buffer, int size, const char* format, const char* mnemonic
 void EMU_DisasmReg(char* buffer, int size, const char* format, const char* mnemonic, int reg);
 void EMU_DisasmRegReg(char* buffer, int size, const char* format, const char* mnemonic, int reg1, int reg2);
 void EMU_DisasmRegValue(char* buffer, int size, const char* format, const char* mnemonic, int reg, int value);
-void EMU_DisasmRegSigned(char* buffer, int size, const char* format, const char* mnemonic, int reg, int value);
+void EMU_DisasmRegSigned(char* buffer, int size, const char* format, const char* mnemonic, int reg,
+                         int value);
 void EMU_DisasmValueReg(char* buffer, int size, const char* format, const char* mnemonic, int value, int reg);
 void EMU_DisasmValue(char* buffer, int size, const char* format, const char* mnemonic, int value);
 

@@ -78,15 +78,25 @@ void Format(char* buffer, int size, const char* format, const Arg* args) {
         while (*f >= '0' && *f <= '9') width = width * 10 + (*f++ - '0');
         const Arg& arg = *args++;
         switch (*f) {
-            case 's': PutPadded(out, arg.text, width, left); break;
-            case 'X': PutHex(out, static_cast<unsigned long>(arg.number), width); break;
-            default: PutDecimal(out, arg.number); break;  // 'i'
+            case 's':
+                PutPadded(out, arg.text, width, left);
+                break;
+            case 'X':
+                PutHex(out, static_cast<unsigned long>(arg.number), width);
+                break;
+            default:
+                PutDecimal(out, arg.number);
+                break;  // 'i'
         }
     }
 }
 
-inline long Unsigned16(int value) { return value & 0xFFFF; }
-inline const char* Name(int reg) { return EMU_RegisterNames[reg]; }
+inline long Unsigned16(int value) {
+    return value & 0xFFFF;
+}
+inline const char* Name(int reg) {
+    return EMU_RegisterNames[reg];
+}
 
 }  // namespace
 
@@ -105,17 +115,20 @@ void EMU_DisasmRegReg(char* buffer, int size, const char* format, const char* mn
     Format(buffer, size, format, args);
 }
 
-void EMU_DisasmRegValue(char* buffer, int size, const char* format, const char* mnemonic, int reg, int value) {
+void EMU_DisasmRegValue(char* buffer, int size, const char* format, const char* mnemonic, int reg,
+                        int value) {
     const Arg args[] = {{mnemonic, 0}, {Name(reg), 0}, {nullptr, Unsigned16(value)}};
     Format(buffer, size, format, args);
 }
 
-void EMU_DisasmRegSigned(char* buffer, int size, const char* format, const char* mnemonic, int reg, int value) {
+void EMU_DisasmRegSigned(char* buffer, int size, const char* format, const char* mnemonic, int reg,
+                         int value) {
     const Arg args[] = {{mnemonic, 0}, {Name(reg), 0}, {nullptr, value}};
     Format(buffer, size, format, args);
 }
 
-void EMU_DisasmValueReg(char* buffer, int size, const char* format, const char* mnemonic, int value, int reg) {
+void EMU_DisasmValueReg(char* buffer, int size, const char* format, const char* mnemonic, int value,
+                        int reg) {
     const Arg args[] = {{mnemonic, 0}, {nullptr, Unsigned16(value)}, {Name(reg), 0}};
     Format(buffer, size, format, args);
 }

@@ -162,19 +162,17 @@ inline void EMU_SetNegXFlags(uint16_t& ps, uint16_t a, uint16_t r) {
 // Every concrete instruction class, by family. A listing line keeps its instruction's kind, so that a
 // step can call the class's own operations directly (EMU_ExecuteKind, emu_dispatch.h) instead of
 // through the virtual table.
-#define EMU_INSTRUCTION_CLASSES(X)                                                                          \
-    X(clDecodeMOVER)                                                                                        \
-    X(clDecodeAND)                                                                                          \
-    X(clDecodeXOR)                                                                                          \
-    X(clDecodeOR)                                                                                           \
-    X(clDecodeADD) X(clDecodeSUB) X(clDecodeCMP) X(clDecodeSXT) X(clDecodeNEG) X(clDecodeTEST)              \
-        X(clDecodeINV) X(clDecodeCLR) X(clDecodeABS) X(clDecodeIndirect) X(clDecodePostInc)                 \
-            X(clDecodeStackRel) X(clDecodeAbsolute) X(clDecodePushPop) X(clDecodeImmediate)                 \
-                X(clDecodeANDI_PS) X(clDecodeORI_PS) X(clDecodeADDI_SP) X(clDecodeADDQ) X(clDecodeJMP_ABS)  \
-                    X(clDecodeJMP_R0) X(clDecodeJSR_ABS) X(clDecodeJSR_R0) X(clDecodeRET) X(clDecodeRETI)   \
-                        X(clDecodeBcc) X(clDecodeTRAP) X(clDecodeADDX) X(clDecodeSUBX) X(clDecodeNEGX)      \
-                            X(clDecodeShifter) X(clDecodeMUL) X(clDecodeDIV) X(clDecodeSqrt) X(clDecodeNOP) \
-                                X(clDecodeBit)
+// clang-format off
+#define EMU_INSTRUCTION_CLASSES(X)                                                                     \
+    X(clDecodeMOVER) X(clDecodeAND) X(clDecodeXOR) X(clDecodeOR) X(clDecodeADD)                        \
+    X(clDecodeSUB) X(clDecodeCMP) X(clDecodeSXT) X(clDecodeNEG) X(clDecodeTEST)                        \
+    X(clDecodeINV) X(clDecodeCLR) X(clDecodeABS) X(clDecodeIndirect) X(clDecodePostInc)                \
+    X(clDecodeStackRel) X(clDecodeAbsolute) X(clDecodePushPop) X(clDecodeImmediate) X(clDecodeANDI_PS) \
+    X(clDecodeORI_PS) X(clDecodeADDI_SP) X(clDecodeADDQ) X(clDecodeJMP_ABS) X(clDecodeJMP_R0)          \
+    X(clDecodeJSR_ABS) X(clDecodeJSR_R0) X(clDecodeRET) X(clDecodeRETI) X(clDecodeBcc)                 \
+    X(clDecodeTRAP) X(clDecodeADDX) X(clDecodeSUBX) X(clDecodeNEGX) X(clDecodeShifter)                 \
+    X(clDecodeMUL) X(clDecodeDIV) X(clDecodeSqrt) X(clDecodeNOP) X(clDecodeBit)
+// clang-format on
 
 // Which concrete class an instruction object is; Other for any class outside the list.
 enum class clInstrKind : uint8_t {

@@ -1,6 +1,5 @@
 // brontium-cli asm as a user runs it: files in, a HEX file or errors out, and the exit status.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -29,8 +28,9 @@ class AsmCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::string(BRONTIUM_CLI).empty()) GTEST_SKIP() << "brontium-cli is not part of this build";
-        m_dir = fs::temp_directory_path() /
-                ("asm_command_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_dir =
+            fs::temp_directory_path() /
+            ("asm_command_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -44,10 +44,11 @@ protected:
     }
 
     Outcome Run(const std::string& arguments) {
-        const std::string command = std::string("cd '") + m_dir.string() + "' && '" + BRONTIUM_CLI + "' asm " +
-                                    arguments + " > out.txt 2> err.txt";
+        const std::string command = std::string("cd '") + m_dir.string() + "' && '" + BRONTIUM_CLI +
+                                    "' asm " + arguments + " > out.txt 2> err.txt";
         const int raw = std::system(command.c_str());
-        Outcome o{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(m_dir / "out.txt"), ReadFile(m_dir / "err.txt")};
+        Outcome o{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(m_dir / "out.txt"),
+                  ReadFile(m_dir / "err.txt")};
         fs::remove(m_dir / "out.txt");
         fs::remove(m_dir / "err.txt");
         return o;

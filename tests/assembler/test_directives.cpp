@@ -11,7 +11,8 @@ namespace {
 
 std::vector<uint8_t> Bytes(const clAsmResult& result) {
     std::vector<uint8_t> bytes;
-    for (const clAsmChunk& chunk : result.m_chunks) bytes.insert(bytes.end(), chunk.m_bytes.begin(), chunk.m_bytes.end());
+    for (const clAsmChunk& chunk : result.m_chunks)
+        bytes.insert(bytes.end(), chunk.m_bytes.begin(), chunk.m_bytes.end());
     return bytes;
 }
 
@@ -31,13 +32,13 @@ TEST(AssemblerDirectives, LabelsEquatesAndDataGiveTheirBytesInPlace) {
     ASSERT_EQ(result.m_chunks.size(), 1u);
     EXPECT_EQ(result.m_chunks[0].m_address, 0x0100);
     const std::vector<uint8_t> expected = {
-        0xD2, 0x02, 0xA0,        // LD.W R2, #0xA002
-        0x5C,                    // ADDQ R0, #-1
-        0xE6, 0xFD,              // BNE 0x0103
-        0xF3, 0x00, 0x01,        // JMP 0x0100
+        0xD2, 0x02, 0xA0,                    // LD.W R2, #0xA002
+        0x5C,                                // ADDQ R0, #-1
+        0xE6, 0xFD,                          // BNE 0x0103
+        0xF3, 0x00, 0x01,                    // JMP 0x0100
         0x00, 0x01, 0xFE, 0xFF, 0x09, 0x01,  // .word
-        0x01, 0xFF, 0xFF, 0x41,  // .byte
-        0x61, 0x0A, 0x7F, 0x22,  // .ascii
+        0x01, 0xFF, 0xFF, 0x41,              // .byte
+        0x61, 0x0A, 0x7F, 0x22,              // .ascii
     };
     EXPECT_EQ(Bytes(result), expected);
     EXPECT_EQ(result.m_symbols.at("loop"), 0x0103);

@@ -18,12 +18,12 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "breakpointsview.h"
 #include "brontium.h"
 #include "brontiumdisassemblyview.h"
 #include "childfrmnonclose.h"
 #include "cl_simulator.h"
 #include "dataview.h"
-#include "breakpointsview.h"
 #include "desktop_test_support.h"
 #include "mainfrm.h"
 #include "registersview.h"
@@ -131,8 +131,9 @@ TEST_F(ApplicationTest, MenusCarryEveryItemSeparatorAndKey) {
     ASSERT_EQ(bar.size(), 4);
     EXPECT_EQ(texts(bar[0]->menu()), (QStringList{"&Load", "-", "Recent File", "-", "E&xit"}));
     EXPECT_EQ(texts(bar[1]->menu()),
-              (QStringList{"Run\tF5", "Step\tF10", "Halt\tShift+F5", "-", "Step Back\tCtrl+F10", "Run Back\tCtrl+F5",
-                           "-", "Reset", "-", "Stats Reset", "Stats Save...", "-", "Breakpoints...\tCtrl+B"}));
+              (QStringList{"Run\tF5", "Step\tF10", "Halt\tShift+F5", "-", "Step Back\tCtrl+F10",
+                           "Run Back\tCtrl+F5", "-", "Reset", "-", "Stats Reset", "Stats Save...", "-",
+                           "Breakpoints...\tCtrl+B"}));
     EXPECT_EQ(texts(bar[2]->menu()),
               (QStringList{"New Disassembly", "New Int Ram", "New Ext RAM", "New LEDs", "New Trace", "Source",
                            "-", "&Cascade", "&Tile", "&Arrange Icons", "Reset Layout"}));
@@ -141,7 +142,7 @@ TEST_F(ApplicationTest, MenusCarryEveryItemSeparatorAndKey) {
         {Command::FileNew, QKeySequence("Ctrl+N")},  {Command::FileOpen, QKeySequence("Ctrl+O")},
         {Command::FileSave, QKeySequence("Ctrl+S")}, {Command::FilePrint, QKeySequence("Ctrl+P")},
         {Command::Run, QKeySequence("F5")},          {Command::Step, QKeySequence("F10")},
-        {Command::Halt, QKeySequence("Shift+F5")},  {Command::StepBack, QKeySequence("Ctrl+F10")},
+        {Command::Halt, QKeySequence("Shift+F5")},   {Command::StepBack, QKeySequence("Ctrl+F10")},
         {Command::RunBack, QKeySequence("Ctrl+F5")},
     };
     for (auto [command, key] : keys) EXPECT_EQ(app.Action(command)->shortcut(), key);

@@ -11,7 +11,9 @@ namespace {
 
 // Centres of the joystick circles and of switch boxes, as drawn (joystick base line at y = 165).
 constexpr QPoint kCentre{67, 217}, kUp{67, 187}, kDown{67, 247}, kLeft{37, 217}, kRight{97, 217};
-QPoint SwitchBox(int s) { return {150 + 30 * s + 7, 217}; }
+QPoint SwitchBox(int s) {
+    return {150 + 30 * s + 7, 217};
+}
 
 class PeripheralsViewTest : public ::testing::Test {
 protected:

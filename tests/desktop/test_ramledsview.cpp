@@ -56,7 +56,8 @@ TEST_F(RamLedsViewTest, EachBitHasItsLamp) {
             for (int x = 0; x < 32; ++x) {
                 const bool lit = c.lit.count({x, y}) > 0;
                 ASSERT_EQ(Lamp(image, x, y), lit ? kRed : kGrey)
-                    << std::hex << c.address << " = " << int(c.value) << ", lamp " << std::dec << x << "," << y;
+                    << std::hex << c.address << " = " << int(c.value) << ", lamp " << std::dec << x << ","
+                    << y;
             }
         }
     }

@@ -15,7 +15,8 @@ std::string Text(void (*fill)(char*, int)) {
 
 TEST(DisassemblyFormats, FillEveryOperandList) {
     EXPECT_EQ(Text([](char* b, int n) { EMU_Disasm(b, n, FMT_NONE, "RET"); }), "RET     ");
-    EXPECT_EQ(Text([](char* b, int n) { EMU_DisasmRegReg(b, n, FMT_REG_REG, "XOR", 0, 1); }), "XOR     R0, R1");
+    EXPECT_EQ(Text([](char* b, int n) { EMU_DisasmRegReg(b, n, FMT_REG_REG, "XOR", 0, 1); }),
+              "XOR     R0, R1");
     EXPECT_EQ(Text([](char* b, int n) { EMU_DisasmValueReg(b, n, FMT_STORE_STACK, "ST.B", 4, 2); }),
               "ST.B    (SP,4), R2");
     EXPECT_EQ(Text([](char* b, int n) { EMU_DisasmRegValue(b, n, FMT_REG_IMM_WORD, "LD.W", 0, 0x1234); }),
@@ -24,7 +25,8 @@ TEST(DisassemblyFormats, FillEveryOperandList) {
               "AND     PS, #0xFE");
     EXPECT_EQ(Text([](char* b, int n) { EMU_DisasmRegSigned(b, n, FMT_REG_IMM_INT, "ADDQ", 3, -1); }),
               "ADDQ    R3, #-1");
-    EXPECT_EQ(Text([](char* b, int n) { EMU_DisasmValue(b, n, FMT_ADDRESS, "JMP", 0x0200); }), "JMP     0x0200");
+    EXPECT_EQ(Text([](char* b, int n) { EMU_DisasmValue(b, n, FMT_ADDRESS, "JMP", 0x0200); }),
+              "JMP     0x0200");
     EXPECT_EQ(Text([](char* b, int n) { EMU_DisasmReg(b, n, FMT_REG_INDIRECT, "JSR", 0); }), "JSR     (R0)");
 }
 

@@ -101,6 +101,7 @@ struct LoadStoreCase {
 
 constexpr uint16_t I = PS_I, N = PS_N, Z = PS_Z, V = PS_V, X = PS_X, C = PS_C;
 
+// clang-format off
 const LoadStoreCase kLoadStoreCases[] = {
     {"PUSH    R0", {0xC8}, {0x1234, 0, 0, 0, 0x1000}, V | C | X, {},
      {0x1234, 0, 0, 0, 0x0FFE}, X, "Wr.B [0FFE] 34, Wr.B [0FFF] 12", {{0x0FFE, 0x34}, {0x0FFF, 0x12}}, 3},
@@ -139,6 +140,7 @@ const LoadStoreCase kLoadStoreCases[] = {
     {"LD.W    R2, #0x8001", {0xD2, 0x01, 0x80}, {0, 0, 0, 0, 0}, 0, {},
      {0, 0, 0x8001, 0, 0}, N, "", {}, 3},
 };
+// clang-format on
 
 TEST(LoadStore, TableOfTinyPrograms) {
     for (const LoadStoreCase& c : kLoadStoreCases) {

@@ -133,6 +133,7 @@ bool IsRegister(const clAsmOperand& op, int low, int high) {
 }
 
 bool Fits(clAsmSlot slot, const clAsmOperand& op) {
+    // clang-format off
     switch (slot) {
         case S::None: return false;
         case S::Reg03: return IsRegister(op, 0, 3);
@@ -148,12 +149,16 @@ bool Fits(clAsmSlot slot, const clAsmOperand& op) {
         case S::PostInc23: return op.m_kind == clOperandKind::PostIncrement && (op.m_reg == 2 || op.m_reg == 3);
         case S::Stack: return op.m_kind == clOperandKind::StackRelative;
     }
+    // clang-format on
     return false;
 }
 
-int SlotCount(const clAsmForm& form) { return (form.m_slots[0] != S::None) + (form.m_slots[1] != S::None); }
+int SlotCount(const clAsmForm& form) {
+    return (form.m_slots[0] != S::None) + (form.m_slots[1] != S::None);
+}
 
 const char* SlotText(clAsmSlot slot, clAsmRule rule) {
+    // clang-format off
     switch (slot) {
         case S::None: return "";
         case S::Reg03: return "R0..R3";
@@ -169,6 +174,7 @@ const char* SlotText(clAsmSlot slot, clAsmRule rule) {
         case S::PostInc23: return "(R2/R3++)";
         case S::Stack: return "(SP,offset)";
     }
+    // clang-format on
     return "";
 }
 
@@ -208,8 +214,12 @@ const clAsmOperand& MemoryOperand(const std::vector<clAsmOperand>& ops) {
     return ops[0].m_kind == clOperandKind::Register ? ops[1] : ops[0];
 }
 
-uint8_t Low(long long v) { return static_cast<uint8_t>(v & 0xFF); }
-uint8_t High(long long v) { return static_cast<uint8_t>((v >> 8) & 0xFF); }
+uint8_t Low(long long v) {
+    return static_cast<uint8_t>(v & 0xFF);
+}
+uint8_t High(long long v) {
+    return static_cast<uint8_t>((v >> 8) & 0xFF);
+}
 
 // The one-register instruction whose byte a two-register form with equal registers would be.
 const char* SameRegisterName(uint8_t opcode) {
@@ -218,7 +228,8 @@ const char* SameRegisterName(uint8_t opcode) {
     return "";
 }
 
-[[noreturn]] void NoFormFits(const std::string& mnemonic, const std::vector<clAsmOperand>& ops, int endColumn) {
+[[noreturn]] void NoFormFits(const std::string& mnemonic, const std::vector<clAsmOperand>& ops,
+                             int endColumn) {
     std::string shapes;
     bool takesImmediate = false;
     bool isShift = false;
@@ -236,17 +247,21 @@ const char* SameRegisterName(uint8_t opcode) {
     }
     if (isShift && !takesImmediate && ops.size() == 2 && ops[1].m_kind == clOperandKind::Immediate) {
         if (mnemonic.find(".WT") != std::string::npos)
-            throw clAsmLineError{ops[1].m_column, "the weight form " + mnemonic + " takes its distance in a register"};
+            throw clAsmLineError{ops[1].m_column,
+                                 "the weight form " + mnemonic + " takes its distance in a register"};
         // The same shift written the way it exists: LSR R1, #4 is LSL R1, #-4.
         const clAsmExpr& distance = ops[1].m_expr;
         const bool plain = distance.m_terms.size() == 1 && !distance.m_terms[0].m_isName;
-        const long long value = plain ? (distance.m_terms[0].m_negative ? -1 : 1) * distance.m_terms[0].m_number : 0;
+        const long long value =
+            plain ? (distance.m_terms[0].m_negative ? -1 : 1) * distance.m_terms[0].m_number : 0;
         const std::string reg =
             ops[0].m_kind == clOperandKind::Register ? EMU_RegisterNames[ops[0].m_reg] : "Rn";
         const std::string left = mnemonic.substr(0, mnemonic.size() - 1) + "L";
-        throw clAsmLineError{ops[1].m_column, mnemonic + " takes its distance in a register; an immediate distance "
-                                              "goes with " + left + ", negative to shift right: " + left + " " + reg +
-                                              ", #" + (plain ? std::to_string(-value) : "-distance")};
+        throw clAsmLineError{ops[1].m_column, mnemonic +
+                                                  " takes its distance in a register; an immediate distance "
+                                                  "goes with " +
+                                                  left + ", negative to shift right: " + left + " " + reg +
+                                                  ", #" + (plain ? std::to_string(-value) : "-distance")};
     }
     throw clAsmLineError{best < ops.size() ? ops[best].m_column : endColumn,
                          "operands do not fit " + mnemonic + "; expected " + shapes};
@@ -260,7 +275,8 @@ bool IsMnemonic(const std::string& mnemonic) {
     return false;
 }
 
-const clAsmForm& FindForm(const std::string& mnemonic, const std::vector<clAsmOperand>& operands, int endColumn) {
+const clAsmForm& FindForm(const std::string& mnemonic, const std::vector<clAsmOperand>& operands,
+                          int endColumn) {
     for (const clAsmForm& f : kForms) {
         if (mnemonic != f.m_mnemonic || SlotCount(f) != static_cast<int>(operands.size())) continue;
         bool fits = true;
@@ -274,18 +290,24 @@ std::vector<uint8_t> EncodeForm(const clAsmForm& form, const std::vector<clAsmOp
                                 const clAsmExpr::Resolver& resolve) {
     const uint8_t op = form.m_opcode;
     switch (form.m_rule) {
-        case R::Opcode: return {op};
-        case R::Reg: return {static_cast<uint8_t>(op | ops[0].m_reg)};
-        case R::RegSame: return {static_cast<uint8_t>(op | ops[0].m_reg << 2 | ops[0].m_reg)};
+        case R::Opcode:
+            return {op};
+        case R::Reg:
+            return {static_cast<uint8_t>(op | ops[0].m_reg)};
+        case R::RegSame:
+            return {static_cast<uint8_t>(op | ops[0].m_reg << 2 | ops[0].m_reg)};
         case R::RegPairDiff:
             if (ops[0].m_reg == ops[1].m_reg) {
                 const std::string reg = "R" + std::to_string(ops[0].m_reg);
-                throw clAsmLineError{ops[1].m_column, std::string(form.m_mnemonic) + " needs two different registers; "
-                                                          "the byte of " + form.m_mnemonic + " " + reg + ", " + reg +
-                                                          " is " + SameRegisterName(op) + " " + reg};
+                throw clAsmLineError{ops[1].m_column, std::string(form.m_mnemonic) +
+                                                          " needs two different registers; "
+                                                          "the byte of " +
+                                                          form.m_mnemonic + " " + reg + ", " + reg + " is " +
+                                                          SameRegisterName(op) + " " + reg};
             }
             [[fallthrough]];
-        case R::RegPair: return {static_cast<uint8_t>(op | ops[1].m_reg << 2 | ops[0].m_reg)};
+        case R::RegPair:
+            return {static_cast<uint8_t>(op | ops[1].m_reg << 2 | ops[0].m_reg)};
         case R::Indirect: {
             const int data = RegisterOperand(ops).m_reg;
             const int addr = MemoryOperand(ops).m_reg;
@@ -306,7 +328,8 @@ std::vector<uint8_t> EncodeForm(const clAsmForm& form, const std::vector<clAsmOp
         case R::ImmByte:
             return {static_cast<uint8_t>(op | ops[0].m_reg),
                     Low(Value(ops[1], resolve, -0x80, 0xFF, "a byte is -128 to 255 (0xFF)"))};
-        case R::PsImm: return {op, Low(Value(ops[1], resolve, -0x80, 0xFF, "a byte is -128 to 255 (0xFF)"))};
+        case R::PsImm:
+            return {op, Low(Value(ops[1], resolve, -0x80, 0xFF, "a byte is -128 to 255 (0xFF)"))};
         case R::SpImm: {
             const long long v = ops[1].m_expr.Evaluate(resolve);
             if (!((v >= -0x80 && v <= 0x7F) || (v >= 0xFF80 && v <= 0xFFFF)))
@@ -320,11 +343,12 @@ std::vector<uint8_t> EncodeForm(const clAsmForm& form, const std::vector<clAsmOp
             static const int kQuickValues[4] = {2, 1, -2, -1};
             for (int code = 0; code < 4; ++code)
                 if (v == kQuickValues[code]) return {static_cast<uint8_t>(op | code << 2 | ops[0].m_reg)};
-            throw clAsmLineError{ops[1].m_expr.m_column, "ADDQ adds 2, 1, -2 or -1; " + std::to_string(v) +
-                                                             " is not one of them"};
+            throw clAsmLineError{ops[1].m_expr.m_column,
+                                 "ADDQ adds 2, 1, -2 or -1; " + std::to_string(v) + " is not one of them"};
         }
         case R::ShiftImm: {
-            const long long v = Value(ops[1], resolve, -16, 15, "a shift distance is -16 to 15 (negative shifts right)");
+            const long long v =
+                Value(ops[1], resolve, -16, 15, "a shift distance is -16 to 15 (negative shifts right)");
             return {static_cast<uint8_t>(op | ops[0].m_reg), static_cast<uint8_t>(form.m_byte2 | (v & 0x1F))};
         }
         case R::BitImm: {
@@ -333,14 +357,15 @@ std::vector<uint8_t> EncodeForm(const clAsmForm& form, const std::vector<clAsmOp
         }
         case R::ShiftReg:
         case R::BitReg:
-            return {static_cast<uint8_t>(op | ops[0].m_reg), static_cast<uint8_t>(form.m_byte2 | ops[1].m_reg)};
+            return {static_cast<uint8_t>(op | ops[0].m_reg),
+                    static_cast<uint8_t>(form.m_byte2 | ops[1].m_reg)};
         case R::Branch: {
             const long long target = Address(ops[0], resolve);
             const int distance = static_cast<int16_t>(static_cast<uint16_t>(target - (address + 2)));
             if (distance < -128 || distance > 127)
-                throw clAsmLineError{ops[0].m_expr.m_column, "branch target " + Hex4(target) + " is " +
-                                                                 std::to_string(distance) +
-                                                                 " bytes away; a branch reaches -128 to +127"};
+                throw clAsmLineError{ops[0].m_expr.m_column,
+                                     "branch target " + Hex4(target) + " is " + std::to_string(distance) +
+                                         " bytes away; a branch reaches -128 to +127"};
             return {op, Low(distance)};
         }
         case R::Jump: {

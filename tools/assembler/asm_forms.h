@@ -14,9 +14,9 @@
 // What an operand must look like.
 enum class clAsmSlot {
     None,
-    Reg03,      // R0 .. R3
-    Reg01,      // R0 or R1: the data register of an indirect access
-    R0,         // exactly these registers
+    Reg03,  // R0 .. R3
+    Reg01,  // R0 or R1: the data register of an indirect access
+    R0,     // exactly these registers
     R1,
     SP,
     PS,
@@ -66,8 +66,9 @@ bool IsMnemonic(const std::string& mnemonic);
 
 // The form of mnemonic (upper case) that fits the operands; throws clAsmLineError naming the shapes
 // the mnemonic takes when none fits; endColumn places errors about missing operands.
-const clAsmForm& FindForm(const std::string& mnemonic, const std::vector<clAsmOperand>& operands, int endColumn);
+const clAsmForm& FindForm(const std::string& mnemonic, const std::vector<clAsmOperand>& operands,
+                          int endColumn);
 
 // The instruction's bytes at address; throws clAsmLineError for values out of range.
-std::vector<uint8_t> EncodeForm(const clAsmForm& form, const std::vector<clAsmOperand>& operands, uint16_t address,
-                                const clAsmExpr::Resolver& resolve);
+std::vector<uint8_t> EncodeForm(const clAsmForm& form, const std::vector<clAsmOperand>& operands,
+                                uint16_t address, const clAsmExpr::Resolver& resolve);

@@ -9,7 +9,19 @@
 #include <string_view>
 #include <vector>
 
-enum class clTokenKind { Identifier, Number, String, Comma, Hash, LParen, RParen, Plus, PlusPlus, Minus, Colon };
+enum class clTokenKind {
+    Identifier,
+    Number,
+    String,
+    Comma,
+    Hash,
+    LParen,
+    RParen,
+    Plus,
+    PlusPlus,
+    Minus,
+    Colon
+};
 
 struct clToken {
     clTokenKind m_kind;

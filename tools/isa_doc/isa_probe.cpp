@@ -85,4 +85,6 @@ clEncodingFacts ProbeEncoding(int byte1, int byte2) {
     return facts;
 }
 
-clFlagEffect CombineFlagEffects(clFlagEffect a, clFlagEffect b) { return a == b ? a : '*'; }
+clFlagEffect CombineFlagEffects(clFlagEffect a, clFlagEffect b) {
+    return a == b ? a : '*';
+}

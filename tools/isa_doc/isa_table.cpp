@@ -35,8 +35,11 @@ std::vector<std::string> Tokens(const std::string& text) {
     while (i < text.size() && text[i] == ' ') ++i;
     while (i < text.size()) {
         const size_t start = i;
-        auto word = [&](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; };
-        if (text[i] == '-' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1]))) ++i;
+        auto word = [&](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+        };
+        if (text[i] == '-' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])))
+            ++i;
         while (i < text.size() && word(text[i])) ++i;
         if (i == start) ++i;
         tokens.push_back(text.substr(start, i - start));
@@ -45,9 +48,11 @@ std::vector<std::string> Tokens(const std::string& text) {
 }
 
 clTokenClass ClassOf(const std::string& token) {
-    if (token.size() == 2 && token[0] == 'R' && token[1] >= '0' && token[1] <= '3') return clTokenClass::Register;
+    if (token.size() == 2 && token[0] == 'R' && token[1] >= '0' && token[1] <= '3')
+        return clTokenClass::Register;
     const size_t digits = token[0] == '-' ? 1 : 0;
-    if (digits < token.size() && std::isdigit(static_cast<unsigned char>(token[digits]))) return clTokenClass::Number;
+    if (digits < token.size() && std::isdigit(static_cast<unsigned char>(token[digits])))
+        return clTokenClass::Number;
     return clTokenClass::Literal;
 }
 
@@ -97,7 +102,8 @@ std::vector<char> RegisterLetters(const clRow& row, const std::vector<bool>& var
     std::vector<char> letters(varying.size(), 0);
     char next = 'a';
     for (size_t t = 0; t < varying.size(); ++t)
-        if (varying[t] && ClassOf(row.m_members[0].m_tokens[t]) == clTokenClass::Register) letters[t] = next++;
+        if (varying[t] && ClassOf(row.m_members[0].m_tokens[t]) == clTokenClass::Register)
+            letters[t] = next++;
     return letters;
 }
 
@@ -148,7 +154,8 @@ std::string Encoding(const clRow& row, const std::vector<char>& letters) {
         for (const clMember& m : row.m_members) text += (text.empty() ? "" : " ") + Hex2(m.m_value);
     } else {
         text = pattern;
-        const size_t named = std::count_if(pattern.begin(), pattern.end(), [](char c) { return c != '0' && c != '1' && c != ' '; });
+        const size_t named = std::count_if(pattern.begin(), pattern.end(),
+                                           [](char c) { return c != '0' && c != '1' && c != ' '; });
         if (row.m_members.size() < (size_t{1} << named)) {
             std::string missing;
             const int bits = row.m_twoKeyBytes ? 16 : 8;
@@ -160,7 +167,8 @@ std::string Encoding(const clRow& row, const std::vector<char>& letters) {
                 int pos = 0;
                 for (int k = bits - 1; k >= 0; --k, ++pos) {
                     while (pattern[pos] == ' ') ++pos;
-                    if (pattern[pos] == '0' || pattern[pos] == '1') fits = fits && ((v >> k) & 1) == pattern[pos] - '0';
+                    if (pattern[pos] == '0' || pattern[pos] == '1')
+                        fits = fits && ((v >> k) & 1) == pattern[pos] - '0';
                 }
                 if (fits && !present.count(v)) missing += (missing.empty() ? "" : " ") + Hex2(v);
             }
@@ -188,7 +196,8 @@ std::string TextShape(const clRow& row, const std::vector<bool>& varying, const 
             text += std::string("R") + letters[t];
             std::string regs;
             for (const clMember& m : row.m_members)
-                if (regs.find(m.m_tokens[t]) == std::string::npos) regs += (regs.empty() ? "" : "/") + m.m_tokens[t];
+                if (regs.find(m.m_tokens[t]) == std::string::npos)
+                    regs += (regs.empty() ? "" : "/") + m.m_tokens[t];
             if (regs.size() < 11) notes += std::string(notes.empty() ? "" : ", ") + letters[t] + ": " + regs;
             continue;
         }
@@ -241,7 +250,8 @@ void WriteInstructionSetDocument(std::FILE* out) {
     std::fputs(
         "# Instruction set\n"
         "\n"
-        "Generated from the processor model by `tools/isa_doc` (the build makes it; `make refresh` copies it here); do not edit it.\n"
+        "Generated from the processor model by `tools/isa_doc` (the build makes it; `make refresh` copies it "
+        "here); do not edit it.\n"
         "Each row gathers the encodings that share a text shape. The tool decodes every opcode byte (and,\n"
         "for the shift and bit groups, every second byte), disassembles it and executes it on a spread of\n"
         "register, flag and memory values, so the columns say what the model does.\n"
