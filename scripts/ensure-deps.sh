@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs when they are missing.
-# Usage: ensure-deps.sh [--no-gui] [--package] [--fuzz]
+# Usage: ensure-deps.sh [--no-gui] [--package] [--fuzz] [--format]
 #   --no-gui   skips Qt and the desktop-file tools, for the model, machine and runner alone
 #   --package  adds what `make package` needs: dpkg-shlibdeps (dpkg-dev) and file
 #   --fuzz     adds what `make fuzz` needs: clang and its runtime libraries (libFuzzer, sanitizers)
+#   --format   adds clang-format, for the format check of scripts/check-format.sh
 set -euo pipefail
 
 gui=1
 package=0
 fuzz=0
+format=0
 for arg in "$@"; do
     case "$arg" in
         --no-gui) gui=0 ;;
         --package) package=1 ;;
         --fuzz) fuzz=1 ;;
-        *) echo "Usage: $0 [--no-gui] [--package] [--fuzz]" >&2; exit 2 ;;
+        --format) format=1 ;;
+        *) echo "Usage: $0 [--no-gui] [--package] [--fuzz] [--format]" >&2; exit 2 ;;
     esac
 done
 
@@ -29,6 +32,10 @@ fi
 if [ "$fuzz" -eq 1 ]; then
     # libclang-rt-dev holds libFuzzer and the sanitizer runtimes, which clang only recommends.
     packages+=(clang libclang-rt-dev)
+fi
+
+if [ "$format" -eq 1 ]; then
+    packages+=(clang-format)
 fi
 
 missing=()
