@@ -3,8 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
+#include "cl_huge_pages.h"
 #include "cl_simulator.h"
 
 namespace {
@@ -26,7 +30,22 @@ void PutWord(uint8_t* memory, int address, uint16_t value) {
 
 constexpr int kRegisterOrder[7] = {REG_R0, REG_R1, REG_R2, REG_R3, REG_SP, REG_PC, REG_PS};
 
+// Below it an array would waste most of a huge page.
+constexpr std::size_t kHugePageArrayBytes = std::size_t{4} << 20;
+
 }  // namespace
+
+template <class T>
+clHistoryArray<T>::clHistoryArray(std::size_t capacity) : m_data(nullptr, FreeHugePages) {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>);
+    const std::size_t bytes = capacity * sizeof(T);
+    if (bytes >= kHugePageArrayBytes) {
+        m_data.reset(static_cast<T*>(AllocateHugePages(bytes)));
+        return;
+    }
+    m_data = decltype(m_data)(static_cast<T*>(std::malloc(bytes)), [](void* storage) { std::free(storage); });
+    if (!m_data) throw std::bad_alloc();
+}
 
 struct clHistory::Checkpoint {
     clRegisterFile m_registers;
@@ -70,6 +89,9 @@ struct clHistory::Checkpoint {
         sim.m_traceTotal = m_traceTotal;
     }
 };
+
+clHistory::Segment::Segment(std::size_t steps)
+    : m_steps(steps), m_accesses(steps * clMemAccess::kLogCapacity) {}
 
 clHistory::Segment::~Segment() = default;
 
@@ -136,10 +158,9 @@ void clHistory::Truncate() {
 }
 
 void clHistory::StartSegment(clSimulator& sim) {
-    auto segment = std::make_unique<Segment>();
+    auto segment = std::make_unique<Segment>(static_cast<std::size_t>(m_segmentSteps));
     segment->m_first = m_pos;
     segment->m_start = std::make_unique<Checkpoint>(sim);
-    segment->m_steps.reserve(static_cast<std::size_t>(m_segmentSteps));
     m_segments.push_back(std::move(segment));
     m_accessEnd = 0;
     DropOldest();

@@ -22,6 +22,28 @@
 
 class clSimulator;
 
+// A segment's records: room for all of them is taken when the segment starts, so appending never moves or
+// allocates, and large ones sit on huge pages, whose first writes cost a page fault each per 2 MiB rather
+// than per 4 KiB. Only for records that need no construction; it shrinks but never grows past its room.
+template <class T>
+class clHistoryArray {
+public:
+    explicit clHistoryArray(std::size_t capacity);
+    std::size_t size() const { return m_size; }
+    T* data() { return m_data.get(); }
+    const T* data() const { return m_data.get(); }
+    T& operator[](std::size_t i) { return m_data.get()[i]; }
+    const T& operator[](std::size_t i) const { return m_data.get()[i]; }
+    T& emplace_back() { return m_data.get()[m_size++]; }
+    void push_back(const T& value) { m_data.get()[m_size++] = value; }
+    // Drops the records from count on.
+    void resize(std::size_t count) { m_size = count; }
+
+private:
+    std::unique_ptr<T, void (*)(void*)> m_data;
+    std::size_t m_size = 0;
+};
+
 // One logged access of a recorded step.
 struct clHistoryAccess {
     uint16_t m_address;
@@ -104,10 +126,11 @@ private:
     struct Checkpoint;
     // A checkpoint, the steps from its position on, their accesses and the events after them.
     struct Segment {
+        explicit Segment(std::size_t steps);
         long long m_first = 0;
         std::unique_ptr<Checkpoint> m_start;
-        std::vector<Step> m_steps;
-        std::vector<clHistoryAccess> m_accesses;
+        clHistoryArray<Step> m_steps;
+        clHistoryArray<clHistoryAccess> m_accesses;
         // By position, each after m_first and at most m_first + m_steps.size().
         std::vector<Event> m_events;
         ~Segment();
