@@ -13,11 +13,13 @@
 
 namespace {
 
-// Segments are long enough that their checkpoints cost little per step, short enough that undoing the
-// rest of one after restoring a checkpoint stays well within a frame.
-constexpr long long kMaxSegmentSteps = 1 << 20;
-constexpr long long kMinSegmentSteps = 1 << 10;
+// Segments are long enough that copying a checkpoint costs a run little per step, short enough that
+// replaying one to go back into it stays well within a frame.
+constexpr long long kMaxSegmentSteps = 1 << 18;
+constexpr long long kMinSegmentSteps = 1 << 12;
 constexpr int kSegmentsPerBudget = 8;
+// Enough for a recording that drops a segment each time it starts one.
+constexpr std::size_t kSpareCheckpoints = 2;
 
 uint16_t GetWord(const uint8_t* memory, int address) {
     return static_cast<uint16_t>(memory[address] | memory[address + 1] << 8);
@@ -58,24 +60,23 @@ struct clHistory::Checkpoint {
     int32_t m_traceHead, m_traceCount;
     long long m_traceTotal;
 
-    explicit Checkpoint(const clSimulator& sim)
-        : m_registers(sim.m_registers),
-          m_instructionCount(sim.m_instructionCount),
-          m_cycleCount(sim.m_cycleCount),
-          m_counter(sim.m_counter),
-          m_timer(sim.m_timer),
-          m_input(sim.m_input),
-          m_joystick(sim.m_joystick),
-          m_traceHead(sim.m_traceHead),
-          m_traceCount(sim.m_traceCount),
-          m_traceTotal(sim.m_traceTotal) {
+    void Take(const clSimulator& sim) {
+        m_registers = sim.m_registers;
+        m_instructionCount = sim.m_instructionCount;
+        m_cycleCount = sim.m_cycleCount;
+        m_counter = sim.m_counter;
+        m_timer = sim.m_timer;
+        m_input = sim.m_input;
+        m_joystick = sim.m_joystick;
+        m_traceHead = sim.m_traceHead;
+        m_traceCount = sim.m_traceCount;
+        m_traceTotal = sim.m_traceTotal;
         std::copy_n(sim.m_pMemory, clSimulator::kMemorySize, m_memory.begin());
         std::copy_n(sim.m_execCount, clSimulator::kMemorySize, m_execCount.begin());
         std::copy_n(sim.m_trace, clSimulator::kTraceSize, m_trace.begin());
         std::copy_n(sim.m_traceText, clSimulator::kTraceSize, m_traceText.begin());
     }
 
-    // Everything but the trace ring, which RebuildTrace makes.
     void Restore(clSimulator& sim) const {
         sim.m_registers = m_registers;
         std::copy(m_memory.begin(), m_memory.end(), sim.m_pMemory);
@@ -86,12 +87,13 @@ struct clHistory::Checkpoint {
         sim.m_timer = m_timer;
         sim.m_input = m_input;
         sim.m_joystick = m_joystick;
+        sim.m_traceHead = m_traceHead;
+        sim.m_traceCount = m_traceCount;
         sim.m_traceTotal = m_traceTotal;
+        std::copy(m_trace.begin(), m_trace.end(), sim.m_trace);
+        std::copy(m_traceText.begin(), m_traceText.end(), sim.m_traceText);
     }
 };
-
-clHistory::Segment::Segment(std::size_t steps)
-    : m_steps(steps), m_accesses(steps * clMemAccess::kLogCapacity) {}
 
 clHistory::Segment::~Segment() = default;
 
@@ -106,21 +108,22 @@ long long clHistory::Oldest() const {
 }
 
 long long clHistory::Bytes() const {
-    long long bytes = 0;
+    long long bytes = static_cast<long long>(m_undoBytes + m_spare.size() * sizeof(Checkpoint));
     for (const auto& segment : m_segments) {
         bytes += sizeof(Segment) + sizeof(Checkpoint);
-        bytes += static_cast<long long>(segment->m_steps.size() * sizeof(Step) +
-                                        segment->m_accesses.size() * sizeof(clHistoryAccess) +
-                                        segment->m_events.size() * sizeof(Event));
+        bytes += static_cast<long long>(segment->m_events.size() * sizeof(Event));
     }
     return bytes;
 }
 
 void clHistory::Clear() {
+    for (auto& segment : m_segments)
+        if (m_spare.size() < kSpareCheckpoints) m_spare.push_back(std::move(segment->m_start));
     m_segments.clear();
     m_replay.clear();
-    m_pos = m_end = 0;
-    m_accessEnd = 0;
+    ReplayChanged();
+    ForgetUndo();
+    m_pos = m_end = m_countUntil = 0;
 }
 
 const clHistory::Segment& clHistory::SegmentAt(long long position) const {
@@ -133,24 +136,24 @@ const clHistory::Segment& clHistory::SegmentAt(long long position) const {
 // ---- Recording -------------------------------------------------------------------------------------
 
 void clHistory::Truncate() {
+    m_countUntil = m_pos;
     if (m_pos == m_end) return;
+    // The undo records may describe the dropped future; a step back replays them again.
+    ForgetUndo();
     std::deque<Event> dropped;
     for (const auto& segment : m_segments)
         for (const Event& event : segment->m_events)
             if (event.m_position > m_pos && event.m_kind == EventKind::Input) dropped.push_back(event);
     m_replay.insert(m_replay.begin(), dropped.begin(), dropped.end());
+    ReplayChanged();
     if (m_pos == Oldest()) {
         // Nothing before the present point is left: the next step starts afresh.
         m_segments.clear();
         m_end = m_pos;
-        m_accessEnd = 0;
         return;
     }
     while (m_segments.back()->m_first >= m_pos) m_segments.pop_back();
-    Segment& segment = Current();
-    segment.m_steps.resize(static_cast<std::size_t>(m_pos - segment.m_first));
-    segment.m_accesses.resize(m_accessEnd);
-    auto& events = segment.m_events;
+    auto& events = Current().m_events;
     events.erase(std::find_if(events.begin(), events.end(),
                               [this](const Event& event) { return event.m_position > m_pos; }),
                  events.end());
@@ -158,21 +161,39 @@ void clHistory::Truncate() {
 }
 
 void clHistory::StartSegment(clSimulator& sim) {
-    auto segment = std::make_unique<Segment>(static_cast<std::size_t>(m_segmentSteps));
-    segment->m_first = m_pos;
-    segment->m_start = std::make_unique<Checkpoint>(sim);
-    m_segments.push_back(std::move(segment));
-    m_accessEnd = 0;
     DropOldest();
+    auto segment = std::make_unique<Segment>();
+    segment->m_first = m_pos;
+    if (m_spare.empty()) {
+        segment->m_start = std::make_unique<Checkpoint>();
+    } else {
+        segment->m_start = std::move(m_spare.back());
+        m_spare.pop_back();
+    }
+    segment->m_start->Take(sim);
+    m_segments.push_back(std::move(segment));
 }
 
 void clHistory::DropOldest() {
-    while (m_segments.size() > 1 && (m_end - m_segments[1]->m_first >= m_budgetSteps || Bytes() > kMaxBytes))
+    auto over = [this] {
+        return m_end - m_segments[1]->m_first >= m_budgetSteps ||
+               Bytes() + static_cast<long long>(sizeof(Checkpoint)) > kMaxBytes;
+    };
+    while (m_segments.size() > 1 && over()) {
+        Segment& oldest = *m_segments.front();
+        if (&oldest == m_undoSegment) ForgetUndo();
+        if (m_spare.size() < kSpareCheckpoints) m_spare.push_back(std::move(oldest.m_start));
         m_segments.pop_front();
+    }
 }
 
 void clHistory::PrepareStep(clSimulator& sim) {
     Truncate();
+    if (m_segments.empty() || m_pos - Current().m_first >= m_segmentSteps) StartSegment(sim);
+    m_countUntil = Current().m_first + m_segmentSteps;
+}
+
+void clHistory::ReplayInput(clSimulator& sim) {
     while (!m_replay.empty() && m_replay.front().m_position <= m_pos) {
         const Event event = m_replay.front();
         m_replay.pop_front();
@@ -180,46 +201,14 @@ void clHistory::PrepareStep(clSimulator& sim) {
         const uint16_t oldInput = sim.m_input, oldJoystick = sim.m_joystick;
         sim.m_input = event.m_input;
         sim.m_joystick = event.m_joystick;
-        if (!m_segments.empty())
-            m_segments.back()->m_events.push_back(
-                {m_pos, EventKind::Input, {}, event.m_input, event.m_joystick, oldInput, oldJoystick});
+        Current().m_events.push_back(
+            {m_pos, EventKind::Input, {}, event.m_input, event.m_joystick, oldInput, oldJoystick});
     }
-    if (m_segments.empty() || static_cast<long long>(Current().m_steps.size()) >= m_segmentSteps)
-        StartSegment(sim);
-}
-
-clHistory::Step& clHistory::BeginStep(clSimulator& sim) {
-    PrepareStep(sim);
-    Step& step = Current().m_steps.emplace_back();
-    for (int i = 0; i < 7; ++i) step.m_regs[i] = sim.m_registers[kRegisterOrder[i]];
-    step.m_image[0] = GetWord(sim.m_pMemory, clSimulator::kInputAddress);
-    step.m_image[1] = GetWord(sim.m_pMemory, clSimulator::kCounterAddress);
-    step.m_image[2] = GetWord(sim.m_pMemory, clSimulator::kTimerAddress);
-    return step;
-}
-
-void clHistory::EndStep(Step& step, int cycles, const clMemAccess& bus) {
-    step.m_cycles = static_cast<uint16_t>(cycles);
-    step.m_nAccesses = static_cast<uint8_t>(bus.m_count);
-    auto& accesses = Current().m_accesses;
-    for (int i = 0; i < bus.m_count; ++i) {
-        const bool write = bus.m_logKind[i][0] == 'W';
-        accesses.push_back(
-            {bus.m_logAddress[i], bus.m_logValue[i], bus.m_logOld[i], write, bus.m_logSize[i] == 'W'});
-    }
-    m_accessEnd = accesses.size();
-    m_end = ++m_pos;
-}
-
-void clHistory::RecordUnlisted(clSimulator& sim) {
-    Step& step = BeginStep(sim);
-    step.m_cycles = 0;
-    step.m_nAccesses = kUnlisted;
-    m_end = ++m_pos;
+    ReplayChanged();
 }
 
 void clHistory::RecordText(const char* text) {
-    if (m_segments.empty()) return;
+    if (m_replaying || m_segments.empty()) return;
     Truncate();
     if (m_segments.empty()) return;
     Current().m_events.push_back({m_pos, EventKind::Text, text ? text : "", 0, 0, 0, 0});
@@ -227,10 +216,10 @@ void clHistory::RecordText(const char* text) {
 
 void clHistory::RecordInput(const clSimulator& sim, uint16_t oldInput, uint16_t oldJoystick) {
     // A change made by hand replaces whatever a dropped future would have done.
+    m_countUntil = m_pos;
+    if (!m_segments.empty()) Truncate();
     m_replay.clear();
-    if (m_segments.empty()) return;
-    Truncate();
-    m_replay.clear();
+    ReplayChanged();
     if (m_segments.empty()) return;
     Current().m_events.push_back(
         {m_pos, EventKind::Input, {}, sim.m_input, sim.m_joystick, oldInput, oldJoystick});
@@ -238,9 +227,63 @@ void clHistory::RecordInput(const clSimulator& sim, uint16_t oldInput, uint16_t 
 
 // ---- Going back ------------------------------------------------------------------------------------
 
-void clHistory::UndoOne(clSimulator& sim, const Segment& segment) {
+void clHistory::Replay(clSimulator& sim, const Segment& segment, long long upTo) {
+    if (!m_undoSteps) {
+        const auto steps = static_cast<std::size_t>(m_segmentSteps);
+        m_undoSteps = std::make_unique<clHistoryArray<Step>>(steps);
+        m_undoAccesses = std::make_unique<clHistoryArray<clHistoryAccess>>(steps * clMemAccess::kLogCapacity);
+    }
+    auto& undo = *m_undoSteps;
+    auto& accesses = *m_undoAccesses;
+    undo.resize(0);
+    accesses.resize(0);
+    segment.m_start->Restore(sim);
+    m_replaying = true;
+    auto event = segment.m_events.begin();
+    for (long long position = segment.m_first;; ++position) {
+        for (; event != segment.m_events.end() && event->m_position <= position; ++event) {
+            if (event->m_kind == EventKind::Text) {
+                sim.AppendTrace(event->m_text.c_str());
+            } else {
+                sim.m_input = event->m_input;
+                sim.m_joystick = event->m_joystick;
+            }
+        }
+        if (position == upTo) break;
+        Step& step = undo.emplace_back();
+        for (int i = 0; i < 7; ++i) step.m_regs[i] = sim.m_registers[kRegisterOrder[i]];
+        step.m_image[0] = GetWord(sim.m_pMemory, clSimulator::kInputAddress);
+        step.m_image[1] = GetWord(sim.m_pMemory, clSimulator::kCounterAddress);
+        step.m_image[2] = GetWord(sim.m_pMemory, clSimulator::kTimerAddress);
+        const int64_t cycles = sim.m_cycleCount;
+        if (!sim.ReplayStep()) {
+            step.m_cycles = 0;
+            step.m_nAccesses = kUnlisted;
+            continue;
+        }
+        step.m_cycles =
+            static_cast<uint16_t>(static_cast<uint64_t>(sim.m_cycleCount) - static_cast<uint64_t>(cycles));
+        const clMemAccess& bus = sim.m_bus;
+        step.m_nAccesses = static_cast<uint8_t>(bus.m_count);
+        for (int i = 0; i < bus.m_count; ++i) {
+            const bool write = bus.m_logKind[i][0] == 'W';
+            accesses.push_back(
+                {bus.m_logAddress[i], bus.m_logValue[i], bus.m_logOld[i], write, bus.m_logSize[i] == 'W'});
+        }
+    }
+    m_replaying = false;
+    m_pos = upTo;
+    m_accessEnd = accesses.size();
+    m_undoSegment = &segment;
+    m_undoFirst = segment.m_first;
+    m_undoEnd = upTo;
+    m_undoBytes =
+        std::max(m_undoBytes, undo.size() * sizeof(Step) + accesses.size() * sizeof(clHistoryAccess));
+}
+
+void clHistory::UndoOne(clSimulator& sim) {
     // The events made after the step, newest first.
-    const auto& events = segment.m_events;
+    const auto& events = m_undoSegment->m_events;
     auto it = std::upper_bound(events.begin(), events.end(), m_pos,
                                [](long long p, const Event& event) { return p < event.m_position; });
     while (it != events.begin() && (it - 1)->m_position == m_pos) {
@@ -253,11 +296,11 @@ void clHistory::UndoOne(clSimulator& sim, const Segment& segment) {
         }
     }
 
-    const Step& step = segment.m_steps[static_cast<std::size_t>(m_pos - 1 - segment.m_first)];
+    const Step& step = (*m_undoSteps)[static_cast<std::size_t>(m_pos - 1 - m_undoFirst)];
     const uint16_t pc = step.m_regs[5];
     --sim.m_execCount[pc];
     if (step.m_nAccesses != kUnlisted) {
-        const clHistoryAccess* accesses = segment.m_accesses.data() + m_accessEnd - step.m_nAccesses;
+        const clHistoryAccess* accesses = m_undoAccesses->data() + m_accessEnd - step.m_nAccesses;
         int entries = 1;
         for (int i = step.m_nAccesses - 1; i >= 0; --i) {
             if (accesses[i].m_write) sim.m_pMemory[accesses[i].m_address] = accesses[i].m_old;
@@ -275,27 +318,19 @@ void clHistory::UndoOne(clSimulator& sim, const Segment& segment) {
         m_accessEnd -= step.m_nAccesses;
     }
     --m_pos;
-    // Crossing into the segment before: all of its accesses come before this point.
-    if (m_pos == segment.m_first && m_pos > Oldest()) m_accessEnd = SegmentAt(m_pos - 1).m_accesses.size();
-}
-
-void clHistory::RestoreCheckpoint(clSimulator& sim, const Segment& segment) {
-    segment.m_start->Restore(sim);
-    m_pos = segment.m_first;
-    m_accessEnd = m_pos > Oldest() ? SegmentAt(m_pos - 1).m_accesses.size() : 0;
 }
 
 bool clHistory::StepBack(clSimulator& sim, long long n) {
     if (n < 0 || n > Available()) return false;
     if (n == 0) return true;
     const long long target = m_pos - n;
-    // The first checkpoint after the target, if it comes before the present point, saves undoing the
-    // steps between them.
-    auto after = std::upper_bound(m_segments.begin(), m_segments.end(), target,
-                                  [](long long p, const auto& segment) { return p < segment->m_first; });
-    if (after != m_segments.end() && (*after)->m_first < m_pos) RestoreCheckpoint(sim, **after);
-    while (m_pos > target) UndoOne(sim, SegmentAt(m_pos - 1));
-    RebuildTrace(sim);
+    m_countUntil = target;
+    if (UndoCovers() && target >= m_undoFirst) {
+        while (m_pos > target) UndoOne(sim);
+        RebuildTrace(sim);
+    } else {
+        Replay(sim, SegmentAt(target), target);
+    }
     return true;
 }
 
@@ -303,28 +338,28 @@ long long clHistory::RunBack(clSimulator& sim, const StopCheck& stop) {
     long long done = 0;
     clMemAccess log;
     while (m_pos > Oldest()) {
-        const Segment& segment = SegmentAt(m_pos - 1);
-        const Step& step = segment.m_steps[static_cast<std::size_t>(m_pos - 1 - segment.m_first)];
+        if (!UndoCovers()) Replay(sim, SegmentAt(m_pos - 1), m_pos);
+        const Step& step = (*m_undoSteps)[static_cast<std::size_t>(m_pos - 1 - m_undoFirst)];
         log.m_count = step.m_nAccesses == kUnlisted ? 0 : step.m_nAccesses;
-        const clHistoryAccess* accesses = segment.m_accesses.data() + m_accessEnd - log.m_count;
+        const clHistoryAccess* accesses = m_undoAccesses->data() + m_accessEnd - log.m_count;
         for (int i = 0; i < log.m_count; ++i) {
             log.m_logKind[i] = accesses[i].m_write ? "Wr" : "Rd";
             log.m_logAddress[i] = accesses[i].m_address;
             log.m_logSize[i] = accesses[i].m_word ? 'W' : 'B';
             log.m_logValue[i] = accesses[i].m_value;
         }
-        UndoOne(sim, segment);
+        UndoOne(sim);
         ++done;
         if (stop && stop(sim, log)) break;
     }
+    m_countUntil = m_pos;
     if (done > 0) RebuildTrace(sim);
     return done;
 }
 
 void clHistory::RebuildTrace(clSimulator& sim) const {
-    if (m_segments.empty()) return;
     constexpr int kSize = clSimulator::kTraceSize;
-    // The newest entries, newest first, made from the records back to the segment's checkpoint.
+    // The newest entries, newest first, made from the undo records back to the segment's checkpoint.
     std::vector<clTraceRecord> records;
     std::vector<std::string> texts;
     records.reserve(kSize);
@@ -334,7 +369,7 @@ void clHistory::RebuildTrace(clSimulator& sim) const {
         texts.push_back(std::move(text));
     };
 
-    const Segment* segment = &SegmentAt(m_pos > Oldest() ? m_pos - 1 : m_pos);
+    const Segment* segment = m_undoSegment;
     long long position = m_pos;
     std::size_t accessEnd = m_accessEnd;
     int64_t instruction = sim.m_instructionCount;
@@ -343,10 +378,10 @@ void clHistory::RebuildTrace(clSimulator& sim) const {
         for (auto it = events.rbegin(); it != events.rend(); ++it) {
             if (it->m_position == position && it->m_kind == EventKind::Text) add({}, it->m_text);
         }
-        const Step& step = segment->m_steps[static_cast<std::size_t>(position - 1 - segment->m_first)];
+        const Step& step = (*m_undoSteps)[static_cast<std::size_t>(position - 1 - segment->m_first)];
         --position;
         if (step.m_nAccesses == kUnlisted) continue;
-        const clHistoryAccess* accesses = segment->m_accesses.data() + accessEnd - step.m_nAccesses;
+        const clHistoryAccess* accesses = m_undoAccesses->data() + accessEnd - step.m_nAccesses;
         accessEnd -= step.m_nAccesses;
         for (int i = step.m_nAccesses - 1; i >= 0; --i) {
             if (!clSimulator::IsInvalidAddress(accesses[i].m_address)) continue;

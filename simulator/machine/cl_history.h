@@ -1,12 +1,14 @@
-// The machine's history: what each step needs to be undone, so the machine can step and run backwards.
+// The machine's history: enough to step and run the machine backwards.
 //
-// The machine owns one while recording (clSimulator::SetRecording). Every step stores a small undo record
-// (the registers, peripheral words and counters before it, the bytes its writes overwrote, its bus log),
-// texts appended to the trace and input changes are stored as events at their position, and every
-// segment of the history starts with a checkpoint of the whole state so a long jump back restores one
-// and undoes only the rest of a segment. The trace ring is rebuilt from the records, so it reads as it
-// did at that point. A step made while behind the newest point starts a new future from there; the
-// input changes of the dropped future are made again at their step. Any edit ends the history.
+// The machine owns one while recording (clSimulator::SetRecording). A run forward keeps only what the
+// steps cannot make again by themselves: every segment of the history starts with a checkpoint of the
+// whole state, the trace ring included, and texts appended to the trace and input changes are stored as
+// events at their position. The steps are deterministic, so going back into a segment restores its
+// checkpoint and executes its steps again up to the target, and that replay keeps each step's undo record
+// (the registers and peripheral words before it, its cycles, its bus log with the bytes its writes
+// overwrote), so further steps and runs back within the segment undo one record at a time. A step made
+// while behind the newest point starts a new future from there; the input changes of the dropped future
+// are made again at their step. Any edit ends the history.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +24,7 @@
 
 class clSimulator;
 
-// A segment's records: room for all of them is taken when the segment starts, so appending never moves or
+// The undo records of a replayed segment: room for all of them is taken once, so appending never moves or
 // allocates, and large ones sit on huge pages, whose first writes cost a page fault each per 2 MiB rather
 // than per 4 KiB. Only for records that need no construction; it shrinks but never grows past its room.
 template <class T>
@@ -89,19 +91,26 @@ public:
     // Undoes steps until stop says so after one, or the oldest point is reached. Returns the steps undone.
     long long RunBack(clSimulator& sim, const StopCheck& stop);
 
-    // The recording calls of the machine's step; none of them is made while the machine does not record.
-    // Before an instruction executes: keeps the registers and peripheral words; returns its record.
-    struct Step;
-    Step& BeginStep(clSimulator& sim);
-    // After it executed: its cycles and bus log (with the overwritten bytes).
-    void EndStep(Step& step, int cycles, const clMemAccess& bus);
-    // A step at a PC without a listing line: only its execution count was raised.
-    void RecordUnlisted(clSimulator& sim);
+    // Made before every step of the machine while it records, whether PC has a listing line or not. Most
+    // steps only count; the rest start a segment or drop a future stepped back from.
+    void BeginStep(clSimulator& sim) {
+        if (m_pos >= m_countUntil) [[unlikely]]
+            PrepareStep(sim);
+        m_end = ++m_pos;
+    }
+    // Made after every such step: the input changes of a dropped future are made again where they were
+    // made before, as soon as the machine gets there.
+    void EndStep(clSimulator& sim) {
+        if (m_pos == m_replayAt) [[unlikely]]
+            ReplayInput(sim);
+    }
     // A text that became the newest trace entry.
     void RecordText(const char* text);
     // The input word or joystick was changed from the values given.
     void RecordInput(const clSimulator& sim, uint16_t oldInput, uint16_t oldJoystick);
 
+private:
+    // What undoing a step needs, kept while a segment is replayed.
     struct Step {
         // R0, R1, R2, R3, SP, PC, PS before the step.
         uint16_t m_regs[7];
@@ -113,7 +122,6 @@ public:
     };
     static constexpr uint8_t kUnlisted = 0xFF;
 
-private:
     enum class EventKind : uint8_t { Text, Input };
     // A text appended to the trace or an input change, made after the step before m_position.
     struct Event {
@@ -124,14 +132,11 @@ private:
     };
     // The whole state at a segment's first position, the trace ring included.
     struct Checkpoint;
-    // A checkpoint, the steps from its position on, their accesses and the events after them.
+    // A checkpoint and the events after it; its steps run to the next segment's first position or the end.
     struct Segment {
-        explicit Segment(std::size_t steps);
         long long m_first = 0;
         std::unique_ptr<Checkpoint> m_start;
-        clHistoryArray<Step> m_steps;
-        clHistoryArray<clHistoryAccess> m_accesses;
-        // By position, each after m_first and at most m_first + m_steps.size().
+        // By position, each after m_first and at most at the segment's last position.
         std::vector<Event> m_events;
         ~Segment();
     };
@@ -140,14 +145,24 @@ private:
     Segment& Current() { return *m_segments.back(); }
     // Makes the present point the newest one, keeping the dropped future's input changes to replay.
     void Truncate();
-    // Before a step at the present point: replays input changes due here, starts a segment when needed.
+    // Before a step that does more than count: starts a segment when one is full and works out how many
+    // of the next steps may only count.
     void PrepareStep(clSimulator& sim);
+    // Makes the input changes of m_replay due at the present point, recording them again.
+    void ReplayInput(clSimulator& sim);
+    void ReplayChanged() { m_replayAt = m_replay.empty() ? -1 : m_replay.front().m_position; }
     void StartSegment(clSimulator& sim);
+    // Drops the oldest segments that the budget no longer needs, counting a checkpoint about to be made.
     void DropOldest();
-    // Undoes the events at the present point and the step before it.
-    void UndoOne(clSimulator& sim, const Segment& segment);
-    void RestoreCheckpoint(clSimulator& sim, const Segment& segment);
-    // Rebuilds the trace ring as it was at the present point.
+    // Restores segment's checkpoint and executes its steps again up to position upTo, with its events,
+    // keeping their undo records; the machine is then exactly as it was at upTo.
+    void Replay(clSimulator& sim, const Segment& segment, long long upTo);
+    // The undo records reach the step before the present point.
+    bool UndoCovers() const { return m_undoSegment && m_pos > m_undoFirst && m_pos <= m_undoEnd; }
+    void ForgetUndo() { m_undoSegment = nullptr; }
+    // Undoes the events at the present point and the step before it, from the undo records.
+    void UndoOne(clSimulator& sim);
+    // Rebuilds the trace ring as it was at the present point from the undo records and their checkpoint.
     void RebuildTrace(clSimulator& sim) const;
     const Segment& SegmentAt(long long position) const;
 
@@ -158,9 +173,25 @@ private:
     long long m_pos = 0;
     // Position of the newest recorded point.
     long long m_end = 0;
+    // A step at a position below it only counts; BeginStep sees anything else from there.
+    long long m_countUntil = 0;
     std::deque<std::unique_ptr<Segment>> m_segments;
-    // Input changes of a dropped future, oldest first, made again when their step comes.
+    // Checkpoints of dropped segments, used again so that a long recording stops asking for new memory.
+    std::vector<std::unique_ptr<Checkpoint>> m_spare;
+    // Input changes of a dropped future, oldest first, made again when their point comes.
     std::deque<Event> m_replay;
-    // Where in the current segment's access list the present point is.
+    // Position of the first of them, or -1.
+    long long m_replayAt = -1;
+    // While replaying, the texts the steps append are already recorded.
+    bool m_replaying = false;
+
+    // The undo records of the steps m_undoFirst to m_undoEnd - 1 of m_undoSegment, if not null.
+    const Segment* m_undoSegment = nullptr;
+    long long m_undoFirst = 0, m_undoEnd = 0;
+    std::unique_ptr<clHistoryArray<Step>> m_undoSteps;
+    std::unique_ptr<clHistoryArray<clHistoryAccess>> m_undoAccesses;
+    // Where in m_undoAccesses the present point is.
     std::size_t m_accessEnd = 0;
+    // The most memory the undo records have taken.
+    std::size_t m_undoBytes = 0;
 };

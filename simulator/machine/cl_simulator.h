@@ -161,6 +161,9 @@ public:
     clStops m_stops;
 
 private:
+    // The history restores checkpoints and replays steps.
+    friend class clHistory;
+
     std::unique_ptr<uint8_t[]> m_memory;
     std::unique_ptr<uint8_t[]> m_breakpoints;
     clHugePageArray<int32_t> m_listingIndex;
@@ -183,6 +186,9 @@ private:
         bool m_violation = false;
     };
     LineOutcome ExecuteLine(int32_t line);
+    // The step at PC made again, as Step makes it but without a host or recording; false for a PC
+    // without a listing line, where only its execution count rises.
+    bool ReplayStep();
     // Adds to hint the step just executed: registers, PC and the addresses its bus log shows written.
     void AddStep(clChangeHint& hint) const;
     bool CheckAccess(uint16_t address, bool write);

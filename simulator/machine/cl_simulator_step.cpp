@@ -36,7 +36,6 @@ void PutWord(uint8_t* memory, int address, uint16_t value) {
 // trace record, the counters and the access checks.
 EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line) {
     const clListingLine& listed = m_pListing[line];
-    clHistory::Step* undo = m_pHistory ? &m_pHistory->BeginStep(*this) : nullptr;
     const uint16_t pc = m_registers[REG_PC];
     m_execCount[pc] = WrappingAdd(m_execCount[pc], 1);
 
@@ -59,7 +58,6 @@ EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line) {
     m_cycleCount = WrappingAdd(m_cycleCount, cycles);
     m_timer = static_cast<uint16_t>(m_timer - cycles);
     m_counter = static_cast<uint16_t>(m_counter + cycles);
-    if (undo) m_pHistory->EndStep(*undo, cycles, m_bus);
 
     const int nAccesses = m_bus.m_count;
     record.m_nAccesses = static_cast<uint8_t>(nAccesses);
@@ -96,20 +94,34 @@ bool clSimulator::CheckAccess(uint16_t address, bool write) {
     return breaks;
 }
 
+bool clSimulator::ReplayStep() {
+    const uint16_t pc = m_registers[REG_PC];
+    const int32_t line = m_pListingIndex[pc];
+    if (line < 0) {
+        m_bus.ClearLog();
+        m_execCount[pc] = WrappingAdd(m_execCount[pc], 1);
+        return false;
+    }
+    ExecuteLine(line);
+    return true;
+}
+
 void clSimulator::Step(clHost& host, bool& violation) {
+    if (m_pHistory) m_pHistory->BeginStep(*this);
     const uint16_t pc = m_registers[REG_PC];
     const int32_t line = m_pListingIndex[pc];
     if (line < 0) {
         // Nothing executes: the log must not show the previous instruction's accesses to a watchpoint.
         m_bus.ClearLog();
-        if (m_pHistory) m_pHistory->RecordUnlisted(*this);
         m_execCount[pc] = WrappingAdd(m_execCount[pc], 1);
+        if (m_pHistory) m_pHistory->EndStep(*this);
         m_running = false;
         violation = false;
         host.ShowMessage(kNoListingLineMessage);
         return;
     }
     violation = ExecuteLine(line).m_violation;
+    if (m_pHistory) m_pHistory->EndStep(*this);
     clChangeHint hint;
     AddStep(hint);
     host.UpdateAllViews(hint);
@@ -139,7 +151,9 @@ long long clSimulator::RunSlice(clHost& host, long long maxSteps) {
             TellUntold(host, untold, tellAtTraceTotal);
             Step(host, violation);
         } else {
+            if (m_pHistory) m_pHistory->BeginStep(*this);
             const LineOutcome outcome = ExecuteLine(line);
+            if (m_pHistory) m_pHistory->EndStep(*this);
             violation = outcome.m_violation;
             if (outcome.m_wrote) {
                 AddStep(untold);

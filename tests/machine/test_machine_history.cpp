@@ -48,6 +48,33 @@ void ExpectSame(const Snapshot& expected, const clSimulator& m, const std::strin
 
 class HistoryTest : public MachineTest {
 protected:
+    // A small budget makes short segments, so going back also restores checkpoints and replays them.
+    static constexpr long long kBudget = 8192;
+
+    // Random memory and registers, so the steps read and write all over the map, meet PCs without a
+    // listing line and run the trace ring round many times; recording from the reset.
+    void LoadRandomProgram(std::mt19937& random) {
+        for (int a = 0; a < clSimulator::kMemorySize; ++a) m.m_pMemory[a] = static_cast<uint8_t>(random());
+        for (int r = REG_R0; r <= REG_PS; ++r) m.m_registers[r] = static_cast<uint16_t>(random());
+        m.m_registers[REG_VBASE] = 0;
+        // Violations are still logged; runs end only at their count or where no instruction starts.
+        m.m_breakOnLowInvalid = m.m_breakOnHighInvalid = false;
+        ResetQuietly();
+        m.SetRecording(true, kBudget);
+    }
+
+    // A machine stopped where no instruction starts stays there; moves it on, which ends the history.
+    void MoveOn(std::mt19937& random) {
+        m.m_registers[REG_PC] = static_cast<uint16_t>(random() % 0x8000);
+        m.SetRecording(true, kBudget);
+    }
+
+    // A point is the machine just before its next step: a run's own entry is already there.
+    static void AddRunEntry(Snapshot& point) {
+        point.trace.insert(point.trace.begin(), "RUN");
+        if (point.trace.size() > clSimulator::kTraceSize) point.trace.pop_back();
+    }
+
     // A run of at most n steps with its trace texts, as the desktop program makes it.
     void RunFor(long long n) {
         m.BeginRun();
@@ -57,20 +84,12 @@ protected:
     }
 };
 
-// Random memory, so the steps read and write all over the map, break on invalid regions, meet PCs
-// without a listing line and run the trace ring round many times; runs and single steps alternate.
+// Runs and single steps alternate; then every point is visited going back, and the same actions again
+// lead to the same end.
 TEST_F(HistoryTest, SteppingBackThenForwardRestoresEveryPointOfRandomPrograms) {
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
         std::mt19937 random(seed);
-        for (int a = 0; a < clSimulator::kMemorySize; ++a) m.m_pMemory[a] = static_cast<uint8_t>(random());
-        for (int r = REG_R0; r <= REG_PS; ++r) m.m_registers[r] = static_cast<uint16_t>(random());
-        m.m_registers[REG_VBASE] = 0;
-        // Violations are still logged; runs end only at their count or where no instruction starts.
-        m.m_breakOnLowInvalid = m.m_breakOnHighInvalid = false;
-        ResetQuietly();
-        // A small budget makes short segments, so going back also restores checkpoints.
-        constexpr long long kBudget = 8192;
-        m.SetRecording(true, kBudget);
+        LoadRandomProgram(random);
 
         // Each action is a single step (0) or a run of at most that many steps.
         std::vector<long long> actions;
@@ -86,8 +105,7 @@ TEST_F(HistoryTest, SteppingBackThenForwardRestoresEveryPointOfRandomPrograms) {
         for (int i = 0; i < 40; ++i) {
             // A machine stopped where no instruction starts stays there; move it on, which ends the history.
             if (m.m_pListingIndex[m.m_registers[REG_PC]] < 0) {
-                m.m_registers[REG_PC] = static_cast<uint16_t>(random() % 0x8000);
-                m.SetRecording(true, kBudget);
+                MoveOn(random);
                 actions.clear();
                 points.clear();
                 positions.clear();
@@ -97,12 +115,7 @@ TEST_F(HistoryTest, SteppingBackThenForwardRestoresEveryPointOfRandomPrograms) {
             // The oldest point comes before a single step, so doing the actions again starts alike.
             actions.push_back(actions.empty() || i % 3 == 0 ? 0 : 1 + random() % 400);
             act(actions.back());
-            // A point is the machine just before its next step: a run's own entry is already there.
-            if (actions.back() != 0) {
-                auto& trace = points.back().trace;
-                trace.insert(trace.begin(), "RUN");
-                if (trace.size() > clSimulator::kTraceSize) trace.pop_back();
-            }
+            if (actions.back() != 0) AddRunEntry(points.back());
         }
         const Snapshot last(m);
         const long long end = m.StepsBack();
@@ -115,6 +128,51 @@ TEST_F(HistoryTest, SteppingBackThenForwardRestoresEveryPointOfRandomPrograms) {
         for (long long action : actions) act(action);
         ExpectSame(last, m, "seed " + std::to_string(seed) + " forward again");
         EXPECT_EQ(m.StepsBack(), end);
+    }
+}
+
+// Going back to an earlier point and on from there in another way, with joystick and switch changes,
+// over and over: every point reached going back is the one left going forward, whatever was undone or
+// replayed before.
+TEST_F(HistoryTest, GoingBackAndOnAgainAtRandomReachesThePointsOfTheWayForward) {
+    for (unsigned seed : {5u, 6u, 7u}) {
+        std::mt19937 random(seed);
+        LoadRandomProgram(random);
+        // The points of the present way before each step or run, each with its position in the history.
+        std::vector<Snapshot> points;
+        std::vector<long long> positions;
+        for (int i = 0; i < 200; ++i) {
+            if (m.m_pListingIndex[m.m_registers[REG_PC]] < 0) {
+                MoveOn(random);
+                points.clear();
+                positions.clear();
+            }
+            const long long oldest = m.History()->Position() - m.StepsBack();
+            const unsigned action = random() % 10;
+            if (action < 3 && !positions.empty() && positions.back() >= oldest) {
+                // Back to a random earlier point still in the history; the points after it are gone.
+                std::size_t first = 0;
+                while (positions[first] < oldest) ++first;
+                const std::size_t k = first + random() % (positions.size() - first);
+                ASSERT_TRUE(m.StepBack(host, m.History()->Position() - positions[k]));
+                ExpectSame(points[k], m, "seed " + std::to_string(seed) + " action " + std::to_string(i));
+                points.erase(points.begin() + static_cast<std::ptrdiff_t>(k), points.end());
+                positions.resize(k);
+            } else if (action == 3) {
+                m.SelectJoystick(static_cast<int>(random() % 5));
+            } else if (action == 4) {
+                m.ToggleSwitch(static_cast<int>(random() % 12));
+            } else {
+                points.emplace_back(m);
+                positions.push_back(m.History()->Position());
+                if (action < 7) {
+                    Step();
+                } else {
+                    RunFor(1 + random() % (action == 9 ? 5000 : 20));
+                    AddRunEntry(points.back());
+                }
+            }
+        }
     }
 }
 
