@@ -1,8 +1,10 @@
-// Runs of a tight loop in the desktop program (offscreen platform, all start-up windows open) against
-// the same loop run headless: one document alone, then two documents running at once, and how long
-// Shift+F5 takes to end a run. Prints medians of several runs. Goals: one document at least half the
-// headless rate while the registers view repaints, Shift+F5 ends its run within 100 ms, two documents
-// together at least 60% with neither below 25%. Rates are taken over the process's CPU time, so that other
+// Runs of a tight loop in the desktop program (offscreen platform, all start-up windows open, recording
+// its history as every document does) against the same loop run headless without recording: one
+// document alone, then two documents running at once, how long Shift+F5 takes to end a run, and how long
+// Step Back (Ctrl+F10) takes with every view repainted, from points up to 10 million steps back. Prints
+// medians of several runs. Goals: one document at least half the headless rate while the registers view
+// repaints, Shift+F5 ends its run within 100 ms, two documents together at least 60% with neither below
+// 25%, Step Back within 50 ms. Rates are taken over the process's CPU time, so that other
 // programs on a busy machine do not skew the comparison; the halt delay is wall-clock time.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,6 +32,10 @@ namespace {
 constexpr int kRepetitions = 7;
 constexpr long long kHeadlessSteps = 20'000'000;
 constexpr int kDesktopRunMs = 1000;
+// Step Back is timed after a forward step at points this far apart, so the replay it needs lands at
+// offsets all over a segment, down to 10 million steps back.
+constexpr long long kStepBackSpacing = 499'979;
+constexpr int kStepBackPoints = 20;
 
 // One headless run of the loop; instructions per CPU second.
 double HeadlessRate(clSimulator& sim, QuietHost& host) {
@@ -145,6 +151,20 @@ int main(int argc, char* argv[]) {
         ratios.push_back(rates.back() / headlessRates.back());
     }
 
+    // Step Back right after a forward step replays the segment up to the point it goes back to.
+    std::vector<double> stepBackMs;
+    for (int i = 0; i < kStepBackPoints; ++i) {
+        if (!doc.Machine().StepBack(doc, kStepBackSpacing)) break;
+        QTest::keyClick(frame, Qt::Key_F10);
+        QCoreApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(frame, Qt::Key_F10, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        stepBackMs.push_back(clock.nsecsElapsed() * 1e-6);
+    }
+    if (stepBackMs.empty()) return 1;
+
     // The second document has only its disassembly window, which stands still during a run.
     CBrontiumDoc* second = app.OnFileNew();
     LoadTightLoop(second->Machine(), *second);
@@ -167,9 +187,14 @@ int main(int argc, char* argv[]) {
     std::printf("registers view repaints:   %6.0f per second during the run\n", Median(paintRates));
     std::printf("Shift+F5 to end of run:    %6.1f ms (median), %.1f ms (worst)\n", Median(latencies),
                 *std::max_element(latencies.begin(), latencies.end()));
+    const double stepBackWorst = *std::max_element(stepBackMs.begin(), stepBackMs.end());
+    std::printf(
+        "Step Back (Ctrl+F10):      %6.1f ms (median), %.1f ms (worst) at %zu points down to %.1f M steps "
+        "back\n",
+        Median(stepBackMs), stepBackWorst, stepBackMs.size(), stepBackMs.size() * kStepBackSpacing / 1e6);
     std::printf("two documents at once:     %.0f%% + %.0f%% of headless = %.0f%% (medians of %d)\n",
                 100 * first, 100 * other, 100 * both, kRepetitions);
-    const bool fast =
-        ratio >= 0.5 && Median(latencies) < 100 && both >= 0.6 && first >= 0.25 && other >= 0.25;
+    const bool fast = ratio >= 0.5 && Median(latencies) < 100 && both >= 0.6 && first >= 0.25 &&
+                      other >= 0.25 && stepBackWorst < 50;
     return fast ? 0 : 1;
 }
