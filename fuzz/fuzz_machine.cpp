@@ -1,9 +1,13 @@
 // The machine on any memory image: reset (which decodes all of external RAM), single steps, then a
 // bounded run; no crash and no undefined behaviour whatever the bytes, the vector base and the
-// break-on-access switches.
+// break-on-access switches. With a recorded history, stepping back over the run returns to exactly the
+// state it started from.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "cl_simulator.h"
 #include "fuzz_support.h"
@@ -14,6 +18,30 @@ constexpr int kSteps = 64;
 constexpr long long kRunSteps = 4096;
 // LD.W R0, #0xD0D0
 constexpr uint8_t kFiller = 0xD0;
+
+// What stepping back must restore: registers, memory, counters and the trace as it reads.
+struct State {
+    clRegisterFile registers;
+    std::vector<uint8_t> memory;
+    int64_t instructions, cycles;
+    uint16_t counter, timer;
+    std::vector<std::string> trace;
+
+    explicit State(const clSimulator& sim)
+        : registers(sim.m_registers),
+          memory(sim.m_pMemory, sim.m_pMemory + clSimulator::kMemorySize),
+          instructions(sim.m_instructionCount),
+          cycles(sim.m_cycleCount),
+          counter(sim.m_counter),
+          timer(sim.m_timer) {
+        for (int k = 0; k < sim.m_traceCount; ++k) trace.push_back(sim.TraceEntry(k));
+    }
+    bool operator==(const State& other) const {
+        return std::equal(registers.m_regs, registers.m_regs + 8, other.registers.m_regs) &&
+               memory == other.memory && instructions == other.instructions && cycles == other.cycles &&
+               counter == other.counter && timer == other.timer && trace == other.trace;
+    }
+};
 
 }  // namespace
 
@@ -29,17 +57,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sim.m_registers[REG_VBASE] = (setup & 1) ? 0xFFF0 : 0x0000;
     sim.m_breakOnLowInvalid = (setup & 2) != 0;
     sim.m_breakOnHighInvalid = (setup & 4) != 0;
+    const bool recording = (setup & 8) != 0;
+    sim.SetRecording(recording);
     sim.Reset(host);
     for (int i = 0; i < kSteps; ++i) {
         bool violation = false;
         sim.Step(host, violation);
     }
     sim.BeginRun();
+    const long long runStart = recording ? sim.History()->Position() : 0;
+    std::optional<State> beforeRun;
+    if (recording) beforeRun.emplace(sim);
     long long done = 0;
     while (sim.m_running && done < kRunSteps) done += sim.RunSlice(host, kRunSteps - done);
     if (sim.m_running) sim.Halt();
     sim.EndRun(host);
     FUZZ_CHECK(!sim.m_running, "the run did not end");
     for (int k = 0; k < sim.m_traceCount; ++k) FUZZ_CHECK(!sim.TraceEntry(k).empty(), "an empty trace entry");
+    if (recording) {
+        FUZZ_CHECK(sim.StepBack(host, sim.History()->Position() - runStart), "the run could not be undone");
+        FUZZ_CHECK(State(sim) == beforeRun, "stepping back over the run did not restore its start");
+    }
     return 0;
 }
