@@ -52,13 +52,23 @@ clHistoryArray<T>::clHistoryArray(std::size_t capacity) : m_data(nullptr, FreeHu
 struct clHistory::Checkpoint {
     clRegisterFile m_registers;
     std::array<uint8_t, clSimulator::kMemorySize> m_memory;
-    std::array<int64_t, clSimulator::kMemorySize> m_execCount;
+    // The execution counts that are not 0: a program runs at few of its addresses, and the whole table
+    // would be most of a checkpoint.
+    struct Executed {
+        uint16_t m_address;
+        int64_t m_count;
+    };
+    std::vector<Executed> m_executed;
     int64_t m_instructionCount, m_cycleCount;
     uint16_t m_counter, m_timer, m_input, m_joystick;
     std::array<clTraceRecord, clSimulator::kTraceSize> m_trace;
     std::array<std::string, clSimulator::kTraceSize> m_traceText;
     int32_t m_traceHead, m_traceCount;
     long long m_traceTotal;
+
+    long long Bytes() const {
+        return static_cast<long long>(sizeof(Checkpoint) + m_executed.capacity() * sizeof(Executed));
+    }
 
     void Take(const clSimulator& sim) {
         m_registers = sim.m_registers;
@@ -72,7 +82,16 @@ struct clHistory::Checkpoint {
         m_traceCount = sim.m_traceCount;
         m_traceTotal = sim.m_traceTotal;
         std::copy_n(sim.m_pMemory, clSimulator::kMemorySize, m_memory.begin());
-        std::copy_n(sim.m_execCount, clSimulator::kMemorySize, m_execCount.begin());
+        m_executed.clear();
+        // Blocks of counts that are all 0, most of the table, are passed over by a vectorised compare.
+        constexpr int kBlock = 64;
+        static constexpr int64_t kZeros[kBlock] = {};
+        for (int block = 0; block < clSimulator::kMemorySize; block += kBlock) {
+            const int64_t* counts = sim.m_execCount + block;
+            if (std::memcmp(counts, kZeros, sizeof kZeros) == 0) continue;
+            for (int i = 0; i < kBlock; ++i)
+                if (counts[i] != 0) m_executed.push_back({static_cast<uint16_t>(block + i), counts[i]});
+        }
         std::copy_n(sim.m_trace, clSimulator::kTraceSize, m_trace.begin());
         std::copy_n(sim.m_traceText, clSimulator::kTraceSize, m_traceText.begin());
     }
@@ -80,7 +99,8 @@ struct clHistory::Checkpoint {
     void Restore(clSimulator& sim) const {
         sim.m_registers = m_registers;
         std::copy(m_memory.begin(), m_memory.end(), sim.m_pMemory);
-        std::copy(m_execCount.begin(), m_execCount.end(), sim.m_execCount);
+        std::fill_n(sim.m_execCount, clSimulator::kMemorySize, 0);
+        for (const Executed& executed : m_executed) sim.m_execCount[executed.m_address] = executed.m_count;
         sim.m_instructionCount = m_instructionCount;
         sim.m_cycleCount = m_cycleCount;
         sim.m_counter = m_counter;
@@ -108,9 +128,10 @@ long long clHistory::Oldest() const {
 }
 
 long long clHistory::Bytes() const {
-    long long bytes = static_cast<long long>(m_undoBytes + m_spare.size() * sizeof(Checkpoint));
+    long long bytes = static_cast<long long>(m_undoBytes);
+    for (const auto& spare : m_spare) bytes += spare->Bytes();
     for (const auto& segment : m_segments) {
-        bytes += sizeof(Segment) + sizeof(Checkpoint);
+        bytes += sizeof(Segment) + segment->m_start->Bytes();
         bytes += static_cast<long long>(segment->m_events.size() * sizeof(Event));
     }
     return bytes;
@@ -165,7 +186,8 @@ void clHistory::StartSegment(clSimulator& sim) {
     auto segment = std::make_unique<Segment>();
     segment->m_first = m_pos;
     if (m_spare.empty()) {
-        segment->m_start = std::make_unique<Checkpoint>();
+        // Take writes every byte, so the arrays are left uninitialised.
+        segment->m_start = std::make_unique_for_overwrite<Checkpoint>();
     } else {
         segment->m_start = std::move(m_spare.back());
         m_spare.pop_back();
@@ -177,7 +199,7 @@ void clHistory::StartSegment(clSimulator& sim) {
 void clHistory::DropOldest() {
     auto over = [this] {
         return m_end - m_segments[1]->m_first >= m_budgetSteps ||
-               Bytes() + static_cast<long long>(sizeof(Checkpoint)) > kMaxBytes;
+               Bytes() + m_segments.back()->m_start->Bytes() > kMaxBytes;
     };
     while (m_segments.size() > 1 && over()) {
         Segment& oldest = *m_segments.front();
