@@ -101,7 +101,8 @@ void CBrontiumDoc::OnStepBack() {
 
 void CBrontiumDoc::OnRunBack() {
     if (!CanStepBack()) return;
-    m_machine.RunBack(*this);
+    m_runStatus = CRunStatus{false, true, -1, m_machine.RunBack(*this), true};
+    emit runStatusChanged();
     emit historyChanged();
 }
 

@@ -18,6 +18,10 @@ QString RunStatusText(const CRunStatus& status) {
         return QStringLiteral("Running: %1 instructions/s").arg(Grouped(std::llround(status.rate)));
     }
     if (!status.ended) return QString();
+    if (status.back)
+        return QStringLiteral("Went back %1 %2")
+            .arg(Grouped(status.instructions),
+                 status.instructions == 1 ? QStringLiteral("step") : QStringLiteral("steps"));
     return QStringLiteral("Stopped after %1 %2")
         .arg(Grouped(status.instructions),
              status.instructions == 1 ? QStringLiteral("instruction") : QStringLiteral("instructions"));

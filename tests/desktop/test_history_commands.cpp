@@ -101,6 +101,7 @@ TEST_F(HistoryCommandsTest, RunBackStopsAtTheBreakpointThenAtTheStart) {
     // PC stood on 0x0004 after the 2nd step and again after the 5th.
     RunBackKey();
     EXPECT_EQ(Now(), shown[4]);
+    EXPECT_EQ(Frame()->RunStatusText(), "Went back 2 steps");
     RunBackKey();
     EXPECT_EQ(Now(), shown[1]);
     RunBackKey();

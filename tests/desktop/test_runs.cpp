@@ -132,6 +132,8 @@ TEST(RunStatusText, SaysWhatTheRunDoesInShortWords) {
         {{true, false, 12345678.4, 99}, "Running: 12,345,678 instructions/s"},
         {{false, true, 12345678.4, 1}, "Stopped after 1 instruction"},
         {{false, true, -1, 5'000'000'000LL}, "Stopped after 5,000,000,000 instructions"},
+        {{false, true, -1, 1, true}, "Went back 1 step"},
+        {{false, true, -1, 10'300'000, true}, "Went back 10,300,000 steps"},
     };
     for (const auto& c : cases) EXPECT_EQ(RunStatusText(c.status), c.text);
 }
