@@ -95,10 +95,14 @@ void CBreakpointsView::OnUpdate(const clChangeHint* hint) {
         QMetaObject::invokeMethod(this, &CBreakpointsView::Refresh, Qt::QueuedConnection);
 }
 
+int CBreakpointsView::CurrentIndex() const {
+    return m_list->currentItem() ? m_list->indexOfTopLevelItem(m_list->currentItem()) : -1;
+}
+
 void CBreakpointsView::Refresh() {
     clSimulator* sim = Machine();
     if (!sim) return;
-    const int current = m_list->currentItem() ? m_list->indexOfTopLevelItem(m_list->currentItem()) : -1;
+    const int current = CurrentIndex();
     const QSignalBlocker blocker(m_list);
     m_list->clear();
     m_rows.clear();
@@ -155,7 +159,7 @@ void CBreakpointsView::OnAdd(StopKind kind) {
 
 void CBreakpointsView::OnEdit() {
     clSimulator* sim = Machine();
-    const int index = m_list->currentItem() ? m_list->indexOfTopLevelItem(m_list->currentItem()) : -1;
+    const int index = CurrentIndex();
     if (!sim || index < 0) return;
     const Row row = m_rows[static_cast<std::size_t>(index)];
     clStops& stops = sim->m_stops;
@@ -185,7 +189,7 @@ void CBreakpointsView::OnEdit() {
 
 void CBreakpointsView::OnRemove() {
     clSimulator* sim = Machine();
-    const int index = m_list->currentItem() ? m_list->indexOfTopLevelItem(m_list->currentItem()) : -1;
+    const int index = CurrentIndex();
     if (!sim || index < 0) return;
     const Row row = m_rows[static_cast<std::size_t>(index)];
     switch (row.m_kind) {

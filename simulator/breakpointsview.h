@@ -44,6 +44,8 @@ public:
 private:
     void OnItemChanged(QTreeWidgetItem* item, int column);
     void SetEnabled(const Row& row, bool enabled);
+    // Index of the selected row, or -1.
+    int CurrentIndex() const;
     // Tells every view of the document that the stops changed.
     void TellViews();
 
