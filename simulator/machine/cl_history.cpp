@@ -238,7 +238,6 @@ void clHistory::RecordText(const char* text) {
 
 void clHistory::RecordInput(const clSimulator& sim, uint16_t oldInput, uint16_t oldJoystick) {
     // A change made by hand replaces whatever a dropped future would have done.
-    m_countUntil = m_pos;
     if (!m_segments.empty()) Truncate();
     m_replay.clear();
     ReplayChanged();
