@@ -25,7 +25,9 @@
 #include "cl_simulator.h"
 #include "dataview.h"
 #include "desktop_test_support.h"
+#include "documentmanager.h"
 #include "mainfrm.h"
+#include "recentfiles.h"
 #include "registersview.h"
 
 namespace {
@@ -259,7 +261,7 @@ TEST_F(ApplicationTest, TheRegistersViewRepaintsDuringARun) {
 
 TEST_F(ApplicationTest, ClosingTheProgramDuringARunEndsTheRunAndClosesAtOnce) {
     LoadLoop();
-    CBrontiumDoc* second = app.OnFileNew();
+    CBrontiumDoc* second = app.Documents().OnFileNew();
     LoadProgram(*second, 0x0000, {0xF3, 0x00, 0x00});  // 0000  JMP 0x0000
     Key(Qt::Key_F5);
     Frame()->MdiArea()->setActiveSubWindow(Frames().first());
@@ -306,7 +308,7 @@ TEST_F(ApplicationTest, ClosingWindowsDuringARunLeavesItRunning) {
 
 TEST_F(ApplicationTest, ADocumentWhoseLastWindowClosesDuringItsRunEndsItAndGoes) {
     LoadLoop();
-    CBrontiumDoc* second = app.OnFileNew();
+    CBrontiumDoc* second = app.Documents().OnFileNew();
     QPointer<CBrontiumDoc> alive(second);
     LoadProgram(*second, 0x0000, {0xF3, 0x00, 0x00});  // 0000  JMP 0x0000
     QMdiSubWindow* window = Frame()->MdiArea()->currentSubWindow();
@@ -331,7 +333,7 @@ TEST_F(ApplicationTest, ADocumentWhoseLastWindowClosesDuringItsRunEndsItAndGoes)
 }
 
 TEST_F(ApplicationTest, TheWindowMenuOpensViewsOfTheStartupDocument) {
-    CBrontiumDoc* second = app.OnFileNew();
+    CBrontiumDoc* second = app.Documents().OnFileNew();
     ASSERT_EQ(app.ActiveDocument(), second);
     app.Action(Command::NewIntRam)->trigger();
     auto* data = dynamic_cast<CDataView*>(Frame()->MdiArea()->currentSubWindow()->widget());
@@ -347,13 +349,13 @@ TEST_F(ApplicationTest, TheWindowMenuOpensViewsOfTheStartupDocument) {
 
 TEST_F(ApplicationTest, LoadWritesTheStartupMachineAndResetsIt) {
     // A second document, active and with only a disassembly window, is left alone.
-    CBrontiumDoc* second = app.OnFileNew();
+    CBrontiumDoc* second = app.Documents().OnFileNew();
     EXPECT_EQ(Frames().size(), 8);
     const uint8_t secondFirstByte = second->Machine().m_pMemory[0x0000];
     M().m_registers[REG_PC] = 0x1234;
     const QString path = WriteFile("prog.hex", ":03000000F300000A\n:02001000545545\n:00000001FF\n");
     MessageRecorder messages;
-    EXPECT_TRUE(app.LoadFile(path));
+    EXPECT_TRUE(app.Documents().LoadFile(path));
     EXPECT_TRUE(messages.texts.isEmpty());
     EXPECT_EQ(M().m_pMemory[0x0000], 0xF3);
     EXPECT_EQ(M().m_pMemory[0x0011], 0x55);
@@ -365,19 +367,19 @@ TEST_F(ApplicationTest, LoadWritesTheStartupMachineAndResetsIt) {
 TEST_F(ApplicationTest, OpenMakesADocumentOnlyOfAFileThatLoadsToItsEnd) {
     MessageRecorder messages;
     const QString broken = WriteFile("broken.hex", ":03000000F300000A\n");
-    EXPECT_EQ(app.OpenDocumentFile(broken), nullptr);
+    EXPECT_EQ(app.Documents().OpenDocumentFile(broken), nullptr);
     EXPECT_EQ(messages.texts, QStringList{"Error in, or end of, file before finding end record."});
     EXPECT_EQ(Frames().size(), 7);
-    EXPECT_TRUE(app.RecentFiles().isEmpty());
+    EXPECT_TRUE(app.RecentFiles().Files().isEmpty());
 
     const QString good = WriteFile("good.hex", ":03000000F300000A\n:00000001FF\n");
-    CBrontiumDoc* doc = app.OpenDocumentFile(good);
+    CBrontiumDoc* doc = app.Documents().OpenDocumentFile(good);
     ASSERT_NE(doc, nullptr);
     EXPECT_NE(doc, &Doc());
     EXPECT_EQ(doc->Machine().m_pMemory[0x0000], 0xF3);
     EXPECT_EQ(Frames().size(), 8);
     EXPECT_EQ(app.ActiveDocument(), doc);
-    EXPECT_EQ(app.RecentFiles(), QStringList{good});
+    EXPECT_EQ(app.RecentFiles().Files(), QStringList{good});
 }
 
 TEST_F(ApplicationTest, SaveWritesTheWholeMemoryAsHexThatOpensAgain) {
@@ -385,7 +387,7 @@ TEST_F(ApplicationTest, SaveWritesTheWholeMemoryAsHexThatOpensAgain) {
     M().m_pMemory[0xFFFF] = 0x34;
     M().m_pMemory[0xA010] = 0x56;
     const QString path = dir.filePath("image.hex");
-    ASSERT_TRUE(app.SaveDocumentFile(Doc(), path));
+    ASSERT_TRUE(app.Documents().SaveDocumentFile(Doc(), path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -393,7 +395,7 @@ TEST_F(ApplicationTest, SaveWritesTheWholeMemoryAsHexThatOpensAgain) {
     EXPECT_TRUE(lines[0].startsWith(":1000000012"));
     EXPECT_EQ(lines[4096], ":00000001FF");
 
-    CBrontiumDoc* copy = app.OpenDocumentFile(path);
+    CBrontiumDoc* copy = app.Documents().OpenDocumentFile(path);
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(
         std::equal(M().m_pMemory, M().m_pMemory + clSimulator::kMemorySize, copy->Machine().m_pMemory));
