@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -25,6 +26,7 @@
 #include "cl_simulator.h"
 #include "dataview.h"
 #include "desktop_test_support.h"
+#include "doctemplate.h"
 #include "documentmanager.h"
 #include "mainfrm.h"
 #include "recentfiles.h"
@@ -400,6 +402,74 @@ TEST_F(ApplicationTest, SaveWritesTheWholeMemoryAsHexThatOpensAgain) {
     EXPECT_TRUE(
         std::equal(M().m_pMemory, M().m_pMemory + clSimulator::kMemorySize, copy->Machine().m_pMemory));
     EXPECT_EQ(copy->PathName(), path);
+}
+
+// A view that saves and prints something of its own, counting the calls.
+class SavingPrintingView : public QWidget, public CBrontiumView {
+public:
+    explicit SavingPrintingView(QWidget* parent) : QWidget(parent) {}
+    void OnUpdate(const clChangeHint*) override {}
+    bool CanSave() const override { return true; }
+    bool Save() override { return ++saves > 0; }
+    bool CanPrint() const override { return true; }
+    void Print() override { ++prints; }
+
+    int saves = 0;
+    int prints = 0;
+};
+
+TEST_F(ApplicationTest, SaveAndPrintGoToTheActiveViewAndSaveElseWritesItsDocumentsMemoryImage) {
+    QMdiArea* area = Frame()->MdiArea();
+    EXPECT_TRUE(app.Action(Command::FilePrint)->isEnabled());  // the disassembly prints
+    auto* own = static_cast<SavingPrintingView*>(
+        CDocTemplate::Of<SavingPrintingView>(FrameKind::Closable).OpenFrame(Doc(), *area));
+    EXPECT_TRUE(app.Action(Command::FilePrint)->isEnabled());
+    Key(Qt::Key_S, Qt::ControlModifier);
+    Key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(own->saves, 1);
+    EXPECT_EQ(own->prints, 1);
+
+    // The registers window neither prints nor saves anything of its own.
+    for (QMdiSubWindow* frame : Frames())
+        if (frame->windowTitle() == "Registers") area->setActiveSubWindow(frame);
+    EXPECT_FALSE(app.Action(Command::FilePrint)->isEnabled());
+    const QString path = dir.filePath("image.hex");
+    Doc().SetPathName(path);
+    M().m_pMemory[0x0000] = 0x12;
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(own->saves, 1);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readLine().startsWith(":1000000012"));
+    EXPECT_EQ(app.RecentFiles().Files().value(0), path);
+}
+
+TEST_F(ApplicationTest, ARecentFileOpensAgainAndLeavesTheListOnceItNoLongerOpens) {
+    const QString first = WriteFile("first.hex", ":03000000F300000A\n:00000001FF\n");
+    const QString second = WriteFile("second.hex", ":03000000F300000A\n:00000001FF\n");
+    ASSERT_NE(app.Documents().OpenDocumentFile(first), nullptr);
+    ASSERT_NE(app.Documents().OpenDocumentFile(second), nullptr);
+    const QList<QAction*> entries = app.RecentFiles().Actions();
+    EXPECT_EQ(entries[0]->text(), "&1 " + QDir::toNativeSeparators(second));
+    EXPECT_EQ(entries[1]->text(), "&2 " + QDir::toNativeSeparators(first));
+    // Kept where earlier versions kept them.
+    EXPECT_EQ(QSettings().value("Recent File List/File1").toString(), second);
+    EXPECT_EQ(QSettings().value("Recent File List/File2").toString(), first);
+
+    const int frames = Frames().size();
+    entries[1]->trigger();
+    EXPECT_EQ(Frames().size(), frames + 1);
+    EXPECT_EQ(app.ActiveDocument()->PathName(), first);
+    EXPECT_EQ(app.RecentFiles().Files().mid(0, 2), (QStringList{first, second}));
+
+    QFile::remove(second);
+    MessageRecorder messages;
+    entries[1]->trigger();
+    EXPECT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(Frames().size(), frames + 1);
+    EXPECT_EQ(app.RecentFiles().Files().value(0), first);
+    EXPECT_FALSE(app.RecentFiles().Files().contains(second));
+    EXPECT_NE(QSettings().value("Recent File List/File2").toString(), second);
 }
 
 TEST_F(ApplicationTest, StatsSaveOffersStatsCsvAndWritesTheCounts) {
