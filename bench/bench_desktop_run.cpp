@@ -24,6 +24,7 @@
 #include "brontiumdoc.h"
 #include "brontiumview.h"
 #include "cl_simulator.h"
+#include "documentmanager.h"
 #include "mainfrm.h"
 #include "registersview.h"
 
@@ -166,7 +167,7 @@ int main(int argc, char* argv[]) {
     if (stepBackMs.empty()) return 1;
 
     // The second document has only its disassembly window, which stands still during a run.
-    CBrontiumDoc* second = app.OnFileNew();
+    CBrontiumDoc* second = app.Documents().OnFileNew();
     LoadTightLoop(second->Machine(), *second);
     std::vector<double> firstShares, secondShares, together;
     for (int i = 0; i < kRepetitions; ++i) {

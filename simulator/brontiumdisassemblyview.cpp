@@ -158,7 +158,7 @@ void CDisassemblyView::contextMenuEvent(QContextMenuEvent* event) {
     popup.exec(event->globalPos());
 }
 
-void CDisassemblyView::OnFilePrint() {
+void CDisassemblyView::Print() {
     QPrinter& printer = SharedPrinter();
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted) PrintTo(printer);

@@ -29,7 +29,8 @@ public:
     // The "Goto..." command.
     void OnGoto();
     // Printing: with the print dialog, straight to the given printer, and the print preview.
-    void OnFilePrint();
+    bool CanPrint() const override { return true; }
+    void Print() override;
     void PrintTo(QPrinter& printer);
     void OnFilePrintPreview();
 

@@ -36,6 +36,14 @@ public:
     // True for a view that ignores every hint while the machine runs: the document then does not ask it
     // during a run, which keeps each step cheap. It still gets the hint of the run's end.
     virtual bool StandsStillDuringRun() const { return false; }
+    // File > Save (Ctrl+S) with this view active: true for a view that saves something of its own (the
+    // source window its text); with any other view of a document the command saves its memory image.
+    virtual bool CanSave() const { return false; }
+    // Saves it; false when nothing was written.
+    virtual bool Save() { return false; }
+    // File > Print (Ctrl+P), enabled while the active view can print; Print asks with the print dialog.
+    virtual bool CanPrint() const { return false; }
+    virtual void Print() {}
     // Caption of the child frame that holds the view (the view's own title until it is framed).
     void SetFrameCaption(const QString& caption);
 

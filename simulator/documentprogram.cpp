@@ -1,20 +1,16 @@
 #include "documentprogram.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
 #include "brontiumdoc.h"
 #include "cl_simulator.h"
+#include "localpath.h"
 #include "program_file.h"
 #include "programfile.h"
 
 namespace {
-
-std::string LocalPath(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
 
 // What tells a change on disk: a source's bytes (so that saving the same text is no change); a HEX
 // file's size and time of change. Null when the file cannot be read.

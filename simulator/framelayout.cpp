@@ -52,3 +52,12 @@ void CascadeFrames(QMdiArea& area) {
     }
     if (active) area.setActiveSubWindow(active);
 }
+
+void ArrangeMinimizedFrames(QMdiArea& area) {
+    int x = 0;
+    for (QMdiSubWindow* frame : area.subWindowList()) {
+        if (!frame->isMinimized()) continue;
+        frame->move(x, area.height() - frame->height());
+        x += frame->width();
+    }
+}

@@ -1,8 +1,10 @@
 // Where the child frames go in the main window's MDI area: a new frame's place and size, and the
-// Cascade command. A frame's start-up size is three quarters of the area, never smaller than what its
-// view needs to show its content (the frame's size hint) and never larger than the area.
+// Cascade and Arrange Icons commands. A frame's start-up size is three quarters of the area, never
+// smaller than what its view needs to show its content (the frame's size hint) and never larger than
+// the area.
 //   PlaceFrame(*frame, area.activeSubWindow(), area);   // before the new frame is activated
 //   CascadeFrames(area);                                // Window > Cascade
+//   ArrangeMinimizedFrames(area);                       // Window > Arrange Icons
 #pragma once
 
 #include <QSize>
@@ -19,3 +21,6 @@ void PlaceFrame(QMdiSubWindow& frame, const QMdiSubWindow* previous, const QMdiA
 // Every visible frame that is not minimised, bottom to top, one title bar down and right of the one
 // before, at its start-up size and inside the area; the stacking order and the active frame stay.
 void CascadeFrames(QMdiArea& area);
+
+// The minimised frames in a row along the bottom edge.
+void ArrangeMinimizedFrames(QMdiArea& area);

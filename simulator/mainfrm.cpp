@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -66,15 +67,19 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     UpdateLockPanes();
 }
 
+bool CMainFrame::TakesDrops() const {
+    return isSignalConnected(QMetaMethod::fromSignal(&CMainFrame::programFileDropped));
+}
+
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
-    if (m_hexFileDropped && !DroppedHexFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (TakesDrops() && !DroppedHexFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
     const QString path = DroppedHexFile(event->mimeData());
-    if (!m_hexFileDropped || path.isEmpty()) return;
+    if (!TakesDrops() || path.isEmpty()) return;
     event->acceptProposedAction();
-    m_hexFileDropped(path);
+    emit programFileDropped(path);
 }
 
 QString CMainFrame::MessageText() const {
@@ -118,7 +123,7 @@ bool CMainFrame::event(QEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (m_endRuns) m_endRuns();
+    emit closing();
     for (QMdiSubWindow* frame : m_mdiArea->subWindowList())
         if (auto* nonClose = qobject_cast<CChildFrameNonClose*>(frame)) nonClose->AllowClose();
     m_mdiArea->closeAllSubWindows();

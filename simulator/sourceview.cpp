@@ -16,14 +16,16 @@
 #include "brontiumdoc.h"
 #include "cl_simulator.h"
 #include "documentprogram.h"
+#include "localpath.h"
 #include "safe_file_write.h"
+#include "settingskeys.h"
 #include "sourceeditor.h"
 #include "traceview.h"
 
 namespace {
 
 const QColor kPcLineColour(200, 255, 200);
-const QString kReloadSetting = QStringLiteral("Source/ReloadAutomatically");
+const QString kReloadSetting = QLatin1String(SettingsKeys::kReloadAutomatically);
 const QColor kErrorLineColour(255, 220, 220);
 constexpr int kNotMapped = -1;
 
@@ -206,8 +208,7 @@ bool CSourceView::Save() {
     }
     const QByteArray text = m_editor->toPlainText().toUtf8();
     std::string error;
-    if (!WriteFileSafely(QFile::encodeName(path).toStdString(),
-                         std::string_view(text.constData(), text.size()), error)) {
+    if (!WriteFileSafely(LocalPath(path), std::string_view(text.constData(), text.size()), error)) {
         GetDocument()->ShowMessage(QStringLiteral("Could not save %1: %2")
                                        .arg(QDir::toNativeSeparators(path), QString::fromStdString(error))
                                        .toUtf8()

@@ -26,7 +26,8 @@ public:
     bool StandsStillDuringRun() const override { return true; }
 
     // Writes the text to the program's file (asking for a name when it has none); false on failure.
-    bool Save();
+    bool CanSave() const override { return true; }
+    bool Save() override;
     // Assembles the text and loads it; false on errors, which the window then lists.
     bool AssembleAndLoad();
     // Puts the cursor on a 1-based line (and column) and brings it into view.

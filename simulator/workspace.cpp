@@ -8,15 +8,12 @@
 #include <algorithm>
 
 #include "childfrm.h"
+#include "settingskeys.h"
 
 namespace {
 
-const char* const kGroup = "Workspace";
-const char* const kMainWindow = "MainWindow";
-const char* const kOrder = "Order";
-const char* const kActive = "Active";
-const char* const kGeometry = "Geometry";
-const char* const kState = "State";
+using namespace SettingsKeys;
+
 const char* const kMaximized = "maximized";
 // How much of a window's title bar must be reachable for its saved place to be kept.
 constexpr int kTitleReach = 40;
@@ -31,8 +28,11 @@ const char* NameOf(const CChildFrame& frame) {
 QString Key(const QString& window, const char* value) {
     return QStringLiteral("%1/%2").arg(window, QLatin1String(value));
 }
+QString FrameGroup(const QString& frame) {
+    return QStringLiteral("%1/%2").arg(QLatin1String(kFrames), frame);
+}
 QString FrameKey(const QString& frame, const char* value) {
-    return Key(QStringLiteral("Frames/") + frame, value);
+    return Key(FrameGroup(frame), value);
 }
 
 // A saved frame rectangle as it was, unless its title bar would lie outside the area (the main window
@@ -55,7 +55,7 @@ QRect FitInto(const QVariant& saved, const QSize& room) {
 void SaveWorkspace(const QMainWindow& mainWindow, const QMdiArea& area,
                    const std::vector<NamedFrame>& frames) {
     QSettings settings;
-    settings.beginGroup(QLatin1String(kGroup));
+    settings.beginGroup(QLatin1String(kWorkspaceGroup));
     settings.setValue(Key(QLatin1String(kMainWindow), kGeometry), mainWindow.normalGeometry());
     settings.setValue(Key(QLatin1String(kMainWindow), kState),
                       QLatin1String(mainWindow.isMaximized() ? kMaximized : "normal"));
@@ -70,7 +70,7 @@ void SaveWorkspace(const QMainWindow& mainWindow, const QMdiArea& area,
     }
     for (const NamedFrame& named : frames) {
         if (!named.frame) {
-            settings.remove(QStringLiteral("Frames/%1").arg(named.key));
+            settings.remove(FrameGroup(named.key));
             continue;
         }
         settings.setValue(FrameKey(named.key, kGeometry), named.frame->NormalGeometry());
@@ -82,7 +82,7 @@ void SaveWorkspace(const QMainWindow& mainWindow, const QMdiArea& area,
 
 bool RestoreMainWindow(QMainWindow& mainWindow) {
     QSettings settings;
-    settings.beginGroup(QLatin1String(kGroup));
+    settings.beginGroup(QLatin1String(kWorkspaceGroup));
     const QVariant saved = settings.value(Key(QLatin1String(kMainWindow), kGeometry));
     if (!saved.canConvert<QRect>()) return false;
     // Only onto a screen that is still there, and no larger than it.
@@ -98,7 +98,7 @@ bool RestoreMainWindow(QMainWindow& mainWindow) {
 
 void RestoreFrames(QMdiArea& area, const std::vector<NamedFrame>& frames) {
     QSettings settings;
-    settings.beginGroup(QLatin1String(kGroup));
+    settings.beginGroup(QLatin1String(kWorkspaceGroup));
     const QSize room = area.viewport()->size();
     auto find = [&frames](const QString& key) -> CChildFrame* {
         for (const NamedFrame& named : frames)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -25,7 +26,10 @@
 #include "cl_simulator.h"
 #include "dataview.h"
 #include "desktop_test_support.h"
+#include "doctemplate.h"
+#include "documentmanager.h"
 #include "mainfrm.h"
+#include "recentfiles.h"
 #include "registersview.h"
 
 namespace {
@@ -259,7 +263,7 @@ TEST_F(ApplicationTest, TheRegistersViewRepaintsDuringARun) {
 
 TEST_F(ApplicationTest, ClosingTheProgramDuringARunEndsTheRunAndClosesAtOnce) {
     LoadLoop();
-    CBrontiumDoc* second = app.OnFileNew();
+    CBrontiumDoc* second = app.Documents().OnFileNew();
     LoadProgram(*second, 0x0000, {0xF3, 0x00, 0x00});  // 0000  JMP 0x0000
     Key(Qt::Key_F5);
     Frame()->MdiArea()->setActiveSubWindow(Frames().first());
@@ -306,7 +310,7 @@ TEST_F(ApplicationTest, ClosingWindowsDuringARunLeavesItRunning) {
 
 TEST_F(ApplicationTest, ADocumentWhoseLastWindowClosesDuringItsRunEndsItAndGoes) {
     LoadLoop();
-    CBrontiumDoc* second = app.OnFileNew();
+    CBrontiumDoc* second = app.Documents().OnFileNew();
     QPointer<CBrontiumDoc> alive(second);
     LoadProgram(*second, 0x0000, {0xF3, 0x00, 0x00});  // 0000  JMP 0x0000
     QMdiSubWindow* window = Frame()->MdiArea()->currentSubWindow();
@@ -331,7 +335,7 @@ TEST_F(ApplicationTest, ADocumentWhoseLastWindowClosesDuringItsRunEndsItAndGoes)
 }
 
 TEST_F(ApplicationTest, TheWindowMenuOpensViewsOfTheStartupDocument) {
-    CBrontiumDoc* second = app.OnFileNew();
+    CBrontiumDoc* second = app.Documents().OnFileNew();
     ASSERT_EQ(app.ActiveDocument(), second);
     app.Action(Command::NewIntRam)->trigger();
     auto* data = dynamic_cast<CDataView*>(Frame()->MdiArea()->currentSubWindow()->widget());
@@ -347,13 +351,13 @@ TEST_F(ApplicationTest, TheWindowMenuOpensViewsOfTheStartupDocument) {
 
 TEST_F(ApplicationTest, LoadWritesTheStartupMachineAndResetsIt) {
     // A second document, active and with only a disassembly window, is left alone.
-    CBrontiumDoc* second = app.OnFileNew();
+    CBrontiumDoc* second = app.Documents().OnFileNew();
     EXPECT_EQ(Frames().size(), 8);
     const uint8_t secondFirstByte = second->Machine().m_pMemory[0x0000];
     M().m_registers[REG_PC] = 0x1234;
     const QString path = WriteFile("prog.hex", ":03000000F300000A\n:02001000545545\n:00000001FF\n");
     MessageRecorder messages;
-    EXPECT_TRUE(app.LoadFile(path));
+    EXPECT_TRUE(app.Documents().LoadFile(path));
     EXPECT_TRUE(messages.texts.isEmpty());
     EXPECT_EQ(M().m_pMemory[0x0000], 0xF3);
     EXPECT_EQ(M().m_pMemory[0x0011], 0x55);
@@ -365,19 +369,19 @@ TEST_F(ApplicationTest, LoadWritesTheStartupMachineAndResetsIt) {
 TEST_F(ApplicationTest, OpenMakesADocumentOnlyOfAFileThatLoadsToItsEnd) {
     MessageRecorder messages;
     const QString broken = WriteFile("broken.hex", ":03000000F300000A\n");
-    EXPECT_EQ(app.OpenDocumentFile(broken), nullptr);
+    EXPECT_EQ(app.Documents().OpenDocumentFile(broken), nullptr);
     EXPECT_EQ(messages.texts, QStringList{"Error in, or end of, file before finding end record."});
     EXPECT_EQ(Frames().size(), 7);
-    EXPECT_TRUE(app.RecentFiles().isEmpty());
+    EXPECT_TRUE(app.RecentFiles().Files().isEmpty());
 
     const QString good = WriteFile("good.hex", ":03000000F300000A\n:00000001FF\n");
-    CBrontiumDoc* doc = app.OpenDocumentFile(good);
+    CBrontiumDoc* doc = app.Documents().OpenDocumentFile(good);
     ASSERT_NE(doc, nullptr);
     EXPECT_NE(doc, &Doc());
     EXPECT_EQ(doc->Machine().m_pMemory[0x0000], 0xF3);
     EXPECT_EQ(Frames().size(), 8);
     EXPECT_EQ(app.ActiveDocument(), doc);
-    EXPECT_EQ(app.RecentFiles(), QStringList{good});
+    EXPECT_EQ(app.RecentFiles().Files(), QStringList{good});
 }
 
 TEST_F(ApplicationTest, SaveWritesTheWholeMemoryAsHexThatOpensAgain) {
@@ -385,7 +389,7 @@ TEST_F(ApplicationTest, SaveWritesTheWholeMemoryAsHexThatOpensAgain) {
     M().m_pMemory[0xFFFF] = 0x34;
     M().m_pMemory[0xA010] = 0x56;
     const QString path = dir.filePath("image.hex");
-    ASSERT_TRUE(app.SaveDocumentFile(Doc(), path));
+    ASSERT_TRUE(app.Documents().SaveDocumentFile(Doc(), path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -393,11 +397,79 @@ TEST_F(ApplicationTest, SaveWritesTheWholeMemoryAsHexThatOpensAgain) {
     EXPECT_TRUE(lines[0].startsWith(":1000000012"));
     EXPECT_EQ(lines[4096], ":00000001FF");
 
-    CBrontiumDoc* copy = app.OpenDocumentFile(path);
+    CBrontiumDoc* copy = app.Documents().OpenDocumentFile(path);
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(
         std::equal(M().m_pMemory, M().m_pMemory + clSimulator::kMemorySize, copy->Machine().m_pMemory));
     EXPECT_EQ(copy->PathName(), path);
+}
+
+// A view that saves and prints something of its own, counting the calls.
+class SavingPrintingView : public QWidget, public CBrontiumView {
+public:
+    explicit SavingPrintingView(QWidget* parent) : QWidget(parent) {}
+    void OnUpdate(const clChangeHint*) override {}
+    bool CanSave() const override { return true; }
+    bool Save() override { return ++saves > 0; }
+    bool CanPrint() const override { return true; }
+    void Print() override { ++prints; }
+
+    int saves = 0;
+    int prints = 0;
+};
+
+TEST_F(ApplicationTest, SaveAndPrintGoToTheActiveViewAndSaveElseWritesItsDocumentsMemoryImage) {
+    QMdiArea* area = Frame()->MdiArea();
+    EXPECT_TRUE(app.Action(Command::FilePrint)->isEnabled());  // the disassembly prints
+    auto* own = static_cast<SavingPrintingView*>(
+        CDocTemplate::Of<SavingPrintingView>(FrameKind::Closable).OpenFrame(Doc(), *area));
+    EXPECT_TRUE(app.Action(Command::FilePrint)->isEnabled());
+    Key(Qt::Key_S, Qt::ControlModifier);
+    Key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(own->saves, 1);
+    EXPECT_EQ(own->prints, 1);
+
+    // The registers window neither prints nor saves anything of its own.
+    for (QMdiSubWindow* frame : Frames())
+        if (frame->windowTitle() == "Registers") area->setActiveSubWindow(frame);
+    EXPECT_FALSE(app.Action(Command::FilePrint)->isEnabled());
+    const QString path = dir.filePath("image.hex");
+    Doc().SetPathName(path);
+    M().m_pMemory[0x0000] = 0x12;
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(own->saves, 1);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readLine().startsWith(":1000000012"));
+    EXPECT_EQ(app.RecentFiles().Files().value(0), path);
+}
+
+TEST_F(ApplicationTest, ARecentFileOpensAgainAndLeavesTheListOnceItNoLongerOpens) {
+    const QString first = WriteFile("first.hex", ":03000000F300000A\n:00000001FF\n");
+    const QString second = WriteFile("second.hex", ":03000000F300000A\n:00000001FF\n");
+    ASSERT_NE(app.Documents().OpenDocumentFile(first), nullptr);
+    ASSERT_NE(app.Documents().OpenDocumentFile(second), nullptr);
+    const QList<QAction*> entries = app.RecentFiles().Actions();
+    EXPECT_EQ(entries[0]->text(), "&1 " + QDir::toNativeSeparators(second));
+    EXPECT_EQ(entries[1]->text(), "&2 " + QDir::toNativeSeparators(first));
+    // Kept where earlier versions kept them.
+    EXPECT_EQ(QSettings().value("Recent File List/File1").toString(), second);
+    EXPECT_EQ(QSettings().value("Recent File List/File2").toString(), first);
+
+    const int frames = Frames().size();
+    entries[1]->trigger();
+    EXPECT_EQ(Frames().size(), frames + 1);
+    EXPECT_EQ(app.ActiveDocument()->PathName(), first);
+    EXPECT_EQ(app.RecentFiles().Files().mid(0, 2), (QStringList{first, second}));
+
+    QFile::remove(second);
+    MessageRecorder messages;
+    entries[1]->trigger();
+    EXPECT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(Frames().size(), frames + 1);
+    EXPECT_EQ(app.RecentFiles().Files().value(0), first);
+    EXPECT_FALSE(app.RecentFiles().Files().contains(second));
+    EXPECT_NE(QSettings().value("Recent File List/File2").toString(), second);
 }
 
 TEST_F(ApplicationTest, StatsSaveOffersStatsCsvAndWritesTheCounts) {

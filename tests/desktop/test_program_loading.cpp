@@ -19,6 +19,7 @@
 #include "brontium.h"
 #include "cl_simulator.h"
 #include "desktop_test_support.h"
+#include "documentmanager.h"
 #include "mainfrm.h"
 #include "programfile.h"
 
@@ -61,19 +62,19 @@ TEST_F(ProgramLoading, TheArgumentLoadsIntoTheStartupDocumentWithItsWindowsOpen)
     MessageRecorder messages;
     M().m_registers[REG_PC] = 0x1234;
     const QString path = WriteFile("prog.hex", kProgram);
-    EXPECT_TRUE(app.LoadProgramArgument({"--option", path}));
+    EXPECT_TRUE(app.Documents().LoadProgramArgument({"--option", path}));
     EXPECT_TRUE(messages.texts.isEmpty());
     EXPECT_EQ(M().m_pMemory[0x0000], 0xF3);
     EXPECT_EQ(M().m_pMemory[0x0011], 0x55);
     EXPECT_EQ(M().m_registers[REG_PC], 0x0000);
     EXPECT_STREQ(M().m_pListing[0].Text(), " 0000 : F3 00 00 | JMP     0x0000");
     EXPECT_EQ(app.MainFrame()->MdiArea()->subWindowList().size(), 7);
-    EXPECT_FALSE(app.LoadProgramArgument({}));
+    EXPECT_FALSE(app.Documents().LoadProgramArgument({}));
 }
 
 TEST_F(ProgramLoading, AnArgumentThatDoesNotLoadShowsTheLoaderMessageAndTheProgramGoesOn) {
     MessageRecorder messages;
-    EXPECT_FALSE(app.LoadProgramArgument({dir.filePath("missing.hex")}));
+    EXPECT_FALSE(app.Documents().LoadProgramArgument({dir.filePath("missing.hex")}));
     EXPECT_EQ(messages.texts, QStringList{"Could not open file."});
     EXPECT_NE(app.StartupDocument(), nullptr);
     EXPECT_EQ(app.MainFrame()->MdiArea()->subWindowList().size(), 7);
@@ -104,9 +105,9 @@ TEST_F(ProgramLoading, AFifoOrAnOversizedFileIsRefusedAndNothingChanges) {
     const std::vector<uint8_t> before(M().m_pMemory, M().m_pMemory + clSimulator::kMemorySize);
     M().m_registers[REG_PC] = 0x1234;
 
-    EXPECT_FALSE(app.LoadFile(fifo));
-    EXPECT_EQ(app.OpenDocumentFile(fifo), nullptr);
-    EXPECT_FALSE(app.LoadFile(huge));
+    EXPECT_FALSE(app.Documents().LoadFile(fifo));
+    EXPECT_EQ(app.Documents().OpenDocumentFile(fifo), nullptr);
+    EXPECT_FALSE(app.Documents().LoadFile(huge));
     ASSERT_EQ(messages.texts.size(), 3);
     EXPECT_EQ(messages.texts[0],
               fifo +

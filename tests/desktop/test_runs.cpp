@@ -12,6 +12,7 @@
 #include "brontium.h"
 #include "brontiumview.h"
 #include "desktop_test_support.h"
+#include "documentmanager.h"
 #include "mainfrm.h"
 #include "runstatus.h"
 #include "traceview.h"
@@ -24,7 +25,7 @@ protected:
     RunsTest() {
         EXPECT_TRUE(app.InitInstance());
         first = app.StartupDocument();
-        second = app.OnFileNew();
+        second = app.Documents().OnFileNew();
         for (CBrontiumDoc* doc : {first, second})
             LoadProgram(*doc, 0x0000,
                         {

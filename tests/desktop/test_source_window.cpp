@@ -18,6 +18,7 @@
 #include "brontiumdisassemblyview.h"
 #include "cl_simulator.h"
 #include "desktop_test_support.h"
+#include "documentmanager.h"
 #include "documentprogram.h"
 #include "listing_symbols.h"
 #include "mainfrm.h"
@@ -71,13 +72,13 @@ protected:
 
 TEST_F(SourceWindow, ASourceLoadsAsItsHexFileAndShowsTheProgramCounterLine) {
     MessageRecorder messages;
-    ASSERT_TRUE(app.LoadFile(WriteFile("prog.hex", kHex)));
+    ASSERT_TRUE(app.Documents().LoadFile(WriteFile("prog.hex", kHex)));
     std::vector<uint8_t> fromHex(M().m_pMemory, M().m_pMemory + clSimulator::kMemorySize);
     std::vector<std::string> listing;
     for (int j = 0; j < M().m_nListingLines; ++j) listing.push_back(M().m_pListing[j].Text());
     EXPECT_EQ(Source(), nullptr);
 
-    ASSERT_TRUE(app.LoadFile(WriteFile("prog.s", kSource)));
+    ASSERT_TRUE(app.Documents().LoadFile(WriteFile("prog.s", kSource)));
     EXPECT_TRUE(messages.texts.isEmpty());
     EXPECT_TRUE(std::equal(fromHex.begin(), fromHex.end(), M().m_pMemory));
     ASSERT_EQ(M().m_nListingLines, int(listing.size()));
@@ -106,12 +107,12 @@ TEST_F(SourceWindow, ASourceLoadsAsItsHexFileAndShowsTheProgramCounterLine) {
 
 TEST_F(SourceWindow, ASourceWithErrorsLoadsNothingAndListsThemByLine) {
     MessageRecorder messages;
-    ASSERT_TRUE(app.LoadFile(WriteFile("prog.s", kSource)));
+    ASSERT_TRUE(app.Documents().LoadFile(WriteFile("prog.s", kSource)));
     M().m_registers[REG_PC] = 0x0003;
     const std::vector<uint8_t> before(M().m_pMemory, M().m_pMemory + clSimulator::kMemorySize);
 
-    EXPECT_FALSE(
-        app.LoadFile(WriteFile("bad.s", "        NOP\n        LD.W    R9, #1\n        BNE     nowhere\n")));
+    EXPECT_FALSE(app.Documents().LoadFile(
+        WriteFile("bad.s", "        NOP\n        LD.W    R9, #1\n        BNE     nowhere\n")));
     EXPECT_TRUE(std::equal(before.begin(), before.end(), M().m_pMemory));
     EXPECT_EQ(M().m_registers[REG_PC], 0x0003);
     ASSERT_EQ(messages.texts.size(), 1);
@@ -132,7 +133,7 @@ TEST_F(SourceWindow, ASourceWithErrorsLoadsNothingAndListsThemByLine) {
 
 TEST_F(SourceWindow, AssembleAndLoadAfterAnEditKeepsTheBreakpointsOfItsLines) {
     MessageRecorder messages;
-    ASSERT_TRUE(app.LoadFile(WriteFile("prog.s", kSource)));
+    ASSERT_TRUE(app.Documents().LoadFile(WriteFile("prog.s", kSource)));
     CSourceView* view = Source();
     ASSERT_NE(view, nullptr);
     ClickMargin(view, 4);            // done
@@ -167,8 +168,8 @@ TEST_F(SourceWindow, AssembleAndLoadAfterAnEditKeepsTheBreakpointsOfItsLines) {
 TEST_F(SourceWindow, GotoTakesANameOfTheProgram) {
     MessageRecorder messages;
     std::fill_n(M().m_pMemory, clSimulator::kMemorySize, uint8_t{0xFF});
-    ASSERT_TRUE(app.LoadFile(WriteFile("prog.s", ".org 0x0100\n" + kSource)));
-    app.OnNewDisassembly();
+    ASSERT_TRUE(app.Documents().LoadFile(WriteFile("prog.s", ".org 0x0100\n" + kSource)));
+    app.Action(Command::NewDisassembly)->trigger();
     auto* view = dynamic_cast<CDisassemblyView*>(app.ActiveView());
     ASSERT_NE(view, nullptr);
     for (const auto& [text, line] : {std::pair{"done", 0x0106}, {"table+2", 0x010B}, {"100", 0x0100}}) {
@@ -182,7 +183,7 @@ TEST_F(SourceWindow, GotoTakesANameOfTheProgram) {
 TEST_F(SourceWindow, AFileChangedOnDiskIsOfferedForReloadKeepingBreakpointsByLabel) {
     MessageRecorder messages;
     const QString path = WriteFile("prog.s", kSource);
-    ASSERT_TRUE(app.LoadFile(path));
+    ASSERT_TRUE(app.Documents().LoadFile(path));
     M().m_pBreakpoints[0x0006] = 1;  // done
     M().m_pBreakpoints[0x7000] = 1;  // no name: stays where it is
     QSignalSpy changed(&app.StartupDocument()->Program(), &CDocumentProgram::changedOnDisk);

@@ -14,6 +14,7 @@
 
 #include "brontium.h"
 #include "brontiumdoc.h"
+#include "childfrm.h"
 #include "dataview.h"
 #include "framelayout.h"
 #include "mainfrm.h"

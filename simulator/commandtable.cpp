@@ -1,18 +1,25 @@
-// The application's commands and menus as tables. A new command is one line in kCommands (with its number
-// in Command) and one item in a menu below; its handler is a function of the application or of the active
-// document.
+// A new command is one line in kCommands (with its number in Command) and one item in a menu below; its
+// handler acts on a part of the application or on the active document.
+#include "commandtable.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPageSetupDialog>
 #include <initializer_list>
 
+#include "aboutdlg.h"
 #include "brontium.h"
-#include "brontiumdisassemblyview.h"
 #include "brontiumdoc.h"
+#include "brontiumview.h"
+#include "documentmanager.h"
 #include "framelayout.h"
 #include "mainfrm.h"
+#include "sharedprinter.h"
+#include "startuplayout.h"
 
 namespace {
 
@@ -21,7 +28,7 @@ namespace {
 enum class EnabledWhen {
     Always,
     DocumentActive,
-    DisassemblyActive,
+    PrintableViewActive,
     StartupDocument,
     CanRun,
     CanStep,
@@ -46,25 +53,47 @@ void OnActiveDocument(CBrontiumApp& app) {
     if (CBrontiumDoc* doc = app.ActiveDocument()) (doc->*handler)();
 }
 
+template <StartupWindow window>
+void OpenStartupWindow(CBrontiumApp& app) {
+    app.Layout().OpenWindow(window);
+}
+
+void OnPrint(CBrontiumApp& app) {
+    CBrontiumView* view = app.ActiveView();
+    if (view && view->CanPrint()) view->Print();
+}
+
+void OnPrintSetup(CBrontiumApp& app) {
+    QPageSetupDialog dialog(&SharedPrinter(), app.MainFrame());
+    dialog.exec();
+}
+
+void OnAbout(CBrontiumApp& app) {
+    CAboutDlg about(app.MainFrame());
+    about.exec();
+}
+
 using enum EnabledWhen;
 using App = CBrontiumApp;
 
 // Command, menu text, key, prompt, enabled when, handler; in the order the actions are made.
 constexpr CommandEntry kCommands[] = {
-    {Command::FileNew, "&New", "Ctrl+N", "Create a new document", Always, [](App& app) { app.OnFileNew(); }},
+    {Command::FileNew, "&New", "Ctrl+N", "Create a new document", Always,
+     [](App& app) { app.Documents().OnFileNew(); }},
     {Command::FileOpen, "&Open...", "Ctrl+O", "Open an existing document", Always,
-     [](App& app) { app.OnFileOpen(); }},
-    {Command::FileSave, "&Save", "Ctrl+S", "", DocumentActive, [](App& app) { app.OnFileSave(); }},
+     [](App& app) { app.Documents().OnFileOpen(); }},
+    {Command::FileSave, "&Save", "Ctrl+S", "", DocumentActive,
+     [](App& app) { app.Documents().OnFileSave(); }},
     {Command::FilePrintSetup, "P&rint Setup...", "", "Change the printer and printing options", Always,
-     [](App& app) { app.OnFilePrintSetup(); }},
-    {Command::FilePrint, "&Print...", "Ctrl+P", "", DisassemblyActive, [](App& app) { app.OnFilePrint(); }},
+     OnPrintSetup},
+    {Command::FilePrint, "&Print...", "Ctrl+P", "", PrintableViewActive, OnPrint},
     {Command::FileClose, "&Close", "", "Close the active document", DocumentActive,
-     [](App& app) { app.OnFileClose(); }},
+     [](App& app) { app.Documents().OnFileClose(); }},
     {Command::Exit, "E&xit", "", "Quit the application; prompts to save documents", Always,
      [](App& app) { app.MainFrame()->close(); }},
     {Command::About, "&About Brontium...", "", "Display program information, version number and copyright",
-     Always, [](App& app) { app.OnAbout(); }},
-    {Command::Load, "&Load", "", "", StartupDocument, [](App& app) { app.OnLoad(); }},
+     Always, OnAbout},
+    {Command::Load, "&Load", "", "", StartupDocument, [](App& app) { app.Documents().OnLoad(); }},
 
     {Command::Run, "Run", "F5", "", CanRun, OnActiveDocument<&CBrontiumDoc::OnRun>},
     {Command::Step, "Step", "F10", "", CanStep, OnActiveDocument<&CBrontiumDoc::OnStep>},
@@ -83,25 +112,27 @@ constexpr CommandEntry kCommands[] = {
      }},
     {Command::Breakpoints, "Breakpoints...", "Ctrl+B",
      "List, add and edit the breakpoints, watchpoints and conditional breakpoints", DocumentActive,
-     [](App& app) { app.OnBreakpoints(); }},
+     [](App& app) { app.Documents().OnBreakpoints(); }},
 
     {Command::NewDisassembly, "New Disassembly", "", "", StartupDocument,
-     [](App& app) { app.OnNewDisassembly(); }},
-    {Command::NewIntRam, "New Int Ram", "", "", StartupDocument, [](App& app) { app.OnNewIntRam(); }},
-    {Command::NewExtRam, "New Ext RAM", "", "", StartupDocument, [](App& app) { app.OnNewExtRam(); }},
-    {Command::NewLeds, "New LEDs", "", "", StartupDocument, [](App& app) { app.OnNewLeds(); }},
-    {Command::NewTrace, "New Trace", "", "", StartupDocument, [](App& app) { app.OnNewTrace(); }},
+     OpenStartupWindow<StartupWindow::Disassembly>},
+    {Command::NewIntRam, "New Int Ram", "", "", StartupDocument,
+     OpenStartupWindow<StartupWindow::InternalRam>},
+    {Command::NewExtRam, "New Ext RAM", "", "", StartupDocument,
+     OpenStartupWindow<StartupWindow::ExternalRam>},
+    {Command::NewLeds, "New LEDs", "", "", StartupDocument, OpenStartupWindow<StartupWindow::RamLeds>},
+    {Command::NewTrace, "New Trace", "", "", StartupDocument, OpenStartupWindow<StartupWindow::Trace>},
     {Command::NewSource, "Source", "", "Show the program's assembly source", StartupDocument,
-     [](App& app) { app.OnNewSource(); }},
+     [](App& app) { app.Documents().OnNewSource(); }},
     {Command::WindowCascade, "&Cascade", "", "Arrange windows so they overlap", Always,
      [](App& app) { CascadeFrames(*app.MainFrame()->MdiArea()); }},
     {Command::WindowTile, "&Tile", "", "Arrange windows as non-overlapping tiles", Always,
      [](App& app) { app.MainFrame()->MdiArea()->tileSubWindows(); }},
     {Command::WindowArrange, "&Arrange Icons", "", "Arrange icons at the bottom of the window", Always,
-     [](App& app) { app.OnWindowArrange(); }},
+     [](App& app) { ArrangeMinimizedFrames(*app.MainFrame()->MdiArea()); }},
     {Command::WindowResetLayout, "Reset Layout", "",
      "Put the start-up windows back where the program first shows them", StartupDocument,
-     [](App& app) { app.OnResetLayout(); }},
+     [](App& app) { app.Layout().Reset(); }},
 };
 
 // A menu item: a command, a separator, or the recent files.
@@ -124,7 +155,7 @@ struct MenuEntry {
     bool listsFrames = false;
 };
 
-// Menu 128: no document open.
+// The menu bar with no document open.
 constexpr MenuEntry kNoDocumentMenus[] = {
     {"&File",
      {Command::FileNew, Command::FileOpen, kSeparator, Command::FilePrintSetup, kSeparator, kRecentFiles,
@@ -132,7 +163,7 @@ constexpr MenuEntry kNoDocumentMenus[] = {
     {"&Help", {Command::About}},
 };
 
-// Menu 129: a document open.
+// The menu bar with a document open.
 constexpr MenuEntry kDocumentMenus[] = {
     {"&File", {Command::Load, kSeparator, kRecentFiles, kSeparator, Command::Exit}},
     {"&Debug",
@@ -148,11 +179,16 @@ constexpr MenuEntry kDocumentMenus[] = {
 
 }  // namespace
 
-void CBrontiumApp::CreateActions() {
-    CMainFrame* frame = m_mainFrame.get();
+CCommandTable::CCommandTable(CBrontiumApp& app, CMainFrame& mainFrame, const QList<QAction*>& recentFiles)
+    : m_app(app), m_mainFrame(mainFrame) {
+    CreateActions();
+    BuildMenus(recentFiles);
+}
+
+void CCommandTable::CreateActions() {
     for (const CommandEntry& entry : kCommands) {
         QString text = QString::fromUtf8(entry.text);
-        auto* action = new QAction(frame);
+        auto* action = new QAction(&m_mainFrame);
         if (*entry.key) {
             text += QLatin1Char('\t') + QLatin1String(entry.key);
             action->setShortcut(QKeySequence(QLatin1String(entry.key), QKeySequence::PortableText));
@@ -160,24 +196,17 @@ void CBrontiumApp::CreateActions() {
         action->setText(text);
         action->setStatusTip(QString::fromUtf8(entry.prompt));
         // Added to the main frame as well, so that keys work whether or not a menu shows the command.
-        frame->addAction(action);
-        connect(action, &QAction::triggered, this, [this, handler = entry.handler] { handler(*this); });
+        m_mainFrame.addAction(action);
+        connect(action, &QAction::triggered, this, [this, handler = entry.handler] { handler(m_app); });
         m_actions.insert(static_cast<int>(entry.command), action);
-    }
-
-    for (int i = 0; i < kMaxRecentFiles; ++i) {
-        auto* action = new QAction(frame);
-        action->setStatusTip(QStringLiteral("Open this document"));
-        connect(action, &QAction::triggered, this, [this, i] { OnRecentFile(i); });
-        m_recentActions.append(action);
     }
 }
 
-void CBrontiumApp::BuildMenus() {
-    CMainFrame* frame = m_mainFrame.get();
-    auto build = [this, frame](const MenuEntry& entry) {
+void CCommandTable::BuildMenus(const QList<QAction*>& recentFiles) {
+    CMainFrame* frame = &m_mainFrame;
+    auto build = [this, frame, &recentFiles](const MenuEntry& entry) {
         auto* menu = new QMenu(QString::fromUtf8(entry.title), frame);
-        connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+        connect(menu, &QMenu::aboutToShow, this, &CCommandTable::UpdateCommandStates);
         connect(menu, &QMenu::aboutToHide, frame, [frame] { frame->SetPrompt(QString()); });
         for (const MenuItem& item : entry.items) {
             switch (item.kind) {
@@ -188,34 +217,51 @@ void CBrontiumApp::BuildMenus() {
                     menu->addSeparator();
                     break;
                 case MenuItem::Kind::RecentFiles:
-                    menu->addActions(m_recentActions);
+                    menu->addActions(recentFiles);
                     break;
             }
         }
         if (entry.listsFrames) {
             m_windowMenu = menu;
-            connect(menu, &QMenu::aboutToShow, this, &CBrontiumApp::UpdateWindowList);
+            connect(menu, &QMenu::aboutToShow, this, &CCommandTable::UpdateWindowList);
         }
         return menu;
     };
     for (const MenuEntry& entry : kNoDocumentMenus) m_noDocumentMenus.append(build(entry));
     for (const MenuEntry& entry : kDocumentMenus) m_documentMenus.append(build(entry));
-
-    UpdateRecentMenu();
     ShowMenusFor(false);
 }
 
-void CBrontiumApp::ShowMenusFor(bool documentOpen) {
-    if (documentOpen == m_showingDocumentMenus && !m_mainFrame->menuBar()->actions().isEmpty()) return;
+void CCommandTable::ShowMenusFor(bool documentOpen) {
+    QMenuBar* bar = m_mainFrame.menuBar();
+    if (documentOpen == m_showingDocumentMenus && !bar->actions().isEmpty()) return;
     m_showingDocumentMenus = documentOpen;
-    QMenuBar* bar = m_mainFrame->menuBar();
     bar->clear();
     for (QMenu* menu : documentOpen ? m_documentMenus : m_noDocumentMenus) bar->addMenu(menu);
 }
 
-void CBrontiumApp::UpdateCommandStates() {
-    const CBrontiumDoc* doc = ActiveDocument();
-    const bool disassemblyActive = dynamic_cast<CDisassemblyView*>(ActiveView()) != nullptr;
+void CCommandTable::UpdateWindowList() {
+    // Below the commands, one entry per child frame, the active one checked.
+    qDeleteAll(m_windowListActions);
+    m_windowListActions.clear();
+    QMdiArea* area = m_mainFrame.MdiArea();
+    const QList<QMdiSubWindow*> frames = area->subWindowList();
+    if (frames.isEmpty()) return;
+    m_windowListActions.append(m_windowMenu->addSeparator());
+    for (int i = 0; i < frames.size(); ++i) {
+        QMdiSubWindow* frame = frames[i];
+        QAction* action =
+            m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(frame->windowTitle()));
+        action->setCheckable(true);
+        action->setChecked(frame == area->currentSubWindow());
+        connect(action, &QAction::triggered, frame, [area, frame] { area->setActiveSubWindow(frame); });
+        m_windowListActions.append(action);
+    }
+}
+
+void CCommandTable::UpdateCommandStates() {
+    const CBrontiumDoc* doc = m_app.ActiveDocument();
+    const CBrontiumView* view = m_app.ActiveView();
     for (const CommandEntry& entry : kCommands) {
         bool enabled = true;
         switch (entry.enabledWhen) {
@@ -224,11 +270,11 @@ void CBrontiumApp::UpdateCommandStates() {
             case EnabledWhen::DocumentActive:
                 enabled = doc != nullptr;
                 break;
-            case EnabledWhen::DisassemblyActive:
-                enabled = disassemblyActive;
+            case EnabledWhen::PrintableViewActive:
+                enabled = view && view->CanPrint();
                 break;
             case EnabledWhen::StartupDocument:
-                enabled = m_startupDoc != nullptr;
+                enabled = m_app.StartupDocument() != nullptr;
                 break;
             case EnabledWhen::CanRun:
                 enabled = doc && doc->CanRun();

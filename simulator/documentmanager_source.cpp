@@ -1,34 +1,32 @@
-// The application's side of assembly sources: the source window, and loading a changed program file
-// again.
+// The document manager's side of assembly sources: the source window, and loading a changed program
+// file again.
 #include <QFileInfo>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMessageBox>
 
-#include "brontium.h"
 #include "brontiumdoc.h"
+#include "documentmanager.h"
 #include "documentprogram.h"
 #include "mainfrm.h"
 #include "sourceview.h"
 
-void CBrontiumApp::FollowProgramFile(CBrontiumDoc& doc) {
+void CDocumentManager::FollowProgramFile(CBrontiumDoc& doc) {
     connect(&doc.Program(), &CDocumentProgram::changedOnDisk, this, [this, &doc] { OfferReload(doc); });
     connect(&doc, &CBrontiumDoc::runningChanged, this, [this, &doc] {
         if (!doc.IsRunning() && m_reloadAfterRun.removeAll(&doc) > 0) OfferReload(doc);
     });
 }
 
-void CBrontiumApp::OnNewSource() {
+void CDocumentManager::OnNewSource() {
     if (m_startupDoc) ShowSourceWindow(*m_startupDoc);
 }
 
-CSourceView* CBrontiumApp::ShowSourceWindow(CBrontiumDoc& doc) {
+CSourceView* CDocumentManager::ShowSourceWindow(CBrontiumDoc& doc) {
     return dynamic_cast<CSourceView*>(ShowViewOf(doc, m_sourceTemplate, [](CBrontiumView* view) {
         return dynamic_cast<CSourceView*>(view) != nullptr;
     }));
 }
 
-void CBrontiumApp::OfferReload(CBrontiumDoc& doc) {
+void CDocumentManager::OfferReload(CBrontiumDoc& doc) {
     // A load resets the machine: never in the middle of a run.
     if (doc.IsRunning()) {
         if (!m_reloadAfterRun.contains(&doc)) m_reloadAfterRun.append(&doc);
@@ -43,7 +41,7 @@ void CBrontiumApp::OfferReload(CBrontiumDoc& doc) {
             QStringLiteral("%1 has changed on disk.\nLoad it again? Breakpoints stay on their labels "
                            "or addresses; changes not saved in the source window are lost.")
                 .arg(QFileInfo(program.Path()).fileName()),
-            QMessageBox::Yes | QMessageBox::No, m_mainFrame.get());
+            QMessageBox::Yes | QMessageBox::No, &m_mainFrame);
         m_offeringReload.append(&doc);
         const int answer = box.exec();
         m_offeringReload.removeAll(&doc);

@@ -1,0 +1,77 @@
+// The commands of the menus and keys, and the menu bar. The commands are a table (commandtable.cpp): each
+// line gives a command's number, menu text, key, status-bar prompt, enable rule and handler, and each menu
+// is a list of items. The menu bar shows the menus for no document open or those for a document open.
+//   CCommandTable commands(app, mainFrame, recentFiles.Actions());
+//   commands.ShowMenusFor(true);
+//   commands.Action(Command::Run)->trigger();
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+
+class CBrontiumApp;
+class CMainFrame;
+class QAction;
+class QMenu;
+
+// The commands' numbers, which identify them. The copy, cut, paste, undo and pane keys have no handler
+// anywhere in the program, so they have no command here either.
+enum class Command : int {
+    Run = 32771,
+    Step = 32772,
+    Halt = 32773,
+    Reset = 32783,
+    Load = 32784,
+    NewDisassembly = 32787,
+    NewTrace = 32788,
+    NewLeds = 32789,
+    NewIntRam = 32790,
+    NewExtRam = 32791,
+    StatsReset = 32792,
+    StatsSave = 32793,
+    WindowResetLayout = 32794,
+    NewSource = 32810,
+    StepBack = 32811,
+    RunBack = 32812,
+    Breakpoints = 32820,
+    FileNew = 57600,
+    FileOpen = 57601,
+    FileClose = 57602,
+    FileSave = 57603,
+    FilePrintSetup = 57606,
+    FilePrint = 57607,
+    WindowArrange = 57649,
+    WindowCascade = 57650,
+    WindowTile = 57651,
+    About = 57664,
+    Exit = 57665,
+};
+
+class CCommandTable : public QObject {
+    Q_OBJECT
+public:
+    // The actions and menus, with recentFiles where a menu lists the recent files; the handlers act on app.
+    CCommandTable(CBrontiumApp& app, CMainFrame& mainFrame, const QList<QAction*>& recentFiles);
+
+    // The action of a command (menu item or key), or null.
+    QAction* Action(Command command) const { return m_actions.value(static_cast<int>(command)); }
+    void ShowMenusFor(bool documentOpen);
+    // Recomputes every command's enable state (before a menu shows and when the running state changes).
+    void UpdateCommandStates();
+
+private:
+    void CreateActions();
+    void BuildMenus(const QList<QAction*>& recentFiles);
+    // The Window menu's list of child frames, rebuilt each time the menu opens.
+    void UpdateWindowList();
+
+    CBrontiumApp& m_app;
+    CMainFrame& m_mainFrame;
+    QHash<int, QAction*> m_actions;
+    QList<QAction*> m_windowListActions;
+    QList<QMenu*> m_noDocumentMenus;
+    QList<QMenu*> m_documentMenus;
+    QMenu* m_windowMenu = nullptr;
+    bool m_showingDocumentMenus = false;
+};

@@ -1,0 +1,206 @@
+#include "documentmanager.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <algorithm>
+
+#include "breakpointsview.h"
+#include "brontiumdisassemblyview.h"
+#include "brontiumdoc.h"
+#include "childfrmnonclose.h"
+#include "documentprogram.h"
+#include "intel_hex_writer.h"
+#include "localpath.h"
+#include "mainfrm.h"
+#include "safe_file_write.h"
+#include "sourceview.h"
+
+CDocumentManager::CDocumentManager(CMainFrame& mainFrame)
+    : m_mainFrame(mainFrame),
+      m_disassemblyTemplate(CDocTemplate::Of<CDisassemblyView>(FrameKind::Closable)),
+      m_sourceTemplate(CDocTemplate::Of<CSourceView>(FrameKind::Closable)),
+      m_breakpointsTemplate(CDocTemplate::Of<CBreakpointsView>(FrameKind::Closable)) {}
+
+CDocumentManager::~CDocumentManager() {
+    for (auto& doc : m_documents) disconnect(doc.get(), nullptr, this, nullptr);
+    m_documents.clear();
+}
+
+CBrontiumView* CDocumentManager::ActiveView() const {
+    QMdiSubWindow* frame = m_mainFrame.MdiArea()->currentSubWindow();
+    return frame ? dynamic_cast<CBrontiumView*>(frame->widget()) : nullptr;
+}
+
+CBrontiumDoc* CDocumentManager::ActiveDocument() const {
+    CBrontiumView* view = ActiveView();
+    return view ? view->GetDocument() : nullptr;
+}
+
+CBrontiumDoc* CDocumentManager::NewDocument() {
+    m_documents.push_back(std::make_unique<CBrontiumDoc>());
+    CBrontiumDoc* doc = m_documents.back().get();
+    connect(doc, &CBrontiumDoc::runningChanged, this, &CDocumentManager::commandStatesChanged);
+    connect(doc, &CBrontiumDoc::historyChanged, this, &CDocumentManager::commandStatesChanged);
+    connect(doc, &CBrontiumDoc::runStatusChanged, this, [this, doc] {
+        if (doc == ActiveDocument()) emit activeRunStatusChanged();
+    });
+    connect(doc, &CBrontiumDoc::lastViewClosed, this, &CDocumentManager::CloseDocument);
+    FollowProgramFile(*doc);
+    return doc;
+}
+
+void CDocumentManager::OpenDisassembly(CBrontiumDoc& doc) {
+    // The menus of a document first: they change the room the new frame is placed in.
+    emit documentsChanged(true);
+    m_disassemblyTemplate.OpenFrame(doc, *m_mainFrame.MdiArea());
+}
+
+void CDocumentManager::CloseDocument(CBrontiumDoc* doc) {
+    doc->OnHalt();
+    // Deleted from the event loop, never from inside a call of the document itself.
+    QMetaObject::invokeMethod(
+        this,
+        [this, doc] {
+            auto it = std::find_if(m_documents.begin(), m_documents.end(),
+                                   [doc](const auto& d) { return d.get() == doc; });
+            if (it == m_documents.end() || !doc->Views().empty()) return;
+            if (doc == m_startupDoc) m_startupDoc = nullptr;
+            m_reloadAfterRun.removeAll(doc);
+            m_documents.erase(it);
+            emit documentsChanged(!m_documents.empty());
+            emit commandStatesChanged();
+            emit activeRunStatusChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+void CDocumentManager::EndRuns() {
+    for (auto& doc : m_documents) doc->OnHalt();
+}
+
+CBrontiumDoc* CDocumentManager::OpenStartupDocument() {
+    m_startupDoc = OnFileNew();
+    return m_startupDoc;
+}
+
+CBrontiumDoc* CDocumentManager::OnFileNew() {
+    CBrontiumDoc* doc = NewDocument();
+    OpenDisassembly(*doc);
+    return doc;
+}
+
+void CDocumentManager::OnFileOpen() {
+    const QString path =
+        QFileDialog::getOpenFileName(&m_mainFrame, QString(), QString(),
+                                     QStringLiteral("Programs (*.hex *.s *.asm);;Intel HEX files "
+                                                    "(*.hex);;Assembly sources (*.s *.asm);;All files (*)"));
+    if (!path.isEmpty()) OpenDocumentFile(path);
+}
+
+CBrontiumDoc* CDocumentManager::OpenDocumentFile(const QString& path) {
+    // A machine made as for New, with the program loaded over its random memory.
+    CBrontiumDoc* doc = NewDocument();
+    if (!LoadProgramInto(*doc, path)) {
+        m_documents.pop_back();
+        return nullptr;
+    }
+    doc->SetPathName(path);
+    OpenDisassembly(*doc);
+    if (doc->Program().IsSource()) ShowSourceWindow(*doc);
+    emit fileUsed(path);
+    return doc;
+}
+
+void CDocumentManager::OnFileSave() {
+    CBrontiumView* view = ActiveView();
+    if (!view || !view->GetDocument()) return;
+    if (view->CanSave()) {
+        view->Save();
+        return;
+    }
+    CBrontiumDoc& doc = *view->GetDocument();
+    QString path = doc.PathName();
+    if (path.isEmpty()) {
+        path = QFileDialog::getSaveFileName(&m_mainFrame, QString(), QStringLiteral("Brontium.hex"),
+                                            QStringLiteral("Intel HEX files (*.hex);;All files (*)"));
+        if (path.isEmpty()) return;
+    }
+    SaveDocumentFile(doc, path);
+}
+
+bool CDocumentManager::SaveDocumentFile(CBrontiumDoc& doc, const QString& path) {
+    const std::string bytes = WriteIntelHex(0x0000, {doc.Machine().m_pMemory, clSimulator::kMemorySize});
+    // A failure leaves the old file as it was; a symlink, a device or a FIFO stays what it is.
+    std::string error;
+    if (!WriteFileSafely(LocalPath(path), bytes, error)) {
+        doc.ShowMessage(QStringLiteral("Could not save the memory image to %1: %2")
+                            .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(error))
+                            .toUtf8()
+                            .constData());
+        return false;
+    }
+    doc.SetPathName(path);
+    emit fileUsed(path);
+    return true;
+}
+
+void CDocumentManager::OnFileClose() {
+    CBrontiumDoc* doc = ActiveDocument();
+    if (!doc) return;
+    for (QMdiSubWindow* frame : m_mainFrame.MdiArea()->subWindowList()) {
+        auto* view = dynamic_cast<CBrontiumView*>(frame->widget());
+        if (!view || view->GetDocument() != doc) continue;
+        if (auto* nonClose = qobject_cast<CChildFrameNonClose*>(frame)) nonClose->AllowClose();
+        frame->close();
+    }
+}
+
+void CDocumentManager::OnLoad() {
+    if (!m_startupDoc) return;
+    QFileDialog dialog(&m_mainFrame);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDefaultSuffix(QStringLiteral("hex"));
+    dialog.setNameFilters({QStringLiteral("*.hex"), QStringLiteral("*.s *.asm"), QStringLiteral("*")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    LoadFile(dialog.selectedFiles().first());
+}
+
+bool CDocumentManager::LoadFile(const QString& path) {
+    if (!m_startupDoc) return false;
+    // A source opens its window, which shows the errors when it does not assemble.
+    const bool loaded = LoadProgramInto(*m_startupDoc, path);
+    if (m_startupDoc->Program().IsSource()) ShowSourceWindow(*m_startupDoc);
+    return loaded;
+}
+
+bool CDocumentManager::LoadProgramInto(CBrontiumDoc& doc, const QString& path) {
+    return doc.Program().Load(path, &m_mainFrame);
+}
+
+bool CDocumentManager::LoadProgramArgument(const QStringList& arguments) {
+    for (const QString& argument : arguments)
+        if (!argument.startsWith(QLatin1Char('-'))) return LoadFile(argument);
+    return false;
+}
+
+void CDocumentManager::OnBreakpoints() {
+    if (CBrontiumDoc* doc = ActiveDocument())
+        ShowViewOf(*doc, m_breakpointsTemplate,
+                   [](CBrontiumView* view) { return dynamic_cast<CBreakpointsView*>(view) != nullptr; });
+}
+
+CBrontiumView* CDocumentManager::ShowViewOf(CBrontiumDoc& doc, const CDocTemplate& tmpl,
+                                            bool (*isKind)(CBrontiumView*)) {
+    QMdiArea* area = m_mainFrame.MdiArea();
+    for (QMdiSubWindow* frame : area->subWindowList()) {
+        auto* view = dynamic_cast<CBrontiumView*>(frame->widget());
+        if (!view || view->GetDocument() != &doc || !isKind(view)) continue;
+        area->setActiveSubWindow(frame);
+        frame->raise();
+        return view;
+    }
+    return tmpl.OpenFrame(doc, *area);
+}

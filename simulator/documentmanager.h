@@ -1,0 +1,98 @@
+// The open documents and what opens, loads, saves and closes them. File > New and Open make a document
+// with its disassembly window; Load, a program named on the command line and a dropped file go into the
+// start-up document (the first one, whose windows the Window menu opens). A document goes when its last
+// window closes. Also a document's Breakpoints and Source windows, and the question whether to load a
+// program file again that changed on disk.
+//   CDocumentManager documents(mainFrame);
+//   CBrontiumDoc* doc = documents.OpenStartupDocument();
+//   documents.LoadFile(path);    // into the start-up document
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "doctemplate.h"
+
+class CBrontiumDoc;
+class CBrontiumView;
+class CMainFrame;
+class CSourceView;
+
+class CDocumentManager : public QObject {
+    Q_OBJECT
+public:
+    explicit CDocumentManager(CMainFrame& mainFrame);
+    ~CDocumentManager() override;
+
+    // Null once it closed.
+    CBrontiumDoc* StartupDocument() const { return m_startupDoc; }
+    // The view of the active child frame and its document, or null.
+    CBrontiumView* ActiveView() const;
+    CBrontiumDoc* ActiveDocument() const;
+
+    // A new document, made the start-up document.
+    CBrontiumDoc* OpenStartupDocument();
+    // File commands; the ...File variants are what follows the file dialog.
+    CBrontiumDoc* OnFileNew();
+    void OnFileOpen();
+    CBrontiumDoc* OpenDocumentFile(const QString& path);
+    // Saves what the active view saves, else its document's memory image as Intel HEX.
+    void OnFileSave();
+    bool SaveDocumentFile(CBrontiumDoc& doc, const QString& path);
+    // Closes every frame of the active document, the non-closable ones too.
+    void OnFileClose();
+    void OnLoad();
+    // Load into the start-up document.
+    bool LoadFile(const QString& path);
+    // The one way a program file reaches a document (Open, Load, the argument, a drop): see
+    // LoadProgramFile. True when it loaded to its end record.
+    bool LoadProgramInto(CBrontiumDoc& doc, const QString& path);
+    // Loads the first argument that is not an option (not starting with '-') as Load does; false if
+    // there is none or it does not load to its end record.
+    bool LoadProgramArgument(const QStringList& arguments);
+    void EndRuns();
+
+    // Debug > Breakpoints: the Breakpoints window of the active document, opened or brought to the front.
+    void OnBreakpoints();
+    // Window > Source: the source window of the start-up document, opened or brought to the front.
+    void OnNewSource();
+    // The source window of doc, opened when there is none; it is activated.
+    CSourceView* ShowSourceWindow(CBrontiumDoc& doc);
+    // Asks whether doc's program, changed on disk, is to be loaded again (or, with the source window's
+    // setting "Reload Changed Files", does it); waits for the end of a run.
+    void OfferReload(CBrontiumDoc& doc);
+
+signals:
+    // A document was made (before its first window opens) or one went; anyOpen tells whether any is left.
+    void documentsChanged(bool anyOpen);
+    // What the commands' enable rules read changed: a run started or ended, a history, the documents.
+    void commandStatesChanged();
+    // The run status of the active document changed.
+    void activeRunStatusChanged();
+    // A program file was opened or saved as a document.
+    void fileUsed(const QString& path);
+
+private:
+    CBrontiumDoc* NewDocument();
+    void CloseDocument(CBrontiumDoc* doc);
+    void OpenDisassembly(CBrontiumDoc& doc);
+    // The first view of doc that isKind accepts, its frame activated; a new one from tmpl when there is none.
+    CBrontiumView* ShowViewOf(CBrontiumDoc& doc, const CDocTemplate& tmpl, bool (*isKind)(CBrontiumView*));
+    // Source windows and reloads follow doc's program file.
+    void FollowProgramFile(CBrontiumDoc& doc);
+
+    CMainFrame& m_mainFrame;
+    std::vector<std::unique_ptr<CBrontiumDoc>> m_documents;
+    CBrontiumDoc* m_startupDoc = nullptr;
+
+    CDocTemplate m_disassemblyTemplate;
+    CDocTemplate m_sourceTemplate;
+    CDocTemplate m_breakpointsTemplate;
+    // Documents whose program changed on disk during a run: offered a reload when it ends.
+    QList<CBrontiumDoc*> m_reloadAfterRun;
+    // Documents whose reload question is open.
+    QList<CBrontiumDoc*> m_offeringReload;
+};

@@ -1,0 +1,7 @@
+#include "localpath.h"
+
+#include <QFile>
+
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}

@@ -1,0 +1,37 @@
+// Where the desktop program keeps its settings, and every key it reads or writes there. Users' settings
+// are found by these texts, so a text changed here drops what every user kept under it.
+#pragma once
+
+namespace SettingsKeys {
+
+// The settings location: organisation and application.
+inline constexpr char kOrganization[] = "Local AppWizard-Generated Applications";
+inline constexpr char kApplication[] = "Brontium";
+
+// The recent files: "File1" (the newest) to "File4" in their group.
+inline constexpr char kRecentGroup[] = "Recent File List";
+inline constexpr char kRecentFile[] = "File%1";
+
+// The workspace (workspace.h): in its group, "MainWindow/Geometry", "MainWindow/State",
+// "Frames/<window>/Geometry", "Frames/<window>/State", "Order" and "Active".
+inline constexpr char kWorkspaceGroup[] = "Workspace";
+inline constexpr char kMainWindow[] = "MainWindow";
+inline constexpr char kFrames[] = "Frames";
+inline constexpr char kGeometry[] = "Geometry";
+inline constexpr char kState[] = "State";
+inline constexpr char kOrder[] = "Order";
+inline constexpr char kActive[] = "Active";
+
+// The start-up windows' names in the workspace, in the order of the start-up layout.
+inline constexpr char kDisassemblyWindow[] = "Disassembly";
+inline constexpr char kRamLedsWindow[] = "RamLeds";
+inline constexpr char kRegistersWindow[] = "Registers";
+inline constexpr char kPeripheralsWindow[] = "Peripherals";
+inline constexpr char kExternalRamWindow[] = "ExternalRam";
+inline constexpr char kInternalRamWindow[] = "InternalRam";
+inline constexpr char kTraceWindow[] = "Trace";
+
+// The source window's "Reload Changed Files".
+inline constexpr char kReloadAutomatically[] = "Source/ReloadAutomatically";
+
+}  // namespace SettingsKeys

@@ -1,0 +1,119 @@
+#include "startuplayout.h"
+
+#include <QMdiArea>
+
+#include "brontiumdisassemblyview.h"
+#include "dataview.h"
+#include "doctemplate.h"
+#include "documentmanager.h"
+#include "framelayout.h"
+#include "mainfrm.h"
+#include "peripheralsview.h"
+#include "ramledsview.h"
+#include "registersview.h"
+#include "settingskeys.h"
+#include "traceview.h"
+
+namespace {
+
+// Where the start-up layout puts the disassembly window.
+constexpr QPoint kDisassemblyAt(150, 150);
+
+// A memory range that a data window shows, with its caption.
+struct DataRange {
+    const char* title;
+    int base;
+    int size;
+};
+
+constexpr DataRange kExternalRam = {"External RAM data", 0x0000, 0x8000};
+constexpr DataRange kInternalRam = {"Internal RAM data", 0xA000, 256};
+
+struct WindowKind {
+    // The window's name in the workspace settings.
+    const char* key;
+    CDocTemplate tmpl;
+    // The memory of a data window; null for the others.
+    const DataRange* range;
+};
+
+const WindowKind& KindOf(StartupWindow window) {
+    using namespace SettingsKeys;
+    static const WindowKind kinds[] = {
+        {kDisassemblyWindow, CDocTemplate::Of<CDisassemblyView>(FrameKind::Closable), nullptr},
+        {kRamLedsWindow, CDocTemplate::Of<CRAMledsView>(FrameKind::Closable), nullptr},
+        {kRegistersWindow, CDocTemplate::Of<CRegistersView>(FrameKind::NonClosable), nullptr},
+        {kPeripheralsWindow, CDocTemplate::Of<CPeripheralsView>(FrameKind::NonClosable), nullptr},
+        {kExternalRamWindow, CDocTemplate::Of<CDataView>(FrameKind::Closable), &kExternalRam},
+        {kInternalRamWindow, CDocTemplate::Of<CDataView>(FrameKind::Closable), &kInternalRam},
+        {kTraceWindow, CDocTemplate::Of<CTraceView>(FrameKind::Closable), nullptr},
+    };
+    return kinds[static_cast<int>(window)];
+}
+
+}  // namespace
+
+CStartupLayout::CStartupLayout(CMainFrame& mainFrame, const CDocumentManager& documents)
+    : m_mainFrame(mainFrame), m_documents(documents) {}
+
+void CStartupLayout::Open() {
+    m_frames[0] = qobject_cast<CChildFrame*>(m_mainFrame.MdiArea()->currentSubWindow());
+    for (int i = 1; i < kWindows; ++i) OpenStartupFrame(i);
+    PutDisassemblyOnTop();
+    // Then where the user left them last time.
+    RestoreFrames(*m_mainFrame.MdiArea(), StartupFrames());
+}
+
+CBrontiumView* CStartupLayout::OpenWindow(StartupWindow window) {
+    CBrontiumDoc* doc = m_documents.StartupDocument();
+    if (!doc) return nullptr;
+    const WindowKind& kind = KindOf(window);
+    CBrontiumView* view = kind.tmpl.OpenFrame(*doc, *m_mainFrame.MdiArea());
+    if (auto* data = dynamic_cast<CDataView*>(view))
+        data->SetRange(QLatin1String(kind.range->title), kind.range->base, kind.range->size);
+    return view;
+}
+
+void CStartupLayout::OpenStartupFrame(int index) {
+    CBrontiumView* view = OpenWindow(static_cast<StartupWindow>(index));
+    m_frames[index] = view ? qobject_cast<CChildFrame*>(view->Widget()->parentWidget()) : nullptr;
+}
+
+std::vector<NamedFrame> CStartupLayout::StartupFrames() const {
+    std::vector<NamedFrame> frames;
+    for (int i = 0; i < kWindows; ++i)
+        frames.push_back({QLatin1String(KindOf(static_cast<StartupWindow>(i)).key), m_frames[i].data()});
+    return frames;
+}
+
+void CStartupLayout::PutDisassemblyOnTop() {
+    CChildFrame* disassembly = m_frames[0];
+    if (!disassembly) return;
+    disassembly->move(kDisassemblyAt);
+    disassembly->raise();
+    m_mainFrame.MdiArea()->setActiveSubWindow(disassembly);
+}
+
+void CStartupLayout::Reset() {
+    if (!m_documents.StartupDocument()) return;
+    QMdiArea* area = m_mainFrame.MdiArea();
+    for (int i = 0; i < kWindows; ++i) {
+        if (!m_frames[i]) OpenStartupFrame(i);
+        if (m_frames[i]) m_frames[i]->showNormal();
+    }
+    // Activated before the frames are stacked: handing the activation over from another frame raises
+    // that frame when the main window is inactive, as it is while the Window menu shows.
+    if (m_frames[0]) area->setActiveSubWindow(m_frames[0]);
+    const CChildFrame* previous = nullptr;
+    for (CChildFrame* frame : m_frames) {
+        if (!frame) continue;
+        PlaceFrame(*frame, previous, *area);
+        frame->raise();
+        previous = frame;
+    }
+    PutDisassemblyOnTop();
+}
+
+void CStartupLayout::SaveWorkspace() const {
+    ::SaveWorkspace(m_mainFrame, *m_mainFrame.MdiArea(), StartupFrames());
+}
