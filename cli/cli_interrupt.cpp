@@ -2,27 +2,58 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 
+#include "cli_exit_status.h"
+#include "safe_file_write.h"
+
 namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
+// Set by InstallInterruptHandler: SIGINT outside a write is a request to stop.
+volatile std::sig_atomic_t g_interruptIsRequest = 0;
 
-extern "C" void OnInterrupt(int) {
-    g_interrupted = 1;
+extern "C" void OnSignal(int signal) {
+    const bool writing = AbandonFileWrite();
+    if (signal == SIGINT) {
+        if (writing) _exit(static_cast<int>(ExitStatus::kInterrupted));
+        if (g_interruptIsRequest) {
+            g_interrupted = 1;
+            return;
+        }
+    }
+    // Ends the process by the signal itself, as the shell expects (128 + its number).
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(signal, &standard, nullptr);
+    raise(signal);
 }
 
 }  // namespace
 
-void InstallInterruptHandler() {
+void InstallSignalHandlers() {
     struct sigaction action {};
-    action.sa_handler = OnInterrupt;
+    action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
-    // No SA_RESTART: a blocked read or wait returns with EINTR.
+    // No SA_RESTART: a blocked read or wait returns with EINTR. Each signal waits while another's
+    // handler runs, so the temporary is removed once.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, signal);
     action.sa_flags = 0;
     sigaction(SIGINT, &action, nullptr);
+    // A hangup or termination ignored by whoever started the runner (nohup) stays ignored.
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        struct sigaction previous {};
+        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN)
+            sigaction(signal, &action, nullptr);
+    }
+}
+
+void InstallInterruptHandler() {
+    g_interruptIsRequest = 1;
 }
 
 bool InterruptRequested() {

@@ -80,7 +80,9 @@ ExitStatus Execute(const clCliArgs& args, ExecMode mode) {
     } else {
         StepProgram(*sim, host, *options.m_count);
     }
-    if (options.m_back && !sim->StepBack(host, back)) {
+    // Ctrl+C may have ended the execution before it got that far: it then goes back as far as it can.
+    const long long undo = InterruptRequested() ? std::min(back, sim->StepsBack()) : back;
+    if (options.m_back && !sim->StepBack(host, undo)) {
         std::fflush(stdout);
         std::fprintf(stderr, "brontium-cli: --back %lld goes back further than the %lld steps executed\n",
                      back, sim->StepsBack());

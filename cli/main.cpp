@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli_command.h"
+#include "cli_interrupt.h"
 #include "cli_output.h"
 #include "cli_usage.h"
 
@@ -38,6 +39,7 @@ ExitStatus RunCommand(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     ReserveStandardStreams();
+    InstallSignalHandlers();
     // Whatever the command printed must have reached standard output, or the command failed.
     return static_cast<int>(FinishOutput(RunCommand(argc, argv)));
 }

@@ -235,6 +235,25 @@ TEST_F(CliTest, CtrlCStopsTheLoadOfAFifoNobodyWritesTo) {
     }
 }
 
+TEST_F(CliTest, CtrlCEndsTheWaitForAFifoReaderAt130) {
+    const std::string program = Program("loop.hex", 0, kLoop);
+    ASSERT_EQ(mkfifo((dir / "stats.fifo").c_str(), 0600), 0);
+    const CliResult r = RunCli({"run", program, "--max-steps", "1", "--stats", "stats.fifo"}, dir,
+                               InterruptAfter(std::chrono::milliseconds(300)));
+    EXPECT_EQ(r.status, 130) << r.err;
+}
+
+TEST_F(CliTest, CtrlCWithBackGoesBackAsFarAsTheStepsAllowAndPrintsTheLastLine) {
+    const std::string program = Program("loop.hex", 0, kLoop);
+    const CliResult r =
+        RunCli({"run", program, "--back", "1000000000"}, dir, InterruptAfter(std::chrono::milliseconds(500)));
+    EXPECT_EQ(r.status, 130) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(std::regex_match(r.out, std::regex("PC=000[03] SP=0000 PS=00 R0=[0-9A-F]{4} R1=0000 R2=0000 "
+                                                   "R3=0000 CYCLES=[0-9]+ INSTRUCTIONS=[0-9]+\n")))
+        << r.out;
+}
+
 TEST_F(CliTest, LoadsAHexFileMadeByAnotherTool) {
     if (std::system("command -v objcopy > /dev/null 2>&1") != 0) GTEST_SKIP() << "objcopy is not installed";
     WriteFile(dir / "loop.bin", std::string(kLoop.begin(), kLoop.end()));

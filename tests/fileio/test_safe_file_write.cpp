@@ -1,9 +1,15 @@
 // WriteFileSafely: whatever the name points at keeps being what it was, and a failure changes nothing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -170,6 +176,118 @@ TEST_F(SafeFileWriteTest, AFailureLeavesTheTargetAndNoTemporary) {
     EXPECT_FALSE(WriteText(dir / "missing" / "x.txt", "x"));
     EXPECT_EQ(error, "No such file or directory");
     EXPECT_EQ(Names(), (std::set<std::string>{"folder", "kept.txt"}));
+}
+
+TEST_F(SafeFileWriteTest, AHardLinkedFileKeepsItsOldContentWhenTheNewOneDoesNotFit) {
+    // The file size limit stands in for a full disk: it is lowered once the temporary is complete, so
+    // only the rewrite of the target in place meets it.
+    const fs::path path = dir / "h";
+    Write(path, "precious\n");
+    fs::create_hard_link(path, dir / "h2");
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const auto filler = [&previous](std::FILE* out) {
+        const std::string content(8192, 'n');
+        const bool written =
+            std::fwrite(content.data(), 1, content.size(), out) == content.size() && std::fflush(out) == 0;
+        rlimit small = previous;
+        small.rlim_cur = 100;
+        return written && setrlimit(RLIMIT_FSIZE, &small) == 0;
+    };
+    const bool written = WriteFileSafely(path.string(), filler, error);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, "File too large");
+    EXPECT_EQ(Read(path), "precious\n");
+    EXPECT_EQ(Read(dir / "h2"), "precious\n");
+    EXPECT_EQ(Names(), (std::set<std::string>{"h", "h2"}));
+    // A shorter content rewritten in place leaves nothing of the longer old one.
+    Write(path, std::string(5000, 'o'));
+    ASSERT_TRUE(WriteText(path, "short")) << error;
+    EXPECT_EQ(Read(dir / "h2"), "short");
+}
+
+TEST_F(SafeFileWriteTest, TheTemporaryIsPrivateUntilItsContentIsComplete) {
+    const fs::path path = dir / "shared.txt";
+    Write(path, "old");
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    mode_t whileFilling = 0;
+    const auto filler = [&whileFilling](std::FILE* out) {
+        struct stat st;
+        if (fstat(fileno(out), &st) != 0) return false;
+        whileFilling = st.st_mode & 07777;
+        return std::fputs("new", out) >= 0;
+    };
+    ASSERT_TRUE(WriteFileSafely(path.string(), filler, error)) << error;
+    EXPECT_EQ(whileFilling, 0600u);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                  fs::perms::group_read | fs::perms::others_read);
+}
+
+// A read-only file is refused to whoever may not write it and written by whoever may, as cp does.
+TEST_F(SafeFileWriteTest, AReadOnlyFileIsReplacedOnlyByAUserWhoMayWriteIt) {
+    const fs::path path = dir / "fixed.txt";
+    Write(path, "kept");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    // The folder lets anybody make the temporary: only the file's own bits may refuse the write.
+    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+    const auto writeAsUnprivileged = [&] {
+        const pid_t child = fork();
+        if (child == 0) {
+            if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
+            std::string reason;
+            const bool written = WriteFileSafely(path.string(), std::string_view("new"), reason);
+            _exit(written ? 1 : reason == "Permission denied" ? 0 : 2);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return status;
+    };
+    const int status = writeAsUnprivileged();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Read(path), "kept");
+    EXPECT_EQ(Names(), std::set<std::string>{"fixed.txt"});
+    if (geteuid() == 0) {
+        ASSERT_TRUE(WriteText(path, "root's")) << error;
+        EXPECT_EQ(Read(path), "root's");
+        EXPECT_EQ(fs::status(path).permissions(),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+}
+
+TEST_F(SafeFileWriteTest, ASocketIsRefusedAsASocket) {
+    const fs::path path = dir / "socket";
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_FALSE(WriteText(path, "x"));
+    EXPECT_EQ(error, "it is a socket, not a file");
+    EXPECT_TRUE(fs::is_socket(path));
+    close(fd);
+}
+
+TEST_F(SafeFileWriteTest, AbandoningAWriteRemovesItsTemporaryAndOnlyThen) {
+    EXPECT_FALSE(AbandonFileWrite());
+    const fs::path path = dir / "out.txt";
+    Write(path, "old");
+    bool writing = false;
+    const auto filler = [&writing](std::FILE* out) {
+        std::fputs("half", out);
+        writing = AbandonFileWrite();
+        return false;
+    };
+    EXPECT_FALSE(WriteFileSafely(path.string(), filler, error));
+    EXPECT_TRUE(writing);
+    EXPECT_FALSE(AbandonFileWrite());
+    EXPECT_EQ(Read(path), "old");
+    EXPECT_EQ(Names(), std::set<std::string>{"out.txt"});
 }
 
 }  // namespace
