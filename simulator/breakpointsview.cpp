@@ -11,14 +11,11 @@
 #include "brontiumdoc.h"
 #include "cl_change_hint.h"
 #include "cl_simulator.h"
+#include "hextext.h"
 
 namespace {
 
 const char* const kKindNames[] = {"Breakpoint", "Watchpoint", "Condition"};
-
-QString Hex(uint16_t value) {
-    return QString::asprintf("%04X", value);
-}
 
 // The address with the program's name for it, when it has one: "0010 loop".
 QString Where(const clSimulator& sim, uint16_t address) {
@@ -26,12 +23,9 @@ QString Where(const clSimulator& sim, uint16_t address) {
     return name.empty() ? Hex(address) : Hex(address) + QLatin1Char(' ') + QString::fromStdString(name);
 }
 
-// Every breakpoint address, set or disabled, in address order. A disabled one whose byte a view has
-// set again is enabled from now on, so that clearing the byte there removes it.
-std::vector<uint16_t> BreakpointAddresses(clSimulator& sim) {
-    const std::vector<uint16_t> disabled = sim.m_stops.DisabledBreakpoints();
-    for (uint16_t address : disabled)
-        if (sim.m_pBreakpoints[address] != 0) sim.m_stops.EnableBreakpoint(sim.m_pBreakpoints, address, true);
+// Every breakpoint address, set or disabled, in address order.
+std::vector<uint16_t> BreakpointAddresses(const clSimulator& sim) {
+    const std::vector<uint16_t>& disabled = sim.m_stops.DisabledBreakpoints();
     std::vector<uint16_t> addresses;
     for (int a = 0; a < clSimulator::kMemorySize; ++a) {
         const bool listed =
@@ -100,7 +94,7 @@ int CBreakpointsView::CurrentIndex() const {
 }
 
 void CBreakpointsView::Refresh() {
-    clSimulator* sim = Machine();
+    const clSimulator* sim = Machine();
     if (!sim) return;
     const int current = CurrentIndex();
     const QSignalBlocker blocker(m_list);
@@ -139,71 +133,75 @@ void CBreakpointsView::Refresh() {
 }
 
 void CBreakpointsView::OnAdd(StopKind kind) {
-    clSimulator* sim = Machine();
-    if (!sim) return;
-    CStopDialog dialog(kind, *GetDocument(), this);
+    if (!Machine()) return;
+    CBrontiumDoc& doc = *GetDocument();
+    CStopDialog dialog(kind, doc, this);
     if (dialog.exec() != QDialog::Accepted) return;
     switch (kind) {
         case StopKind::Breakpoint:
-            sim->m_stops.EnableBreakpoint(sim->m_pBreakpoints, dialog.Address(), true);
+            doc.Edit(&clSimulator::EnableBreakpoint, dialog.Address(), true);
             break;
         case StopKind::Watchpoint:
-            sim->m_stops.AddWatchpoint(dialog.Watchpoint());
+            doc.Edit(&clSimulator::EditStops,
+                     [&dialog](clStops& stops) { stops.AddWatchpoint(dialog.Watchpoint()); });
             break;
         case StopKind::Condition:
-            sim->m_stops.AddCondition(dialog.Condition());
+            doc.Edit(&clSimulator::EditStops,
+                     [&dialog](clStops& stops) { stops.AddCondition(dialog.Condition()); });
             break;
     }
-    TellViews();
 }
 
 void CBreakpointsView::OnEdit() {
-    clSimulator* sim = Machine();
+    const clSimulator* sim = Machine();
     const int index = CurrentIndex();
     if (!sim || index < 0) return;
     const Row row = m_rows[static_cast<std::size_t>(index)];
-    clStops& stops = sim->m_stops;
-    CStopDialog dialog(row.m_kind, *GetDocument(), this);
+    const clStops& stops = sim->m_stops;
+    CBrontiumDoc& doc = *GetDocument();
+    CStopDialog dialog(row.m_kind, doc, this);
     switch (row.m_kind) {
         case StopKind::Breakpoint: {
-            dialog.SetBreakpoint(static_cast<uint16_t>(row.m_index));
+            const auto address = static_cast<uint16_t>(row.m_index);
+            dialog.SetBreakpoint(address);
             if (dialog.exec() != QDialog::Accepted) return;
-            const bool enabled = sim->m_pBreakpoints[row.m_index] != 0;
-            stops.RemoveBreakpoint(sim->m_pBreakpoints, static_cast<uint16_t>(row.m_index));
-            stops.EnableBreakpoint(sim->m_pBreakpoints, dialog.Address(), enabled);
+            const bool enabled = sim->m_pBreakpoints[address] != 0;
+            doc.Edit(&clSimulator::RemoveBreakpoint, address);
+            doc.Edit(&clSimulator::EnableBreakpoint, dialog.Address(), enabled);
             break;
         }
         case StopKind::Watchpoint:
             dialog.SetWatchpoint(stops.Watchpoints()[row.m_index]);
             if (dialog.exec() != QDialog::Accepted) return;
-            stops.SetWatchpoint(row.m_index, dialog.Watchpoint());
+            doc.Edit(&clSimulator::EditStops,
+                     [&](clStops& edited) { edited.SetWatchpoint(row.m_index, dialog.Watchpoint()); });
             break;
         case StopKind::Condition:
             dialog.SetCondition(stops.Conditions()[row.m_index]);
             if (dialog.exec() != QDialog::Accepted) return;
-            stops.SetCondition(row.m_index, dialog.Condition());
+            doc.Edit(&clSimulator::EditStops,
+                     [&](clStops& edited) { edited.SetCondition(row.m_index, dialog.Condition()); });
             break;
     }
-    TellViews();
 }
 
 void CBreakpointsView::OnRemove() {
-    clSimulator* sim = Machine();
     const int index = CurrentIndex();
-    if (!sim || index < 0) return;
+    if (!Machine() || index < 0) return;
     const Row row = m_rows[static_cast<std::size_t>(index)];
+    CBrontiumDoc& doc = *GetDocument();
     switch (row.m_kind) {
         case StopKind::Breakpoint:
-            sim->m_stops.RemoveBreakpoint(sim->m_pBreakpoints, static_cast<uint16_t>(row.m_index));
+            doc.Edit(&clSimulator::RemoveBreakpoint, static_cast<uint16_t>(row.m_index));
             break;
         case StopKind::Watchpoint:
-            sim->m_stops.RemoveWatchpoint(row.m_index);
+            doc.Edit(&clSimulator::EditStops,
+                     [&row](clStops& stops) { stops.RemoveWatchpoint(row.m_index); });
             break;
         case StopKind::Condition:
-            sim->m_stops.RemoveCondition(row.m_index);
+            doc.Edit(&clSimulator::EditStops, [&row](clStops& stops) { stops.RemoveCondition(row.m_index); });
             break;
     }
-    TellViews();
 }
 
 void CBreakpointsView::OnItemChanged(QTreeWidgetItem* item, int column) {
@@ -213,29 +211,24 @@ void CBreakpointsView::OnItemChanged(QTreeWidgetItem* item, int column) {
 }
 
 void CBreakpointsView::SetEnabled(const Row& row, bool enabled) {
-    clSimulator& sim = *Machine();
+    CBrontiumDoc& doc = *GetDocument();
     switch (row.m_kind) {
         case StopKind::Breakpoint:
-            sim.m_stops.EnableBreakpoint(sim.m_pBreakpoints, static_cast<uint16_t>(row.m_index), enabled);
+            doc.Edit(&clSimulator::EnableBreakpoint, static_cast<uint16_t>(row.m_index), enabled);
             break;
-        case StopKind::Watchpoint: {
-            clWatchpoint watchpoint = sim.m_stops.Watchpoints()[row.m_index];
-            watchpoint.m_enabled = enabled;
-            sim.m_stops.SetWatchpoint(row.m_index, watchpoint);
+        case StopKind::Watchpoint:
+            doc.Edit(&clSimulator::EditStops, [&row, enabled](clStops& stops) {
+                clWatchpoint watchpoint = stops.Watchpoints()[row.m_index];
+                watchpoint.m_enabled = enabled;
+                stops.SetWatchpoint(row.m_index, watchpoint);
+            });
             break;
-        }
-        case StopKind::Condition: {
-            clConditionalBreakpoint breakpoint = sim.m_stops.Conditions()[row.m_index];
-            breakpoint.m_enabled = enabled;
-            sim.m_stops.SetCondition(row.m_index, breakpoint);
+        case StopKind::Condition:
+            doc.Edit(&clSimulator::EditStops, [&row, enabled](clStops& stops) {
+                clConditionalBreakpoint breakpoint = stops.Conditions()[row.m_index];
+                breakpoint.m_enabled = enabled;
+                stops.SetCondition(row.m_index, breakpoint);
+            });
             break;
-        }
     }
-    TellViews();
-}
-
-void CBreakpointsView::TellViews() {
-    clChangeHint hint;
-    hint.m_breakpointsChanged = true;
-    GetDocument()->UpdateAllViews(hint);
 }

@@ -46,8 +46,6 @@ private:
     void SetEnabled(const Row& row, bool enabled);
     // Index of the selected row, or -1.
     int CurrentIndex() const;
-    // Tells every view of the document that the stops changed.
-    void TellViews();
 
     QTreeWidget* m_list;
     QPushButton* m_editButton;

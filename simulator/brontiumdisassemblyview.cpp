@@ -138,15 +138,13 @@ void CDisassemblyView::paintEvent(QPaintEvent*) {
 }
 
 void CDisassemblyView::mouseDoubleClickEvent(QMouseEvent* event) {
-    clSimulator* sim = Machine();
+    const clSimulator* sim = Machine();
     const int row = static_cast<int>(event->position().y()) / m_lineHeight;
     const int line = m_scroller.m_firstLine + row;
     if (sim && event->button() == Qt::LeftButton && row < m_scroller.m_nofVisibleLines &&
         line < sim->m_nListingLines) {
-        sim->m_pBreakpoints[sim->m_pListing[line].m_address] ^= 1;
-        clChangeHint hint;
-        hint.m_breakpointsChanged = true;
-        GetDocument()->UpdateAllViews(hint);
+        GetDocument()->Edit(&clSimulator::ToggleBreakpoint,
+                            static_cast<uint16_t>(sim->m_pListing[line].m_address));
     }
 }
 

@@ -60,6 +60,11 @@ void CBrontiumDoc::UpdateAllViews(const clChangeHint& hint) {
     FlushRepaints();
 }
 
+void CBrontiumDoc::Tell(const clChangeHint& hint) {
+    UpdateAllViews(hint);
+    emit historyChanged();
+}
+
 void CBrontiumDoc::FlushRepaints() {
     for (CBrontiumView* view : m_views) view->FlushRepaint();
 }
@@ -96,13 +101,6 @@ void CBrontiumDoc::OnStep() {
 void CBrontiumDoc::OnStepBack() {
     if (!CanStepBack()) return;
     m_machine.StepBack(*this, 1);
-    emit historyChanged();
-}
-
-void CBrontiumDoc::OnRunBack() {
-    if (!CanStepBack()) return;
-    m_runStatus = CRunStatus{false, true, -1, m_machine.RunBack(*this), true};
-    emit runStatusChanged();
     emit historyChanged();
 }
 

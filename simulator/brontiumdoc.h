@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <chrono>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "cl_host.h"
@@ -34,6 +35,16 @@ public:
     // The file the program was loaded from, with its source text and errors.
     CDocumentProgram& Program() { return *m_program; }
 
+    // Makes an edit of the machine and tells every view what it changed; the views and the document's
+    // own parts change the machine only this way:
+    //   doc.Edit(&clSimulator::PokeByte, address, value);
+    template <class... Params, class... Args>
+    void Edit(clChangeHint (clSimulator::*edit)(Params...), Args&&... args) {
+        Tell((m_machine.*edit)(std::forward<Args>(args)...));
+    }
+    // Tells every view of what edits of the machine changed; an edit may have ended the history.
+    void Tell(const clChangeHint& hint);
+
     // clHost
     void UpdateAllViews(const clChangeHint& hint) override;
     void ShowMessage(const char* text) override;
@@ -41,7 +52,8 @@ public:
     // Debug commands; each does nothing while its enable rule says no.
     void OnRun();
     void OnStep();
-    // Undo the last step; run back to the previous breakpoint or the start of the history.
+    // Undo the last step; run back to the previous breakpoint or the start of the history, in slices
+    // as a run forward, which Halt ends where it is.
     void OnStepBack();
     void OnRunBack();
     void OnHalt();
@@ -53,7 +65,7 @@ public:
     bool CanStepBack() const { return !m_machine.m_running && m_machine.StepsBack() > 0; }
     bool CanHalt() const { return m_machine.m_running; }
     bool CanReset() const { return !m_machine.m_running; }
-    // True from OnRun until the run's end has been sent to the views.
+    // True from OnRun or OnRunBack until the run's end has been sent to the views.
     bool IsRunning() const { return m_runTimer.isActive(); }
     // The current or last run, as the status bar shows it.
     const CRunStatus& RunStatus() const { return m_runStatus; }
@@ -90,6 +102,8 @@ private:
     void RemoveView(CBrontiumView* view);
     void FlushRepaints();
     static void ShowMessageNow(const QString& message);
+    // Starts the timer of a run forward or back that the machine has begun.
+    void StartRunTimer(bool back);
     void OnRunTimer();
     void RunSlice();
     void FinishRun();
@@ -101,8 +115,10 @@ private:
     // The views that follow the steps of a run (all but those that stand still during it).
     std::vector<CBrontiumView*> m_runViews;
     QString m_pathName;
-    // Drives the run: active from OnRun until the run has ended.
+    // Drives the run: active from OnRun or OnRunBack until the run has ended.
     QTimer m_runTimer;
+    // The run the timer drives goes back through the history.
+    bool m_runningBack = false;
     // True while a slice executes: a message it raises is shown once the slice has returned.
     bool m_inSlice = false;
     CRunStatus m_runStatus;

@@ -1,7 +1,7 @@
-// The document's run in Qt's event loop. OnRun starts a zero-interval timer; each tick runs one slice
-// of the machine's run (until about 10 ms have passed or a repaint is due) and returns to the loop, so
-// Halt, clicks, repaints and other documents' runs happen between slices. A modal dialog suspends the
-// run; when the machine stops, the run's end goes to the views.
+// The document's run in Qt's event loop. OnRun (or OnRunBack) starts a zero-interval timer; each tick
+// runs one slice of the machine's run forward (or back) until about 10 ms have passed or a repaint is
+// due, and returns to the loop, so Halt, clicks, repaints and other documents' runs happen between
+// slices. A modal dialog suspends the run; when the machine stops, the run's end goes to the views.
 #include <QApplication>
 #include <algorithm>
 
@@ -14,6 +14,9 @@ using Clock = std::chrono::steady_clock;
 
 // Reading the clock costs about as much as a step; a slice reads it once per this many steps.
 constexpr long long kStepsPerClockCheck = 256;
+// A slice of a run back ends by rebuilding the trace ring, which costs about as much as a few hundred
+// steps undone: it rebuilds it once per this many.
+constexpr long long kStepsBackPerClockCheck = 8192;
 // Long enough that a pass through the event loop costs well under 1% of the run, short enough for Halt
 // and clicks to feel immediate and for two documents to take turns smoothly.
 constexpr auto kSliceDuration = std::chrono::milliseconds(10);
@@ -31,7 +34,19 @@ void CBrontiumDoc::OnRun() {
     // The machine was halted directly, before the timer's next tick noticed: end that run first.
     FinishRun();
     m_machine.BeginRun();
-    m_runStatus = CRunStatus{true, false, -1, 0};
+    StartRunTimer(false);
+}
+
+void CBrontiumDoc::OnRunBack() {
+    if (!CanStepBack()) return;
+    FinishRun();
+    m_machine.BeginRunBack();
+    StartRunTimer(true);
+}
+
+void CBrontiumDoc::StartRunTimer(bool back) {
+    m_runningBack = back;
+    m_runStatus = CRunStatus{true, false, -1, 0, back};
     m_rateInstructions = 0;
     m_rateSince = m_lastRepaint = Clock::now();
     m_runTimer.start(0);
@@ -41,7 +56,8 @@ void CBrontiumDoc::OnRun() {
 
 void CBrontiumDoc::OnHalt() {
     if (!CanHalt()) return;
-    m_machine.Halt();
+    // Going back adds no trace entry: a run back just ends where it is.
+    if (!m_runningBack) m_machine.Halt();
     FinishRun();
 }
 
@@ -65,11 +81,15 @@ void CBrontiumDoc::RunSlice() {
     Clock::time_point now;
     m_inSlice = true;
     do {
-        // Counted from the machine, not from the steps: a step at a PC without a listing line executes
-        // nothing. Nothing resets the machine inside RunSlice, so the difference is exact.
-        const long long before = m_machine.m_instructionCount;
-        m_machine.RunSlice(*this, kStepsPerClockCheck);
-        m_runStatus.instructions += m_machine.m_instructionCount - before;
+        if (m_runningBack) {
+            m_runStatus.instructions += m_machine.RunBackSlice(*this, kStepsBackPerClockCheck);
+        } else {
+            // Counted from the machine, not from the steps: a step at a PC without a listing line
+            // executes nothing. Nothing resets the machine inside RunSlice, so the difference is exact.
+            const long long before = m_machine.m_instructionCount;
+            m_machine.RunSlice(*this, kStepsPerClockCheck);
+            m_runStatus.instructions += m_machine.m_instructionCount - before;
+        }
         now = Clock::now();
     } while (m_machine.m_running && now < end);
     m_inSlice = false;
@@ -90,7 +110,12 @@ void CBrontiumDoc::RunSlice() {
 void CBrontiumDoc::FinishRun() {
     if (!m_runTimer.isActive()) return;
     m_runTimer.stop();
-    m_machine.EndRun(*this);
+    if (m_runningBack) {
+        m_runningBack = false;
+        m_machine.EndRunBack(*this);
+    } else {
+        m_machine.EndRun(*this);
+    }
     m_runStatus.running = false;
     m_runStatus.ended = true;
     emit runningChanged();

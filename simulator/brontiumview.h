@@ -31,8 +31,9 @@ public:
     // Registers with doc; GetDocument() and Machine() are valid from then on.
     void AttachDocument(CBrontiumDoc* doc);
     CBrontiumDoc* GetDocument() const { return m_pDocument; }
-    // The document's machine (null before AttachDocument), read when painting.
-    clSimulator* Machine() const { return m_pMachine; }
+    // The document's machine (null before AttachDocument), read when painting; edits go through
+    // CBrontiumDoc::Edit.
+    const clSimulator* Machine() const { return m_pMachine; }
     // True for a view that ignores every hint while the machine runs: the document then does not ask it
     // during a run, which keeps each step cheap. It still gets the hint of the run's end.
     virtual bool StandsStillDuringRun() const { return false; }
@@ -69,7 +70,7 @@ private:
     static constexpr int kNoBound = 1 << 30;
 
     CBrontiumDoc* m_pDocument = nullptr;
-    clSimulator* m_pMachine = nullptr;
+    const clSimulator* m_pMachine = nullptr;
     bool m_repaintAll = false;
     // The pending rectangle; empty while left > right.
     int m_repaintLeft = kNoBound;

@@ -12,6 +12,7 @@
 #include "brontiumdoc.h"
 #include "cl_change_hint.h"
 #include "cl_simulator.h"
+#include "hextext.h"
 #include "registervalue.h"
 #include "viewtext.h"
 
@@ -92,19 +93,15 @@ int CDataView::ByteAt(QPoint widgetPoint) const {
 }
 
 void CDataView::EditByte(int address) {
-    clSimulator* machine = Machine();
+    const clSimulator* machine = Machine();
     CRegisterValue dialog(this);
-    dialog.m_label = QString::asprintf("%04X", address);
+    dialog.m_label = Hex(static_cast<uint16_t>(address));
     dialog.m_value = QString::asprintf("%02X", machine->m_pMemory[address]);
     dialog.m_title = QStringLiteral("Change Memory Value");
     uint32_t value = 0;
     // Cancel, or a text that does not start with a hexadecimal number, leaves the byte as it is.
     if (dialog.exec() != QDialog::Accepted || !CRegisterValue::ReadHex(dialog.m_value, value)) return;
-    machine->m_pMemory[address] = static_cast<uint8_t>(value);
-    machine->EndHistory();
-    clChangeHint hint;
-    hint.AddWrite(address);
-    GetDocument()->UpdateAllViews(hint);
+    GetDocument()->Edit(&clSimulator::PokeByte, static_cast<uint16_t>(address), static_cast<uint8_t>(value));
 }
 
 void CDataView::contextMenuEvent(QContextMenuEvent* event) {
@@ -120,10 +117,9 @@ void CDataView::contextMenuEvent(QContextMenuEvent* event) {
 
 void CDataView::WatchByte(int address) {
     const uint16_t byte = static_cast<uint16_t>(address);
-    Machine()->m_stops.AddWatchpoint({byte, byte, clWatchKind::Write});
-    clChangeHint hint;
-    hint.m_breakpointsChanged = true;
-    GetDocument()->UpdateAllViews(hint);
+    GetDocument()->Edit(&clSimulator::EditStops, [byte](clStops& stops) {
+        stops.AddWatchpoint({byte, byte, clWatchKind::Write});
+    });
 }
 
 void CDataView::OnGoto() {

@@ -90,7 +90,7 @@ bool CDocumentProgram::LoadSourceText(const QByteArray& text, bool showErrors) {
 
 bool CDocumentProgram::Reload() {
     if (m_path.isEmpty()) return false;
-    clSimulator& machine = m_doc.Machine();
+    const clSimulator& machine = m_doc.Machine();
     // Each breakpoint by the name of its address where it has one, else by the address itself.
     std::vector<std::string> names;
     std::vector<uint16_t> addresses;
@@ -100,16 +100,20 @@ bool CDocumentProgram::Reload() {
         addresses.push_back(static_cast<uint16_t>(a));
     }
     if (!Load(m_path)) return false;
-    std::fill_n(machine.m_pBreakpoints, clSimulator::kMemorySize, uint8_t{0});
+    std::vector<uint16_t> placed;
     for (size_t i = 0; i < addresses.size(); ++i) {
         uint16_t address = addresses[i];
-        if (names[i].empty() || machine.m_symbols.Resolve(names[i], address))
-            machine.m_pBreakpoints[address] = 1;
+        if (names[i].empty() || machine.m_symbols.Resolve(names[i], address)) placed.push_back(address);
     }
-    clChangeHint hint;
-    hint.m_breakpointsChanged = true;
-    m_doc.UpdateAllViews(hint);
+    ReplaceBreakpoints(placed);
     return true;
+}
+
+void CDocumentProgram::ReplaceBreakpoints(const std::vector<uint16_t>& addresses) {
+    clSimulator& machine = m_doc.Machine();
+    clChangeHint hint = machine.ClearBreakpoints();
+    for (uint16_t address : addresses) hint = machine.EnableBreakpoint(address, true);
+    m_doc.Tell(hint);
 }
 
 void CDocumentProgram::SetSourcePath(const QString& path) {

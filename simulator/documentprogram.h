@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <cstdint>
 #include <vector>
 
 class CBrontiumDoc;
@@ -39,6 +40,8 @@ public:
     bool AssembleAndLoad(const QByteArray& text);
     // Loads the file again from disk, keeping breakpoints by label or by address.
     bool Reload();
+    // After a reload: every breakpoint, set or disabled, gives way to one set at each of addresses.
+    void ReplaceBreakpoints(const std::vector<uint16_t>& addresses);
 
     const QString& Path() const { return m_path; }
     bool IsSource() const { return m_isSource; }

@@ -46,7 +46,7 @@ public:
     QScrollBar* m_scrollBar = nullptr;
     QScrollBar* m_hScrollBar = nullptr;
     int* m_pLineHeight = nullptr;
-    int* m_pNofLines = nullptr;
+    const int* m_pNofLines = nullptr;
     QWidget* m_pParent = nullptr;
     int m_firstLine = 0;
     int m_nofVisibleLines = 0;

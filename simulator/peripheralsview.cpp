@@ -4,28 +4,27 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "brontiumdoc.h"
 #include "cl_simulator.h"
 #include "viewtext.h"
 
 namespace {
 
-constexpr int h = CPeripheralsView::kLineHeight;
-
-// The joystick: left edge of each circle, its offset below the base line, and the digit of its
+// The joystick, in rows: the column of each circle, its row below the base line, and the digit of its
 // direction bit with the digit's place relative to the circle. Index = position.
 struct JoystickCircle {
-    int x;
-    int yOffset;
+    int column;
+    int row;
     const char* digit;
     int digitDx;
     int digitDy;
 };
 constexpr JoystickCircle kJoystick[] = {
-    {4 * h, 3 * h, nullptr, 0, 0},  // 0 centre
-    {4 * h, 1 * h, "0", 0, -h},     // 1 up: digit above
-    {4 * h, 5 * h, "1", 0, h},      // 2 down: digit below
-    {2 * h, 3 * h, "2", -h, 0},     // 3 left: digit to the left
-    {6 * h, 3 * h, "3", h, 0},      // 4 right: digit to the right
+    {4, 3, nullptr, 0, 0},  // 0 centre
+    {4, 1, "0", 0, -1},     // 1 up: digit above
+    {4, 5, "1", 0, 1},      // 2 down: digit below
+    {2, 3, "2", -1, 0},     // 3 left: digit to the left
+    {6, 3, "3", 1, 0},      // 4 right: digit to the right
 };
 
 // The symbol in the row above each switch box (the buttons of a game pad).
@@ -59,7 +58,7 @@ void DrawFrame(QPainter& painter, QPoint topLeft, QPoint bottomRight) {
 CPeripheralsView::CPeripheralsView(QWidget* parent)
     : CContentScrollArea(parent), m_font(ViewFont()), m_crossPen(Qt::black, 2) {
     setWindowTitle(QStringLiteral("Peripherals"));
-    SetContentSize(kContentSize);
+    SetContentSize(ContentSize());
 }
 
 void CPeripheralsView::OnInitialUpdate() {
@@ -76,6 +75,7 @@ void CPeripheralsView::Draw(QPainter& painter) {
     painter.setFont(m_font);
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::white);
+    const int h = LineHeight();
     const int x = 2;
     int y = 0;
     DrawTextTopLeft(painter, x, y,
@@ -111,22 +111,26 @@ void CPeripheralsView::Draw(QPainter& painter) {
 
 void CPeripheralsView::DrawJoystick(QPainter& painter) {
     const int selected = Machine()->m_joystick;
+    const int h = LineHeight();
     for (int p = 0; p < static_cast<int>(std::size(kJoystick)); ++p) {
         const JoystickCircle& c = kJoystick[p];
-        const int top = m_joystickBase + c.yOffset;
+        const int left = c.column * h;
+        const int top = m_joystickBase + c.row * h;
         painter.setBrush(Qt::white);
-        painter.drawEllipse(Cell(c.x, top, c.x + h, top + h));
+        painter.drawEllipse(Cell(left, top, left + h, top + h));
         if (p == selected) {
             painter.setBrush(Qt::black);
-            painter.drawEllipse(Cell(c.x + 2, top + 2, c.x + h - 2, top + h - 2));
+            painter.drawEllipse(Cell(left + 2, top + 2, left + h - 2, top + h - 2));
         }
-        if (c.digit) DrawTextTopLeft(painter, c.x + c.digitDx, top + c.digitDy, QString::fromLatin1(c.digit));
+        if (c.digit)
+            DrawTextTopLeft(painter, left + c.digitDx * h, top + c.digitDy * h, QString::fromLatin1(c.digit));
     }
     painter.setBrush(Qt::white);
 }
 
 void CPeripheralsView::DrawSwitches(QPainter& painter) {
     const uint16_t input = Machine()->m_input;
+    const int h = LineHeight();
     const QPen thinPen(Qt::black, 1);
     for (int s = 0; s < kNofSwitches; ++s) {
         const int a = (kFirstSwitchColumn + 2 * s) * h;
@@ -167,15 +171,17 @@ void CPeripheralsView::DrawSwitches(QPainter& painter) {
 }
 
 int CPeripheralsView::JoystickAt(QPoint point) const {
+    const int h = LineHeight();
     for (int p = 0; p < static_cast<int>(std::size(kJoystick)); ++p) {
-        const int left = kJoystick[p].x;
-        const int top = m_joystickBase + kJoystick[p].yOffset;
+        const int left = kJoystick[p].column * h;
+        const int top = m_joystickBase + kJoystick[p].row * h;
         if (point.x() >= left && point.x() <= left + h && point.y() >= top && point.y() <= top + h) return p;
     }
     return -1;
 }
 
 int CPeripheralsView::SwitchAt(QPoint point) const {
+    const int h = LineHeight();
     const int rowTop = m_joystickBase + 3 * h;
     if (point.y() < rowTop || point.y() > rowTop + h) return -1;
     // Columns alternate box, gap, box, ...: only even columns hold a switch.
@@ -192,20 +198,13 @@ void CPeripheralsView::paintEvent(QPaintEvent* event) {
 }
 
 void CPeripheralsView::mousePressEvent(QMouseEvent* event) {
-    clSimulator* machine = Machine();
     // The hit areas come from the last drawing; before it nothing can be hit.
-    if (machine && event->button() == Qt::LeftButton && m_joystickBase >= 0) {
+    if (Machine() && event->button() == Qt::LeftButton && m_joystickBase >= 0) {
         const QPoint point = event->position().toPoint() + ContentOffset();
         const int position = JoystickAt(point);
-        if (position >= 0) {
-            machine->SelectJoystick(position);
-            viewport()->update();
-        }
+        if (position >= 0) GetDocument()->Edit(&clSimulator::SelectJoystick, position);
         const int s = SwitchAt(point);
-        if (s >= 0) {
-            machine->ToggleSwitch(s);
-            viewport()->update();
-        }
+        if (s >= 0) GetDocument()->Edit(&clSimulator::ToggleSwitch, s);
     }
     QAbstractScrollArea::mousePressEvent(event);
 }

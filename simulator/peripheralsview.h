@@ -1,8 +1,8 @@
 // The "Peripherals" window: the cycle count, the timer block and the input/output block with a four-way
 // joystick (five circles) and twelve switches (boxes, crossed while the switch bit is 1). A click on a
-// circle or a box changes the machine's inputs through clSimulator::SelectJoystick / ToggleSwitch; the
-// machine copies the input word into memory at its next step. Every change hint repaints the view, also
-// during a run, so the counters follow each step.
+// circle or a box changes the machine's inputs through the document's edits (SelectJoystick /
+// ToggleSwitch); the machine copies the input word into memory at its next step. Every change hint repaints
+// the view, also during a run, so the counters follow each step.
 #pragma once
 
 #include <QFont>
@@ -25,12 +25,13 @@ public:
     // Draws the view in content coordinates and records the joystick base line.
     void Draw(QPainter& painter);
 
-    static constexpr int kLineHeight = 15;
-    // Column of switch 0, in units of kLineHeight; switch s stands at column kFirstSwitchColumn + 2 s.
+    // Column of switch 0, in rows; switch s stands at column kFirstSwitchColumn + 2 s.
     static constexpr int kFirstSwitchColumn = 10;
     static constexpr int kNofSwitches = 12;
+    // A row is as high as the font's pixel size.
+    int LineHeight() const { return m_font.pixelSize(); }
     // Everything drawn, down to the right and bottom lines of the I/O block frame.
-    static constexpr QSize kContentSize{602, 278};
+    QSize ContentSize() const { return {40 * LineHeight() + 2, 15 * LineHeight() + 53}; }
 
     // Top of the row below the "Input" line, found while drawing: the joystick hangs from it and the
     // switch boxes stand three lines below it.

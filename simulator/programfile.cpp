@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "brontiumdoc.h"
+#include "cl_recording_host.h"
 #include "hex_loader.h"
 
 namespace {
@@ -37,16 +38,6 @@ struct clLoadResult {
     bool m_reachedEnd = false;
     // A source's text, read whole instead of loaded.
     std::string m_text;
-};
-
-class clRecordingHost : public clHost {
-public:
-    explicit clRecordingHost(std::vector<std::string>& messages) : m_messages(messages) {}
-    void UpdateAllViews(const clChangeHint&) override {}
-    void ShowMessage(const char* text) override { m_messages.emplace_back(text); }
-
-private:
-    std::vector<std::string>& m_messages;
 };
 
 // Reads a descriptor for the worker; ends like a file once cancel is set or once it has read more than
@@ -85,7 +76,7 @@ bool WaitWithProgress(std::future<clLoadResult>& worker, std::atomic<bool>& canc
 clLoadResult LoadInWorker(int fd, const std::atomic<bool>& cancel, std::atomic<int64_t>& done,
                           bool textOnly) {
     clLoadResult result;
-    clRecordingHost host(result.m_messages);
+    clRecordingHost host;
     clCancellableInput input(fd, cancel, done);
     std::istream in(&input);
     if (textOnly)
@@ -94,6 +85,7 @@ clLoadResult LoadInWorker(int fd, const std::atomic<bool>& cancel, std::atomic<i
         result.m_reachedEnd =
             LoadIntelHexImage(in, clHexImage{result.m_memory.data(), result.m_written.data()}, host);
     close(fd);
+    result.m_messages = std::move(host.m_messages);
     return result;
 }
 
@@ -142,11 +134,11 @@ bool LoadProgramStream(int fd, int64_t size, const QString& name, CBrontiumDoc& 
     if (!loaded) return false;
     const clLoadResult& result = *loaded;
 
+    // The views hear of the new program from the reset that ends the load.
     clSimulator& sim = doc.Machine();
     for (int address = 0; address < clSimulator::kMemorySize; ++address) {
-        if (result.m_written[address]) sim.m_pMemory[address] = result.m_memory[address];
+        if (result.m_written[address]) sim.PokeByte(static_cast<uint16_t>(address), result.m_memory[address]);
     }
-    sim.EndHistory();
     for (const std::string& message : result.m_messages) doc.ShowMessage(message.c_str());
     if (result.m_reachedEnd) FinishIntelHexLoad(sim, doc);
     return result.m_reachedEnd;

@@ -6,13 +6,13 @@
 
 #include "brontiumdoc.h"
 #include "cl_simulator.h"
+#include "hextext.h"
 #include "register_names.h"
 #include "registervalue.h"
 #include "viewtext.h"
 
 namespace {
 
-constexpr int h = CRegistersView::kLineHeight;
 struct RegisterRow {
     int index;
     uint16_t mask;
@@ -46,7 +46,9 @@ const QColor kClearFlagColour(0x40, 0x40, 0x40);
 const QColor kLabelColour(0, 0, 160);
 
 // Draws text with its top left at (x, y), adds its line cell to drawn; returns its width.
+// A row is as high as the font's pixel size.
 int TextAt(QPainter& p, QRect& drawn, int x, int y, const QString& text) {
+    const int h = p.font().pixelSize();
     DrawTextTopLeft(p, x, y, text);
     const int width = p.fontMetrics().horizontalAdvance(text);
     drawn |= QRect(x, y, width, h);
@@ -55,6 +57,7 @@ int TextAt(QPainter& p, QRect& drawn, int x, int y, const QString& text) {
 
 // A heading underlined by a line at y + h.
 void Heading(QPainter& p, QRect& drawn, int y, const QString& text) {
+    const int h = p.font().pixelSize();
     const int width = TextAt(p, drawn, 0, y, text);
     p.drawLine(0, y + h, width, y + h);
     drawn |= QRect(0, y + h, width + 1, 1);
@@ -85,7 +88,7 @@ void CRegistersView::OnInitialUpdate() {
 }
 
 void CRegistersView::OnUpdate(const clChangeHint* hint) {
-    if (hint && hint->m_registersChanged) RequestRepaint();
+    if (hint && (hint->m_registersChanged || hint->m_controlsChanged)) RequestRepaint();
 }
 
 QSize CRegistersView::DrawnSize() {
@@ -104,6 +107,7 @@ void CRegistersView::paintEvent(QPaintEvent*) {
 
 void CRegistersView::Draw(QPainter& p) {
     const clSimulator& sim = *Machine();
+    const int h = LineHeight();
     p.setFont(m_font);
     p.setPen(Qt::black);
     // Every other mark lies inside the text rows, left of their text's end.
@@ -172,7 +176,7 @@ void CRegistersView::Draw(QPainter& p) {
     y += h + 2;
     m_vectorTop = y;
     for (int i = 0; i < 2; ++i) {
-        const int x = kVectorLeft[i];
+        const int x = kVectorColumn[i] * h;
         p.setBrush(Qt::white);
         p.drawEllipse(x, y, h - 1, h - 1);
         if (sim.m_registers[REG_VBASE] == kVectorBases[i]) {
@@ -185,30 +189,23 @@ void CRegistersView::Draw(QPainter& p) {
 }
 
 void CRegistersView::mousePressEvent(QMouseEvent* event) {
-    clSimulator* sim = Machine();
+    const clSimulator* sim = Machine();
+    const int h = LineHeight();
     const QPoint at = event->position().toPoint() + ContentOffset();
     if (sim && event->button() == Qt::LeftButton) {
         if (Within(at.x(), m_checkLeft, m_checkLeft + h)) {
-            if (Within(at.y(), m_checkTop[0], m_checkTop[0] + h)) {
-                sim->m_breakOnLowInvalid = !sim->m_breakOnLowInvalid;
-                viewport()->update();
-            }
-            if (Within(at.y(), m_checkTop[1], m_checkTop[1] + h)) {
-                sim->m_breakOnHighInvalid = !sim->m_breakOnHighInvalid;
-                viewport()->update();
-            }
+            if (Within(at.y(), m_checkTop[0], m_checkTop[0] + h))
+                GetDocument()->Edit(&clSimulator::SetBreakOnAccess, false, !sim->m_breakOnLowInvalid);
+            if (Within(at.y(), m_checkTop[1], m_checkTop[1] + h))
+                GetDocument()->Edit(&clSimulator::SetBreakOnAccess, true, !sim->m_breakOnHighInvalid);
         }
         if (Within(at.y(), m_vectorTop, m_vectorTop + h)) {
-            uint16_t& base = sim->m_registers[REG_VBASE];
+            const uint16_t base = sim->m_registers[REG_VBASE];
             // Only the selector that is not chosen reacts.
             for (int i = 0; i < 2; ++i) {
                 if (base != kVectorBases[i] && base == kVectorBases[1 - i] &&
-                    Within(at.x(), kVectorLeft[i], kVectorLeft[i] + h)) {
-                    base = kVectorBases[i];
-                    sim->EndHistory();
-                    sim->AppendTrace(
-                        QString::asprintf("SET VECTOR BASE 0x%04X", base).toLatin1().constData());
-                    viewport()->update();
+                    Within(at.x(), kVectorColumn[i] * h, (kVectorColumn[i] + 1) * h)) {
+                    GetDocument()->Edit(&clSimulator::SetVectorBase, kVectorBases[i]);
                     break;
                 }
             }
@@ -217,7 +214,8 @@ void CRegistersView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CRegistersView::mouseDoubleClickEvent(QMouseEvent* event) {
-    clSimulator* sim = Machine();
+    const clSimulator* sim = Machine();
+    const int h = LineHeight();
     const QPoint at = event->position().toPoint() + ContentOffset();
     if (sim && event->button() == Qt::LeftButton) {
         for (int row = 0; row < kNofRows; ++row) {
@@ -227,13 +225,8 @@ void CRegistersView::mouseDoubleClickEvent(QMouseEvent* event) {
                 EditRegister(row);
             } else if (row == kPsRow) {
                 const int bit = 7 - (at.x() - m_flagsLeft - h) / h;
-                if (Within(bit, 0, 7)) {
-                    sim->m_registers[REG_PS] ^= static_cast<uint16_t>(1 << bit);
-                    sim->EndHistory();
-                    clChangeHint hint;
-                    hint.m_registersChanged = true;
-                    GetDocument()->UpdateAllViews(hint);
-                }
+                if (Within(bit, 0, 7))
+                    GetDocument()->Edit(&clSimulator::SetFlag, bit, !(sim->m_registers[REG_PS] & (1 << bit)));
             }
         }
     }
@@ -241,10 +234,10 @@ void CRegistersView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CRegistersView::EditRegister(int row) {
     const RegisterRow& r = kRows[row];
-    uint16_t& reg = Machine()->m_registers[r.index];
+    const uint16_t reg = Machine()->m_registers[r.index];
     CRegisterValue dialog(this);
     dialog.m_label = QLatin1String(EMU_RegisterNames[r.index]);
-    dialog.m_value = QString::asprintf("%04X", reg & r.mask);
+    dialog.m_value = Hex(reg & r.mask);
     dialog.m_title = QStringLiteral("Change Register Value");
     if (dialog.exec() != QDialog::Accepted) return;
     uint32_t value = 0;
@@ -255,9 +248,5 @@ void CRegistersView::EditRegister(int row) {
         value = labelled;
     else if (!CRegisterValue::ReadHex(dialog.m_value, value))
         return;
-    reg = static_cast<uint16_t>(value & r.mask);
-    Machine()->EndHistory();
-    clChangeHint hint;
-    hint.m_registersChanged = true;
-    GetDocument()->UpdateAllViews(hint);
+    GetDocument()->Edit(&clSimulator::SetRegister, r.index, static_cast<uint16_t>(value & r.mask));
 }

@@ -23,9 +23,11 @@ public:
     // Draws the view in content coordinates and records the hit-test positions.
     void Draw(QPainter& painter);
 
-    static constexpr int kLineHeight = 15;
     static constexpr int kNofRows = 7;
-    static constexpr int kVectorLeft[2] = {5 * kLineHeight, 15 * kLineHeight};
+    // Left of each vector base selector, in rows.
+    static constexpr int kVectorColumn[2] = {5, 15};
+    // A row is as high as the font's pixel size.
+    int LineHeight() const { return m_font.pixelSize(); }
 
     // Found while drawing: top of each register row, left of the PS flag cells, left of the check
     // boxes, top of the two check-box rows, top of the vector base row.

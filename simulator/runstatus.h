@@ -1,5 +1,5 @@
-// What the status bar says about a document's run: while it runs, its speed; once it has ended, how
-// many instructions it executed, or for a Run Back how many steps it undid.
+// What the status bar says about a document's run: while it runs, its speed (or that it runs back);
+// once it has ended, how many instructions it executed, or for a Run Back how many steps it undid.
 //   CRunStatus status{true, false, 12.5e6, 0};
 //   RunStatusText(status);  // "Running: 12,500,000 instructions/s"
 #pragma once

@@ -141,10 +141,7 @@ bool CSourceView::HasBreakpoint(int blockNumber) const {
 void CSourceView::ToggleBreakpoint(int blockNumber) {
     uint16_t address = 0;
     if (!BlockAddress(m_editor->document()->findBlockByNumber(blockNumber), address)) return;
-    Machine()->m_pBreakpoints[address] ^= 1;
-    clChangeHint hint;
-    hint.m_breakpointsChanged = true;
-    GetDocument()->UpdateAllViews(hint);
+    GetDocument()->Edit(&clSimulator::ToggleBreakpoint, address);
 }
 
 void CSourceView::FollowPc() {
@@ -224,7 +221,7 @@ bool CSourceView::Save() {
 
 bool CSourceView::AssembleAndLoad() {
     CDocumentProgram& program = GetDocument()->Program();
-    clSimulator& machine = *Machine();
+    const clSimulator& machine = *Machine();
     // The lines that carry a breakpoint now, wherever the editing has moved them.
     std::vector<int> marked;
     for (QTextBlock block = m_editor->document()->begin(); block.isValid(); block = block.next())
@@ -235,14 +232,12 @@ bool CSourceView::AssembleAndLoad() {
     if (!loaded) return false;
     // The machine now holds this text: breakpoints go back on the lines that still place something.
     MapBlocks(true);
-    std::fill_n(machine.m_pBreakpoints, clSimulator::kMemorySize, uint8_t{0});
+    std::vector<uint16_t> addresses;
     for (int block : marked) {
         uint16_t address = 0;
-        if (machine.m_symbols.AddressOfLine(block + 1, address)) machine.m_pBreakpoints[address] = 1;
+        if (machine.m_symbols.AddressOfLine(block + 1, address)) addresses.push_back(address);
     }
-    clChangeHint hint;
-    hint.m_breakpointsChanged = true;
-    GetDocument()->UpdateAllViews(hint);
+    program.ReplaceBreakpoints(addresses);
     FollowPc();
     return true;
 }

@@ -9,14 +9,11 @@
 #include <QVBoxLayout>
 
 #include "brontiumdoc.h"
+#include "hextext.h"
 
 namespace {
 
 const char* const kTitles[] = {"Breakpoint", "Watchpoint", "Conditional Breakpoint"};
-
-QString Hex(uint16_t value) {
-    return QString::asprintf("%04X", value);
-}
 
 }  // namespace
 

@@ -19,6 +19,8 @@ public:
     bool m_registersChanged = false;
     // PC moved: views that follow the current instruction should follow it.
     bool m_pcChanged = false;
+    // A control set by the user changed: the joystick, a switch or a break-on-access box.
+    bool m_controlsChanged = false;
     // A run has just ended: views that stood still during it bring themselves up to date.
     bool m_runEnded = false;
     // The machine was reset: the listing was rebuilt and memory may hold a freshly loaded program.

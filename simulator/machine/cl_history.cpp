@@ -355,10 +355,10 @@ bool clHistory::StepBack(clSimulator& sim, long long n) {
     return true;
 }
 
-long long clHistory::RunBack(clSimulator& sim, const StopCheck& stop) {
+long long clHistory::RunBack(clSimulator& sim, const StopCheck& stop, long long maxSteps) {
     long long done = 0;
     clMemAccess log;
-    while (m_pos > Oldest()) {
+    while (m_pos > Oldest() && done < maxSteps) {
         if (!UndoCovers()) Replay(sim, SegmentAt(m_pos - 1), m_pos);
         const Step& step = (*m_undoSteps)[static_cast<std::size_t>(m_pos - 1 - m_undoFirst)];
         log.m_count = step.m_nAccesses == kUnlisted ? 0 : step.m_nAccesses;

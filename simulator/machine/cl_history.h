@@ -11,6 +11,7 @@
 // are made again at their step. Any edit ends the history.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -88,8 +89,9 @@ public:
 
     // Undoes n steps; false (and nothing changes) when fewer than n are recorded.
     bool StepBack(clSimulator& sim, long long n);
-    // Undoes steps until stop says so after one, or the oldest point is reached. Returns the steps undone.
-    long long RunBack(clSimulator& sim, const StopCheck& stop);
+    // Undoes steps until stop says so after one, the oldest point is reached or maxSteps are undone.
+    // Returns the steps undone.
+    long long RunBack(clSimulator& sim, const StopCheck& stop, long long maxSteps = LLONG_MAX);
 
     // Made before every step of the machine while it records, whether PC has a listing line or not. Most
     // steps only count; the rest start a segment or drop a future stepped back from.

@@ -4,11 +4,12 @@
 // Construct it, RandomiseMemory, then Reset with the host that owns it; Reset decodes external RAM into
 // the listing, and Step executes the listed instruction at PC. A run is BeginRun, then RunSlice until
 // m_running is false (the owner halts it or does other work between slices), then EndRun; Run does all
-// three at once. Views read the public fields directly and may write breakpoint bytes, memory bytes,
-// registers and the inputs between two steps.
+// three at once. Views read the public fields directly; between two steps the owner changes the machine
+// through the edits (SetRegister, PokeByte, ToggleBreakpoint...), which return what to tell the views.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -82,10 +83,6 @@ public:
     void StopFor(const clStopCause& cause);
     // Every execution count := 0.
     void ClearStats();
-    // 0 centre, 1 up, 2 down, 3 left, 4 right; other values are ignored.
-    void SelectJoystick(int position);
-    // Inverts switch s (0..11) of the input word; other values are ignored.
-    void ToggleSwitch(int s);
     // Trace entry k, 0 newest .. m_traceCount - 1 oldest; empty for any other k.
     std::string TraceEntry(int k) const;
 
@@ -101,10 +98,50 @@ public:
     // it, stop (when given) holds after a step, or the history begins; tells the views. Returns the
     // number of steps undone.
     long long RunBack(clHost& host, const clHistory::StopCheck& stop = {});
+    // RunBack in slices, for an owner that handles events between them: BeginRunBack (m_running :=
+    // true), RunBackSlice until m_running is false, EndRunBack. A slice undoes at most maxSteps steps as
+    // RunBack does, tells the views, clears m_running once the run back has stopped and returns the
+    // steps undone. The owner may end it early with EndRunBack: going back adds no trace entry, so the
+    // machine simply stays where it is.
+    void BeginRunBack() { m_running = true; }
+    long long RunBackSlice(clHost& host, long long maxSteps);
+    void EndRunBack(clHost& host);
     // A register, byte or statistic set from outside a step: the history so far no longer leads here.
     void EndHistory() {
         if (m_pHistory) m_pHistory->Clear();
     }
+
+    // ---- Edits from outside a step ----
+    // The one way the desktop changes the machine between steps. Each edit keeps the machine's
+    // invariants itself (an edit of registers or memory ends the history; input changes are recorded
+    // in it; the breakpoint bytes and m_stops' disabled breakpoints change as one) and returns the hint
+    // its owner passes to the views.
+    // Register index := value; the vector base as SetVectorBase sets it.
+    clChangeHint SetRegister(int index, uint16_t value);
+    // Sets (on) or clears bit 0..7 of PS.
+    clChangeHint SetFlag(int bit, bool on);
+    clChangeHint PokeByte(uint16_t address, uint8_t value);
+    // Little-endian, as the bus writes a word: the low byte at address, the high one after it.
+    clChangeHint PokeWord(uint16_t address, uint16_t value);
+    // "SET VECTOR BASE 0x...." becomes the newest trace entry.
+    clChangeHint SetVectorBase(uint16_t base);
+    // Sets a clear breakpoint byte (a disabled breakpoint there is enabled) or removes a set one.
+    clChangeHint ToggleBreakpoint(uint16_t address);
+    // Sets or clears the byte; a cleared one stays listed as a disabled breakpoint.
+    clChangeHint EnableBreakpoint(uint16_t address, bool enabled);
+    // Clears the byte and forgets it as a disabled breakpoint.
+    clChangeHint RemoveBreakpoint(uint16_t address);
+    // Every breakpoint byte := 0, and no disabled breakpoint is left.
+    clChangeHint ClearBreakpoints();
+    // Watchpoints and conditional breakpoints: edit changes them through m_stops' own functions.
+    clChangeHint EditStops(const std::function<void(clStops&)>& edit);
+    // Whether an access to the low (0x9000-0x9FFF) or high (0xA100-0xFFFF) invalid region ends a run.
+    clChangeHint SetBreakOnAccess(bool high, bool on);
+    // 0 centre, 1 up, 2 down, 3 left, 4 right; other values are ignored.
+    clChangeHint SelectJoystick(int position);
+    // Inverts switch s (0..11) of the input word; other values are ignored.
+    clChangeHint ToggleSwitch(int s);
+    // ---- End of the edits ----
 
     // The arrays below point into storage the machine owns (m_memory and the rest, private).
     // Number of valid lines at the start of m_pListing.

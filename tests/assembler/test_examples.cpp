@@ -7,9 +7,9 @@
 #include <string>
 
 #include "assembler.h"
+#include "cl_recording_host.h"
 #include "cl_simulator.h"
 #include "hex_loader.h"
-#include "recording_host.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ protected:
     // No example ever makes the machine show a message.
     void TearDown() override { EXPECT_TRUE(m_host.m_messages.empty()) << m_host.m_messages[0]; }
 
-    RecordingHost m_host;
+    clRecordingHost m_host;
     clSimulator m_sim;
     std::map<std::string, long long> m_labels;
     int m_lowestSP = 0x10000;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "assembler.h"
+#include "cl_recording_host.h"
 #include "cl_simulator.h"
 #include "hex_loader.h"
 #include "intel_hex_writer.h"
-#include "recording_host.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ std::vector<std::string> ListingTexts(const clSimulator& sim) {
 
 // The listing of the start-up machine's random memory holds every kind of instruction in quantity.
 TEST(ListingRoundTrip, TheStartUpListingAssemblesLoadsAndListsIdentically) {
-    RecordingHost host;
+    clRecordingHost host;
     clSimulator original;
     original.RandomiseMemory();
     original.Reset(host);

@@ -47,7 +47,11 @@ protected:
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(Frame(), key, modifiers); }
     void StepKey() { Key(Qt::Key_F10); }
     void StepBackKey() { Key(Qt::Key_F10, Qt::ControlModifier); }
-    void RunBackKey() { Key(Qt::Key_F5, Qt::ControlModifier); }
+    // A run back goes on in the event loop: waits for its end.
+    void RunBackKey() {
+        Key(Qt::Key_F5, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !doc->IsRunning(); }, 10000));
+    }
     bool Enabled(Command command) const { return app.Action(command)->isEnabled(); }
 
     Shown Now() const {

@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr int h = CRegistersView::kLineHeight;
+// The row height at the view's 15-pixel font.
+constexpr int h = 15;
 
 // Counts the hints the other views of the document receive.
 struct HintCounter : QWidget, CBrontiumView {
@@ -30,6 +31,7 @@ protected:
         view.show();
         view.OnInitialUpdate();
         Render();
+        EXPECT_EQ(view.LineHeight(), h);
     }
 
     // Draws into an image (which also records the hit-test positions).
@@ -166,7 +168,12 @@ TEST_F(RegistersViewTest, ClicksOnTheBoxesSwitchBreakingOnAccess) {
     EXPECT_TRUE(m.m_breakOnLowInvalid);
     Click(view.m_checkLeft - 3, view.m_checkTop[1] + 5);
     EXPECT_FALSE(m.m_breakOnHighInvalid);
-    EXPECT_TRUE(other.hints.empty());
+    // Every view hears of each change, and of nothing else.
+    ASSERT_EQ(other.hints.size(), 3u);
+    for (const clChangeHint& hint : other.hints) {
+        EXPECT_TRUE(hint.m_controlsChanged);
+        EXPECT_FALSE(hint.m_registersChanged);
+    }
 }
 
 TEST_F(RegistersViewTest, TheVectorBaseSelectorSetsTheBaseAndTracesIt) {

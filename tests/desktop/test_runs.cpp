@@ -123,6 +123,43 @@ TEST_F(RunsTest, TheStatusBarShowsTheSpeedOfTheActiveDocumentsRunThenItsInstruct
     EXPECT_EQ(Frame()->MessageText(), "Ready");
 }
 
+TEST_F(RunsTest, HaltEndsARunBackWhereItIsWhileAnotherDocumentKeepsRunning) {
+    // Far enough forward that going back takes many slices.
+    clSimulator& m = first->Machine();
+    m.BeginRun();
+    m.RunSlice(*first, 6'000'000);
+    m.Halt();
+    m.EndRun(*first);
+    const long long recorded = m.StepsBack();
+    ASSERT_EQ(recorded, 6'000'000);
+    Activate(second);
+    Key(Qt::Key_F5);
+    Activate(first);
+    Key(Qt::Key_F5, Qt::ControlModifier);
+    ASSERT_TRUE(first->IsRunning());
+    EXPECT_EQ(Frame()->RunStatusText(), "Running back");
+    for (Command command : {Command::Run, Command::Step, Command::StepBack, Command::RunBack})
+        EXPECT_FALSE(Enabled(command));
+    EXPECT_TRUE(Enabled(Command::Halt));
+    const long long secondAtStart = Count(second);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m.StepsBack() < recorded && Count(second) - secondAtStart > 10000; }, 10000));
+
+    Key(Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_FALSE(first->IsRunning());
+    const long long left = m.StepsBack();
+    EXPECT_GT(left, 0) << "halted on the way, not at the start";
+    // Where it is: each undone step took its instruction with it, and no "HALT" marks the place.
+    EXPECT_EQ(m.m_instructionCount, left);
+    EXPECT_NE(m.TraceEntry(0), "HALT");
+    EXPECT_EQ(Frame()->RunStatusText(),
+              QStringLiteral("Went back %1 steps").arg(QLocale(QLocale::English).toString(recorded - left)));
+    EXPECT_TRUE(Enabled(Command::RunBack));
+    const long long secondAtHalt = Count(second);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Count(second) > secondAtHalt; }, 10000));
+    EXPECT_TRUE(second->IsRunning());
+}
+
 TEST(RunStatusText, SaysWhatTheRunDoesInShortWords) {
     const struct {
         CRunStatus status;
@@ -135,6 +172,7 @@ TEST(RunStatusText, SaysWhatTheRunDoesInShortWords) {
         {{false, true, -1, 5'000'000'000LL}, "Stopped after 5,000,000,000 instructions"},
         {{false, true, -1, 1, true}, "Went back 1 step"},
         {{false, true, -1, 10'300'000, true}, "Went back 10,300,000 steps"},
+        {{true, false, 12345678.4, 99, true}, "Running back"},
     };
     for (const auto& c : cases) EXPECT_EQ(RunStatusText(c.status), c.text);
 }

@@ -136,8 +136,9 @@ TEST_F(SourceWindow, AssembleAndLoadAfterAnEditKeepsTheBreakpointsOfItsLines) {
     ASSERT_TRUE(app.Documents().LoadFile(WriteFile("prog.s", kSource)));
     CSourceView* view = Source();
     ASSERT_NE(view, nullptr);
-    ClickMargin(view, 4);            // done
-    M().m_pBreakpoints[0x4000] = 1;  // maps to no line: it goes
+    ClickMargin(view, 4);                 // done
+    M().m_pBreakpoints[0x4000] = 1;       // maps to no line: it goes
+    M().EnableBreakpoint(0x0003, false);  // disabled: it goes as the bytes go
     ASSERT_EQ(M().m_pBreakpoints[0x0006], 1);
 
     // Two bytes more before `done`; an error first, then the fix.
@@ -159,6 +160,7 @@ TEST_F(SourceWindow, AssembleAndLoadAfterAnEditKeepsTheBreakpointsOfItsLines) {
     EXPECT_EQ(M().m_pBreakpoints[0x0006], 0);
     EXPECT_EQ(M().m_pBreakpoints[0x0008], 1);
     EXPECT_EQ(M().m_pBreakpoints[0x4000], 0);
+    EXPECT_TRUE(M().m_stops.DisabledBreakpoints().empty());
     EXPECT_TRUE(view->HasBreakpoint(5));
     EXPECT_TRUE(messages.texts.isEmpty());
     // The edit can be undone.
@@ -184,8 +186,9 @@ TEST_F(SourceWindow, AFileChangedOnDiskIsOfferedForReloadKeepingBreakpointsByLab
     MessageRecorder messages;
     const QString path = WriteFile("prog.s", kSource);
     ASSERT_TRUE(app.Documents().LoadFile(path));
-    M().m_pBreakpoints[0x0006] = 1;  // done
-    M().m_pBreakpoints[0x7000] = 1;  // no name: stays where it is
+    M().m_pBreakpoints[0x0006] = 1;       // done
+    M().m_pBreakpoints[0x7000] = 1;       // no name: stays where it is
+    M().EnableBreakpoint(0x0003, false);  // disabled: it goes as the bytes go
     QSignalSpy changed(&app.StartupDocument()->Program(), &CDocumentProgram::changedOnDisk);
 
     QString offered;
@@ -206,6 +209,7 @@ TEST_F(SourceWindow, AFileChangedOnDiskIsOfferedForReloadKeepingBreakpointsByLab
     EXPECT_EQ(M().m_pBreakpoints[0x0007], 1);
     EXPECT_EQ(M().m_pBreakpoints[0x0006], 0);
     EXPECT_EQ(M().m_pBreakpoints[0x7000], 1);
+    EXPECT_TRUE(M().m_stops.DisabledBreakpoints().empty());
     EXPECT_EQ(Source()->Editor()->toPlainText().toUtf8(), "        NOP\n" + kSource);
 }
 

@@ -5,6 +5,7 @@
 
 #include "brontiumdoc.h"
 #include "desktop_test_support.h"
+#include "registersview.h"
 #include "traceview.h"
 #include "view_test_support.h"
 
@@ -43,6 +44,25 @@ TEST_F(TraceViewTest, NewestLineOnTop) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(m_view.LineText(i), Entry(i));
     EXPECT_EQ(m_view.LineText(3), "RESET");
     EXPECT_TRUE(m_view.LineText(0).startsWith("    2:")) << m_view.LineText(0).toStdString();
+}
+
+// The entry a click on the vector base selector writes is there at once, not at the next step.
+TEST_F(TraceViewTest, ChangingTheVectorBaseShowsItsEntryAtOnce) {
+    Open(10);
+    CRegistersView registers;
+    registers.AttachDocument(&m_doc);
+    registers.resize(400, 300);
+    registers.show();
+    registers.OnInitialUpdate();
+    Render(registers.viewport());
+    PaintRecorder paints(&m_view, Machine());
+    const int h = registers.LineHeight();
+    QTest::mouseClick(registers.viewport(), Qt::LeftButton, {},
+                      QPoint(CRegistersView::kVectorColumn[1] * h + h / 2, registers.m_vectorTop + h / 2));
+    EXPECT_EQ(m_view.m_scroller.m_nofVisibleLines, 2);
+    EXPECT_EQ(m_view.LineText(0), "SET VECTOR BASE 0xFFF0");
+    Settle();
+    EXPECT_FALSE(paints.m_rects.empty());
 }
 
 TEST_F(TraceViewTest, ScrolledViewKeepsItsAge) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "cl_recording_host.h"
 #include "cl_simulator.h"
-#include "recording_host.h"
 
 // What a step says when PC starts no listing line.
 inline constexpr const char* kNoLineMessage =
@@ -48,5 +48,5 @@ protected:
     }
 
     clSimulator m;
-    RecordingHost host;
+    clRecordingHost host;
 };

@@ -304,6 +304,66 @@ TEST_F(HistoryTest, RunBackStopsAtABreakpointACheckOrTheStartAndShowsTheTraceOfT
     EXPECT_EQ(m.RunBack(host), 0);
 }
 
+// A run back cut into slices (as the desktop program drives it) undoes the same steps as one call and
+// ends at the same points, across segment boundaries, with its stops armed.
+TEST_F(HistoryTest, RunBackInSlicesEndsWhereTheWholeRunBackEnds) {
+    auto prepare = [](clSimulator& sim, clHost& host) {
+        std::fill_n(sim.m_pMemory, clSimulator::kMemorySize, kNop);
+        const uint8_t program[] = {0x54, 0xBC, 0x40,
+                                   0x00, 0xE0, 0xFA};  // ADDQ R0, #1; ST.B 0x0040, R0; BUC 0
+        std::copy(std::begin(program), std::end(program), sim.m_pMemory);
+        sim.Reset(host);
+        sim.SetRecording(true, kBudget);
+        sim.BeginRun();
+        sim.RunSlice(host, 20000);
+        sim.Halt();
+        sim.EndRun(host);
+        for (const char* condition : {"R0 == 1400", "R0 == 1800"}) {
+            clConditionalBreakpoint breakpoint;
+            breakpoint.m_address = 0x0001;
+            ASSERT_EQ(ParseCondition(condition, breakpoint.m_condition), "");
+            sim.m_stops.AddCondition(breakpoint);
+        }
+    };
+    for (long long slice : {1LL, 1000LL, 5000LL}) {
+        SCOPED_TRACE(slice);
+        clSimulator whole, sliced;
+        clRecordingHost slicedHost;
+        prepare(whole, host);
+        prepare(sliced, slicedHost);
+        int runs = 0;
+        for (long long done = whole.RunBack(host); done > 0; done = whole.RunBack(host), ++runs) {
+            long long slicedDone = 0;
+            sliced.BeginRunBack();
+            while (sliced.m_running) slicedDone += sliced.RunBackSlice(slicedHost, slice);
+            sliced.EndRunBack(slicedHost);
+            EXPECT_EQ(slicedDone, done);
+            ExpectSame(Snapshot(whole), sliced, "run back " + std::to_string(runs));
+            EXPECT_TRUE(slicedHost.m_hints.back().m_runEnded);
+        }
+        // Two conditions, then the oldest point.
+        EXPECT_EQ(runs, 3);
+        EXPECT_EQ(sliced.StepsBack(), 0);
+    }
+}
+
+// Ending a run back early leaves the machine where the slices got to, with nothing added to the trace.
+TEST_F(HistoryTest, ARunBackEndedEarlyStaysWhereItGot) {
+    Write(0x0000, {0x54});        // 0000  ADDQ R0, #1
+    Write(0x0001, {0xE0, 0xFD});  // 0001  BUC 0x0000
+    ResetQuietly();
+    m.SetRecording(true);
+    for (int i = 0; i < 100; ++i) Step();
+    m.BeginRunBack();
+    EXPECT_EQ(m.RunBackSlice(host, 10), 10);
+    EXPECT_TRUE(m.m_running);
+    const Snapshot there(m);
+    m.EndRunBack(host);
+    EXPECT_FALSE(m.m_running);
+    ExpectSame(there, m, "ended early");
+    EXPECT_EQ(m.StepsBack(), 90);
+}
+
 TEST_F(HistoryTest, TheBudgetDropsTheOldestSteps) {
     Write(0x0000, {0x54});        // 0000  ADDQ R0, #1
     Write(0x0001, {0xE0, 0xFD});  // 0001  BUC 0x0000

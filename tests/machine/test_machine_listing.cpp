@@ -38,7 +38,7 @@ TEST(MachineConstruction, RandomiseMemoryGivesTheSameVariedBytesEveryTime) {
 
 TEST(MachineListing, RandomImageKeepsTheIndexAndLineInvariants) {
     clSimulator m;
-    RecordingHost host;
+    clRecordingHost host;
     m.RandomiseMemory();
     m.Reset(host);
 

@@ -150,11 +150,11 @@ TEST_F(MachineTest, RunTellsEveryWriteAndEveryEntryBeforeTheRingDropsIt) {
     m.m_breakOnLowInvalid = false;
     m.m_registers[REG_R1] = 100;
     ResetQuietly();
-    struct TraceReadingHost : RecordingHost {
+    struct TraceReadingHost : clRecordingHost {
         const clSimulator* sim = nullptr;
         std::vector<long long> totals;
         void UpdateAllViews(const clChangeHint& hint) override {
-            RecordingHost::UpdateAllViews(hint);
+            clRecordingHost::UpdateAllViews(hint);
             totals.push_back(sim->m_traceTotal);
         }
     } reader;

@@ -1,6 +1,6 @@
-// A host for tests that drive a machine without views: messages and change hints are collected, never
-// shown, so no test waits on a dialog.
-//   RecordingHost host;
+// A host that collects messages and change hints instead of showing them: for tests that drive a machine
+// without views, and for work that must not show a dialog (the desktop's loader thread).
+//   clRecordingHost host;
 //   machine.Reset(host);
 //   EXPECT_TRUE(host.m_messages.empty());
 #pragma once
@@ -10,7 +10,7 @@
 
 #include "cl_host.h"
 
-class RecordingHost : public clHost {
+class clRecordingHost : public clHost {
 public:
     std::vector<std::string> m_messages;
     std::vector<clChangeHint> m_hints;

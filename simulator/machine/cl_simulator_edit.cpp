@@ -1,0 +1,122 @@
+// The edits made between two steps: each keeps the machine's invariants and says what changed.
+#include <algorithm>
+#include <cstdio>
+
+#include "cl_simulator.h"
+
+namespace {
+
+clChangeHint RegistersHint() {
+    clChangeHint hint;
+    hint.m_registersChanged = true;
+    return hint;
+}
+
+clChangeHint BreakpointsHint() {
+    clChangeHint hint;
+    hint.m_breakpointsChanged = true;
+    return hint;
+}
+
+clChangeHint ControlsHint() {
+    clChangeHint hint;
+    hint.m_controlsChanged = true;
+    return hint;
+}
+
+}  // namespace
+
+clChangeHint clSimulator::SetRegister(int index, uint16_t value) {
+    if (index == REG_VBASE) return SetVectorBase(value);
+    m_registers[index] = value;
+    EndHistory();
+    return RegistersHint();
+}
+
+clChangeHint clSimulator::SetFlag(int bit, bool on) {
+    const auto mask = static_cast<uint16_t>(1u << bit);
+    m_registers[REG_PS] =
+        static_cast<uint16_t>(on ? m_registers[REG_PS] | mask : m_registers[REG_PS] & ~mask);
+    EndHistory();
+    return RegistersHint();
+}
+
+clChangeHint clSimulator::PokeByte(uint16_t address, uint8_t value) {
+    m_pMemory[address] = value;
+    EndHistory();
+    clChangeHint hint;
+    hint.AddWrite(address);
+    return hint;
+}
+
+clChangeHint clSimulator::PokeWord(uint16_t address, uint16_t value) {
+    const auto high = static_cast<uint16_t>(address + 1);
+    m_pMemory[address] = static_cast<uint8_t>(value);
+    m_pMemory[high] = static_cast<uint8_t>(value >> 8);
+    EndHistory();
+    clChangeHint hint;
+    hint.AddWrite(address);
+    hint.AddWrite(high);
+    return hint;
+}
+
+clChangeHint clSimulator::SetVectorBase(uint16_t base) {
+    m_registers[REG_VBASE] = base;
+    EndHistory();
+    char text[32];
+    std::snprintf(text, sizeof text, "SET VECTOR BASE 0x%04X", base);
+    AppendTrace(text);
+    // The trace view redraws on every hint it gets.
+    return RegistersHint();
+}
+
+clChangeHint clSimulator::ToggleBreakpoint(uint16_t address) {
+    if (m_pBreakpoints[address] != 0) return RemoveBreakpoint(address);
+    return EnableBreakpoint(address, true);
+}
+
+clChangeHint clSimulator::EnableBreakpoint(uint16_t address, bool enabled) {
+    m_stops.EnableBreakpoint(m_pBreakpoints, address, enabled);
+    return BreakpointsHint();
+}
+
+clChangeHint clSimulator::RemoveBreakpoint(uint16_t address) {
+    m_stops.RemoveBreakpoint(m_pBreakpoints, address);
+    return BreakpointsHint();
+}
+
+clChangeHint clSimulator::ClearBreakpoints() {
+    std::fill_n(m_pBreakpoints, kMemorySize, uint8_t{0});
+    while (!m_stops.DisabledBreakpoints().empty())
+        m_stops.RemoveBreakpoint(m_pBreakpoints, m_stops.DisabledBreakpoints().front());
+    return BreakpointsHint();
+}
+
+clChangeHint clSimulator::EditStops(const std::function<void(clStops&)>& edit) {
+    edit(m_stops);
+    return BreakpointsHint();
+}
+
+clChangeHint clSimulator::SetBreakOnAccess(bool high, bool on) {
+    (high ? m_breakOnHighInvalid : m_breakOnLowInvalid) = on;
+    return ControlsHint();
+}
+
+clChangeHint clSimulator::SelectJoystick(int position) {
+    if (position < 0 || position > 4) return {};
+    const uint16_t oldInput = m_input, oldJoystick = m_joystick;
+    m_joystick = static_cast<uint16_t>(position);
+    // Bits 0-3 are up, down, left, right; the selected direction reads 0.
+    m_input |= 0x000F;
+    if (position > 0) m_input &= static_cast<uint16_t>(~(1u << (position - 1)));
+    if (m_pHistory) m_pHistory->RecordInput(*this, oldInput, oldJoystick);
+    return ControlsHint();
+}
+
+clChangeHint clSimulator::ToggleSwitch(int s) {
+    if (s < 0 || s > 11) return {};
+    m_input ^= static_cast<uint16_t>(1u << (s + 4));
+    if (m_pHistory)
+        m_pHistory->RecordInput(*this, static_cast<uint16_t>(m_input ^ 1u << (s + 4)), m_joystick);
+    return ControlsHint();
+}
