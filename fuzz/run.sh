@@ -14,6 +14,15 @@ harnesses=(
     "assembler 8192 $source_dir/examples"
     "machine 65537"
     "round_trip 5"
+    "condition 64"
+    "stops_history 32777"
+)
+# Options of single harnesses. The machine tries a few dozen inputs a second, too few for libFuzzer's
+# length control ever to let an input grow to a program: its seeds are whole programs, and every length
+# is tried from the start.
+declare -A options=(
+    [machine]="-len_control=0"
+    [stops_history]="-len_control=0"
 )
 
 for entry in "${harnesses[@]}"; do
@@ -23,7 +32,7 @@ for entry in "${harnesses[@]}"; do
     mkdir -p "$corpus"
     # The first folder is the working corpus, which grows from run to run; the others are only read.
     if ! (cd "$build/fuzz" && "./fuzz_$name" -max_total_time="$seconds" -max_len="$max_len" \
-            -print_final_stats=1 -rss_limit_mb=2048 -timeout=60 \
+            ${options[$name]:-} -print_final_stats=1 -rss_limit_mb=2048 -timeout=60 \
             "$corpus" "$source_dir/fuzz/seeds/$name" $extra) >"$log" 2>&1; then
         tail -n 40 "$log" >&2
         echo "fuzz_$name found a fault; see $log" >&2
