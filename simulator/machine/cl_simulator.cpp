@@ -56,22 +56,17 @@ void clSimulator::RandomiseMemory() {
 
 void clSimulator::Reset(clHost& host) {
     ClearStats();
-    m_registers[REG_PC] = m_registers[REG_VBASE];
-    BuildListing();
-
-    m_instructionCount = 0;
+    // The state starts afresh but for the registers and the count of trace entries ever made; the trace
+    // holds "RESET" alone.
+    clMachineState fresh;
+    fresh.m_registers = m_registers;
+    fresh.m_registers[REG_PC] = m_registers[REG_VBASE];
+    fresh.m_traceTotal = m_traceTotal + 1;
+    fresh.m_traceCount = 1;
+    static_cast<clMachineState&>(*this) = fresh;
     m_trace[0].m_kind = clTraceKind::Text;
     m_traceText[0] = "RESET";
-    m_traceHead = 0;
-    m_traceCount = 1;
-    ++m_traceTotal;
-
-    m_cycleCount = 0;
-    m_counter = 0;
-    m_timer = 0;
-    m_timerCtrl = 0;
-    m_joystick = 0;
-    m_input = 0xFFFF;
+    BuildListing();
     m_stops.ClearHits();
 
     clChangeHint hint;
@@ -91,7 +86,6 @@ void clSimulator::BuildListing() {
         line.m_pDecode = DecodeInstruction(m_pMemory, static_cast<uint16_t>(address));
         line.m_address = address;
         line.m_kind = line.m_pDecode->Kind();
-        line.m_kindOf = line.m_pDecode.get();
         m_pListingIndex[address] = j;
         const int nBytes = line.m_pDecode->NumBytes();
         WritePrefix(line.m_text, m_pMemory, address, nBytes);
@@ -109,17 +103,15 @@ void clSimulator::ClearStats() {
 
 void clSimulator::SelectJoystick(int position) {
     if (position < 0 || position > 4) return;
-    const uint16_t oldInput = m_input, oldJoystick = m_joystick;
     m_joystick = static_cast<uint16_t>(position);
     // Bits 0-3 are up, down, left, right; the selected direction reads 0.
     m_input |= 0x000F;
     if (position > 0) m_input &= static_cast<uint16_t>(~(1u << (position - 1)));
-    if (m_pHistory) m_pHistory->RecordInput(*this, oldInput, oldJoystick);
+    if (m_pHistory) m_pHistory->RecordInput(*this);
 }
 
 void clSimulator::ToggleSwitch(int s) {
     if (s < 0 || s > 11) return;
     m_input ^= static_cast<uint16_t>(1u << (s + 4));
-    if (m_pHistory)
-        m_pHistory->RecordInput(*this, static_cast<uint16_t>(m_input ^ 1u << (s + 4)), m_joystick);
+    if (m_pHistory) m_pHistory->RecordInput(*this);
 }
