@@ -34,8 +34,9 @@ void PutWord(uint8_t* memory, int address, uint16_t value) {
     memory[address + 1] = static_cast<uint8_t>(value >> 8);
 }
 
-// Where a step copies the input word, the counter and the timer before its instruction (clUndoStep::m_images
-// keeps the words it overwrote, in this order).
+// Where a step copies the input word, the counter and the timer before its instruction; clUndoStep::m_images
+// keeps the words they overwrote, in this order. The step writes the three by name: a loop over this table
+// cost a run a tenth of its speed.
 constexpr int kImageAddresses[3] = {clSimulator::kInputAddress, clSimulator::kCounterAddress,
                                     clSimulator::kTimerAddress};
 
@@ -51,8 +52,9 @@ EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line, c
 
     m_bus.ClearLog();
     // Straight into memory: neither logged nor ever a violation.
-    const uint16_t images[3] = {m_input, m_counter, m_timer};
-    for (int i = 0; i < 3; ++i) PutWord(m_pMemory, kImageAddresses[i], images[i]);
+    PutWord(m_pMemory, kInputAddress, m_input);
+    PutWord(m_pMemory, kCounterAddress, m_counter);
+    PutWord(m_pMemory, kTimerAddress, m_timer);
 
     clTraceRecord& record = NewTraceRecord();
     record.OpenInstruction(m_instructionCount, line, m_registers);
