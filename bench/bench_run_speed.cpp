@@ -117,11 +117,12 @@ struct Reference {
         hint.m_registersChanged = true;
         hint.m_pcChanged = true;
         for (int i = 0; i < sim.m_bus.m_count; ++i) {
-            record.accessKind[i] = sim.m_bus.m_logKind[i];
-            record.accessAddress[i] = sim.m_bus.m_logAddress[i];
-            record.accessValue[i] = sim.m_bus.m_logValue[i];
-            const uint16_t address = sim.m_bus.m_logAddress[i];
-            if (sim.m_bus.m_logKind[i][0] == 'W') hint.AddWrite(address);
+            const clBusAccess& access = sim.m_bus.m_log[i];
+            record.accessKind[i] = access.KindText();
+            record.accessAddress[i] = access.m_address;
+            record.accessValue[i] = access.m_value;
+            const uint16_t address = access.m_address;
+            if (access.IsWrite()) hint.AddWrite(address);
             if ((address >= 0x9000 && address <= 0x9FFF) || address >= 0xA100) NewRecord().kind = 2;
         }
         host.UpdateAllViews(hint);

@@ -77,6 +77,7 @@ struct clRegisterFile {
 
     uint16_t& operator[](int index) { return m_regs[index]; }
     uint16_t operator[](int index) const { return m_regs[index]; }
+    bool operator==(const clRegisterFile&) const = default;
 };
 
 // Register field A (bits 1-0): the destination of the two-register forms.

@@ -4,9 +4,9 @@
 
 void clMemAccess::PrintLog(std::FILE* out) const {
     for (int i = 0; i < m_count; ++i) {
-        const char* format =
-            m_logSize[i] == 'W' ? "        %s.%c [%04X] %04X\n" : "        %s.%c [%04X] %02X\n";
-        std::fprintf(out, format, m_logKind[i], m_logSize[i], m_logAddress[i], m_logValue[i]);
+        const clBusAccess& access = m_log[i];
+        const char* format = access.m_word ? "        %s.%c [%04X] %04X\n" : "        %s.%c [%04X] %02X\n";
+        std::fprintf(out, format, access.KindText(), access.SizeLetter(), access.m_address, access.m_value);
     }
 }
 

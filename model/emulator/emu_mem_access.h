@@ -1,9 +1,10 @@
 // The memory bus and the load/store, immediate and stack instructions.
 //
 // clMemAccess reads and writes the 64 KiB memory that its owner attaches (m_memory) and logs every
-// access of the current instruction: kind "Rd"/"Wr", address, size 'B'/'W' and value. The owner empties
-// the log with ClearLog before each instruction and reads the m_log... arrays afterwards. Addresses wrap
-// at 16 bits; words are little-endian; a word write logs as two byte writes, low byte first.
+// access of the current instruction as a clBusAccess: kind, address, size and value, and for a write the
+// byte it overwrote. The owner empties the log with ClearLog before each instruction and reads m_log
+// afterwards. Addresses wrap at 16 bits; words are little-endian; a word write logs as two byte writes,
+// low byte first.
 // The load/store classes below do their access in clDecodeLoadStore::Emulate and ask each addressing
 // mode only for EffectiveAddress, which also applies a post-increment or a stack-pointer change.
 #pragma once
@@ -14,16 +15,30 @@
 #include "emu_assert.h"
 #include "emu_core.h"
 
+enum class clAccessKind : uint8_t { Read, Write };
+
+// One logged access, as the bus log, the trace ring and the history keep it.
+struct clBusAccess {
+    uint16_t m_address;
+    // The value read or written: a word for a word read, else a byte.
+    uint16_t m_value;
+    // Write: the byte it overwrote, which undoing it puts back.
+    uint8_t m_old;
+    clAccessKind m_kind;
+    // A word read; writes are logged a byte at a time.
+    bool m_word;
+
+    bool IsWrite() const { return m_kind == clAccessKind::Write; }
+    // The kind as every text of the log shows it.
+    const char* KindText() const { return IsWrite() ? "Wr" : "Rd"; }
+    char SizeLetter() const { return m_word ? 'W' : 'B'; }
+};
+
 class clMemAccess {
 public:
     static constexpr int kLogCapacity = 10;
 
-    const char* m_logKind[kLogCapacity] = {};
-    uint16_t m_logAddress[kLogCapacity] = {};
-    char m_logSize[kLogCapacity] = {};
-    uint16_t m_logValue[kLogCapacity] = {};
-    // Write entries: the byte the write replaced (what a recorded history needs to undo it).
-    uint8_t m_logOld[kLogCapacity] = {};
+    clBusAccess m_log[kLogCapacity] = {};
     int m_count = 0;
     // Not owned; the machine attaches its memory after construction.
     uint8_t* m_memory = nullptr;
@@ -34,22 +49,22 @@ public:
     uint16_t ReadByte(int address) {
         const uint16_t a = static_cast<uint16_t>(address);
         const uint16_t v = m_memory[a];
-        Append("Rd", a, 'B', v);
+        Append({a, v, 0, clAccessKind::Read, false});
         return v;
     }
 
     uint16_t ReadWord(int address) {
         const uint16_t a = static_cast<uint16_t>(address);
         const uint16_t w = static_cast<uint16_t>(m_memory[a] | (m_memory[static_cast<uint16_t>(a + 1)] << 8));
-        Append("Rd", a, 'W', w);
+        Append({a, w, 0, clAccessKind::Read, true});
         return w;
     }
 
     void WriteByte(int address, uint8_t value) {
         const uint16_t a = static_cast<uint16_t>(address);
-        m_logOld[m_count] = m_memory[a];
+        const uint8_t old = m_memory[a];
         if (m_writeEnable) m_memory[a] = value;
-        Append("Wr", a, 'B', value);
+        Append({a, value, old, clAccessKind::Write, false});
     }
 
     void WriteWord(int address, uint16_t value) {
@@ -63,13 +78,9 @@ public:
     void PrintLog(std::FILE* out) const;
 
 private:
-    void Append(const char* kind, uint16_t address, char size, uint16_t value) {
+    void Append(const clBusAccess& access) {
         EMU_ASSERT(m_count < 10);
-        m_logKind[m_count] = kind;
-        m_logAddress[m_count] = address;
-        m_logSize[m_count] = size;
-        m_logValue[m_count] = value;
-        ++m_count;
+        m_log[m_count++] = access;
     }
 };
 

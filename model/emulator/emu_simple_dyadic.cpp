@@ -70,11 +70,6 @@ void clDecodeADDI_SP::Disassemble(char* buffer, int size) const {
     EMU_DisasmRegValue(buffer, size, FMT_REG_IMM_BYTE, Mnemonic(), REG_SP, m_imm);
 }
 
-namespace {
-// Quick-add amount by bits 3-2 of the opcode.
-constexpr int16_t kQuickAmounts[4] = {2, 1, -2, -1};
-}  // namespace
-
 clDecodeADDQ::clDecodeADDQ(int byte1) : m_imm(kQuickAmounts[(byte1 >> 2) & 3]), m_ra(EMU_ExtractRA(byte1)) {
     EMU_ASSERT(((byte1 >> 4) & 0xF) == OPCODE_GROUP_ADDQ);
 }

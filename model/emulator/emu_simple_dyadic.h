@@ -127,6 +127,9 @@ public:
     int16_t m_imm;
 };
 
+// The amount ADDQ adds, by bits 3-2 of its opcode; the assembler encodes from the same table.
+inline constexpr int16_t kQuickAmounts[4] = {2, 1, -2, -1};
+
 // Adds +2, +1, -2 or -1 (bits 3-2 of the opcode) to R0-R3 with the flags of an addition.
 class clDecodeADDQ final : public clDecode {
 public:

@@ -21,17 +21,6 @@ constexpr int kSegmentsPerBudget = 8;
 // Enough for a recording that drops a segment each time it starts one.
 constexpr std::size_t kSpareCheckpoints = 2;
 
-uint16_t GetWord(const uint8_t* memory, int address) {
-    return static_cast<uint16_t>(memory[address] | memory[address + 1] << 8);
-}
-
-void PutWord(uint8_t* memory, int address, uint16_t value) {
-    memory[address] = static_cast<uint8_t>(value);
-    memory[address + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-constexpr int kRegisterOrder[7] = {REG_R0, REG_R1, REG_R2, REG_R3, REG_SP, REG_PC, REG_PS};
-
 // Below it an array would waste most of a huge page.
 constexpr std::size_t kHugePageArrayBytes = std::size_t{4} << 20;
 
@@ -39,7 +28,8 @@ constexpr std::size_t kHugePageArrayBytes = std::size_t{4} << 20;
 
 template <class T>
 clHistoryArray<T>::clHistoryArray(std::size_t capacity) : m_data(nullptr, FreeHugePages) {
-    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>);
+    // Aggregates of these are implicit-lifetime types: malloc'd storage holds them without construction.
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
     const std::size_t bytes = capacity * sizeof(T);
     if (bytes >= kHugePageArrayBytes) {
         m_data.reset(static_cast<T*>(AllocateHugePages(bytes)));
@@ -50,7 +40,7 @@ clHistoryArray<T>::clHistoryArray(std::size_t capacity) : m_data(nullptr, FreeHu
 }
 
 struct clHistory::Checkpoint {
-    clRegisterFile m_registers;
+    clMachineState m_state;
     std::array<uint8_t, clSimulator::kMemorySize> m_memory;
     // The execution counts that are not 0: a program runs at few of its addresses, and the whole table
     // would be most of a checkpoint.
@@ -59,28 +49,15 @@ struct clHistory::Checkpoint {
         int64_t m_count;
     };
     std::vector<Executed> m_executed;
-    int64_t m_instructionCount, m_cycleCount;
-    uint16_t m_counter, m_timer, m_input, m_joystick;
     std::array<clTraceRecord, clSimulator::kTraceSize> m_trace;
     std::array<std::string, clSimulator::kTraceSize> m_traceText;
-    int32_t m_traceHead, m_traceCount;
-    long long m_traceTotal;
 
     long long Bytes() const {
         return static_cast<long long>(sizeof(Checkpoint) + m_executed.capacity() * sizeof(Executed));
     }
 
     void Take(const clSimulator& sim) {
-        m_registers = sim.m_registers;
-        m_instructionCount = sim.m_instructionCount;
-        m_cycleCount = sim.m_cycleCount;
-        m_counter = sim.m_counter;
-        m_timer = sim.m_timer;
-        m_input = sim.m_input;
-        m_joystick = sim.m_joystick;
-        m_traceHead = sim.m_traceHead;
-        m_traceCount = sim.m_traceCount;
-        m_traceTotal = sim.m_traceTotal;
+        m_state = sim;
         std::copy_n(sim.m_pMemory, clSimulator::kMemorySize, m_memory.begin());
         m_executed.clear();
         // Blocks of counts that are all 0, most of the table, are passed over by a vectorised compare.
@@ -97,19 +74,10 @@ struct clHistory::Checkpoint {
     }
 
     void Restore(clSimulator& sim) const {
-        sim.m_registers = m_registers;
+        static_cast<clMachineState&>(sim) = m_state;
         std::copy(m_memory.begin(), m_memory.end(), sim.m_pMemory);
         std::fill_n(sim.m_execCount, clSimulator::kMemorySize, 0);
         for (const Executed& executed : m_executed) sim.m_execCount[executed.m_address] = executed.m_count;
-        sim.m_instructionCount = m_instructionCount;
-        sim.m_cycleCount = m_cycleCount;
-        sim.m_counter = m_counter;
-        sim.m_timer = m_timer;
-        sim.m_input = m_input;
-        sim.m_joystick = m_joystick;
-        sim.m_traceHead = m_traceHead;
-        sim.m_traceCount = m_traceCount;
-        sim.m_traceTotal = m_traceTotal;
         std::copy(m_trace.begin(), m_trace.end(), sim.m_trace);
         std::copy(m_traceText.begin(), m_traceText.end(), sim.m_traceText);
     }
@@ -220,11 +188,9 @@ void clHistory::ReplayInput(clSimulator& sim) {
         const Event event = m_replay.front();
         m_replay.pop_front();
         if (event.m_position < m_pos) continue;
-        const uint16_t oldInput = sim.m_input, oldJoystick = sim.m_joystick;
         sim.m_input = event.m_input;
         sim.m_joystick = event.m_joystick;
-        Current().m_events.push_back(
-            {m_pos, EventKind::Input, {}, event.m_input, event.m_joystick, oldInput, oldJoystick});
+        Current().m_events.push_back({m_pos, EventKind::Input, {}, event.m_input, event.m_joystick});
     }
     ReplayChanged();
 }
@@ -233,17 +199,16 @@ void clHistory::RecordText(const char* text) {
     if (m_replaying || m_segments.empty()) return;
     Truncate();
     if (m_segments.empty()) return;
-    Current().m_events.push_back({m_pos, EventKind::Text, text ? text : "", 0, 0, 0, 0});
+    Current().m_events.push_back({m_pos, EventKind::Text, text ? text : "", 0, 0});
 }
 
-void clHistory::RecordInput(const clSimulator& sim, uint16_t oldInput, uint16_t oldJoystick) {
+void clHistory::RecordInput(const clSimulator& sim) {
     // A change made by hand replaces whatever a dropped future would have done.
     if (!m_segments.empty()) Truncate();
     m_replay.clear();
     ReplayChanged();
     if (m_segments.empty()) return;
-    Current().m_events.push_back(
-        {m_pos, EventKind::Input, {}, sim.m_input, sim.m_joystick, oldInput, oldJoystick});
+    Current().m_events.push_back({m_pos, EventKind::Input, {}, sim.m_input, sim.m_joystick});
 }
 
 // ---- Going back ------------------------------------------------------------------------------------
@@ -251,13 +216,12 @@ void clHistory::RecordInput(const clSimulator& sim, uint16_t oldInput, uint16_t 
 void clHistory::Replay(clSimulator& sim, const Segment& segment, long long upTo) {
     if (!m_undoSteps) {
         const auto steps = static_cast<std::size_t>(m_segmentSteps);
-        m_undoSteps = std::make_unique<clHistoryArray<Step>>(steps);
-        m_undoAccesses = std::make_unique<clHistoryArray<clHistoryAccess>>(steps * clMemAccess::kLogCapacity);
+        m_undoSteps = std::make_unique<clHistoryArray<clUndoStep>>(steps);
+        m_undoAccesses = std::make_unique<clHistoryArray<clBusAccess>>(steps * clMemAccess::kLogCapacity);
     }
-    auto& undo = *m_undoSteps;
-    auto& accesses = *m_undoAccesses;
-    undo.resize(0);
-    accesses.resize(0);
+    clUndoSink undo{*m_undoSteps, *m_undoAccesses};
+    undo.m_steps.resize(0);
+    undo.m_accesses.resize(0);
     segment.m_start->Restore(sim);
     m_replaying = true;
     auto event = segment.m_events.begin();
@@ -271,73 +235,22 @@ void clHistory::Replay(clSimulator& sim, const Segment& segment, long long upTo)
             }
         }
         if (position == upTo) break;
-        Step& step = undo.emplace_back();
-        for (int i = 0; i < 7; ++i) step.m_regs[i] = sim.m_registers[kRegisterOrder[i]];
-        step.m_image[0] = GetWord(sim.m_pMemory, clSimulator::kInputAddress);
-        step.m_image[1] = GetWord(sim.m_pMemory, clSimulator::kCounterAddress);
-        step.m_image[2] = GetWord(sim.m_pMemory, clSimulator::kTimerAddress);
-        const int64_t cycles = sim.m_cycleCount;
-        if (!sim.ReplayStep()) {
-            step.m_cycles = 0;
-            step.m_nAccesses = kUnlisted;
-            continue;
-        }
-        step.m_cycles =
-            static_cast<uint16_t>(static_cast<uint64_t>(sim.m_cycleCount) - static_cast<uint64_t>(cycles));
-        const clMemAccess& bus = sim.m_bus;
-        step.m_nAccesses = static_cast<uint8_t>(bus.m_count);
-        for (int i = 0; i < bus.m_count; ++i) {
-            const bool write = bus.m_logKind[i][0] == 'W';
-            accesses.push_back(
-                {bus.m_logAddress[i], bus.m_logValue[i], bus.m_logOld[i], write, bus.m_logSize[i] == 'W'});
-        }
+        sim.ReplayStep(undo);
     }
     m_replaying = false;
     m_pos = upTo;
-    m_accessEnd = accesses.size();
+    m_accessEnd = undo.m_accesses.size();
     m_undoSegment = &segment;
     m_undoFirst = segment.m_first;
     m_undoEnd = upTo;
-    m_undoBytes =
-        std::max(m_undoBytes, undo.size() * sizeof(Step) + accesses.size() * sizeof(clHistoryAccess));
+    m_undoBytes = std::max(
+        m_undoBytes, undo.m_steps.size() * sizeof(clUndoStep) + undo.m_accesses.size() * sizeof(clBusAccess));
 }
 
 void clHistory::UndoOne(clSimulator& sim) {
-    // The events made after the step, newest first.
-    const auto& events = m_undoSegment->m_events;
-    auto it = std::upper_bound(events.begin(), events.end(), m_pos,
-                               [](long long p, const Event& event) { return p < event.m_position; });
-    while (it != events.begin() && (it - 1)->m_position == m_pos) {
-        --it;
-        if (it->m_kind == EventKind::Text) {
-            --sim.m_traceTotal;
-        } else {
-            sim.m_input = it->m_oldInput;
-            sim.m_joystick = it->m_oldJoystick;
-        }
-    }
-
-    const Step& step = (*m_undoSteps)[static_cast<std::size_t>(m_pos - 1 - m_undoFirst)];
-    const uint16_t pc = step.m_regs[5];
-    --sim.m_execCount[pc];
-    if (step.m_nAccesses != kUnlisted) {
-        const clHistoryAccess* accesses = m_undoAccesses->data() + m_accessEnd - step.m_nAccesses;
-        int entries = 1;
-        for (int i = step.m_nAccesses - 1; i >= 0; --i) {
-            if (accesses[i].m_write) sim.m_pMemory[accesses[i].m_address] = accesses[i].m_old;
-            entries += clSimulator::IsInvalidAddress(accesses[i].m_address);
-        }
-        PutWord(sim.m_pMemory, clSimulator::kInputAddress, step.m_image[0]);
-        PutWord(sim.m_pMemory, clSimulator::kCounterAddress, step.m_image[1]);
-        PutWord(sim.m_pMemory, clSimulator::kTimerAddress, step.m_image[2]);
-        for (int i = 0; i < 7; ++i) sim.m_registers[kRegisterOrder[i]] = step.m_regs[i];
-        --sim.m_instructionCount;
-        sim.m_cycleCount -= step.m_cycles;
-        sim.m_counter = static_cast<uint16_t>(sim.m_counter - step.m_cycles);
-        sim.m_timer = static_cast<uint16_t>(sim.m_timer + step.m_cycles);
-        sim.m_traceTotal -= entries;
-        m_accessEnd -= step.m_nAccesses;
-    }
+    const clUndoStep& step = (*m_undoSteps)[static_cast<std::size_t>(m_pos - 1 - m_undoFirst)];
+    m_accessEnd -= static_cast<std::size_t>(step.Accesses());
+    sim.UndoStep(step, m_undoAccesses->data() + m_accessEnd);
     --m_pos;
 }
 
@@ -360,15 +273,9 @@ long long clHistory::RunBack(clSimulator& sim, const StopCheck& stop, long long 
     clMemAccess log;
     while (m_pos > Oldest() && done < maxSteps) {
         if (!UndoCovers()) Replay(sim, SegmentAt(m_pos - 1), m_pos);
-        const Step& step = (*m_undoSteps)[static_cast<std::size_t>(m_pos - 1 - m_undoFirst)];
-        log.m_count = step.m_nAccesses == kUnlisted ? 0 : step.m_nAccesses;
-        const clHistoryAccess* accesses = m_undoAccesses->data() + m_accessEnd - log.m_count;
-        for (int i = 0; i < log.m_count; ++i) {
-            log.m_logKind[i] = accesses[i].m_write ? "Wr" : "Rd";
-            log.m_logAddress[i] = accesses[i].m_address;
-            log.m_logSize[i] = accesses[i].m_word ? 'W' : 'B';
-            log.m_logValue[i] = accesses[i].m_value;
-        }
+        const clUndoStep& step = (*m_undoSteps)[static_cast<std::size_t>(m_pos - 1 - m_undoFirst)];
+        log.m_count = step.Accesses();
+        std::copy_n(m_undoAccesses->data() + m_accessEnd - log.m_count, log.m_count, log.m_log);
         UndoOne(sim);
         ++done;
         if (stop && stop(sim, log)) break;
@@ -393,53 +300,42 @@ void clHistory::RebuildTrace(clSimulator& sim) const {
     const Segment* segment = m_undoSegment;
     long long position = m_pos;
     std::size_t accessEnd = m_accessEnd;
-    int64_t instruction = sim.m_instructionCount;
-    while (static_cast<int>(records.size()) < kSize && position > segment->m_first) {
+    while (static_cast<int>(records.size()) < sim.m_traceCount && position > segment->m_first) {
         const auto& events = segment->m_events;
         for (auto it = events.rbegin(); it != events.rend(); ++it) {
             if (it->m_position == position && it->m_kind == EventKind::Text) add({}, it->m_text);
         }
-        const Step& step = (*m_undoSteps)[static_cast<std::size_t>(position - 1 - segment->m_first)];
+        const clUndoStep& step = (*m_undoSteps)[static_cast<std::size_t>(position - 1 - segment->m_first)];
         --position;
-        if (step.m_nAccesses == kUnlisted) continue;
-        const clHistoryAccess* accesses = m_undoAccesses->data() + accessEnd - step.m_nAccesses;
-        accessEnd -= step.m_nAccesses;
-        for (int i = step.m_nAccesses - 1; i >= 0; --i) {
+        if (step.m_nAccesses == clUndoStep::kUnlisted) continue;
+        const int nAccesses = step.m_nAccesses;
+        accessEnd -= static_cast<std::size_t>(nAccesses);
+        const clBusAccess* accesses = m_undoAccesses->data() + accessEnd;
+        for (int i = nAccesses - 1; i >= 0; --i) {
             if (!clSimulator::IsInvalidAddress(accesses[i].m_address)) continue;
             clTraceRecord violation;
-            violation.m_kind = clTraceKind::Violation;
-            violation.m_writes = accesses[i].m_write;
-            violation.m_access[0] = {accesses[i].m_address, 0};
+            violation.SetViolation(accesses[i]);
             add(violation, {});
         }
+        const clRegisterFile& before = step.m_before.m_registers;
         clTraceRecord record;
-        record.m_kind = clTraceKind::Instruction;
-        record.m_instruction = --instruction;
-        record.m_line = sim.m_pListingIndex[step.m_regs[5]];
-        for (int i = 0; i < 4; ++i) record.m_regs[i] = step.m_regs[i];
-        record.m_regs[4] = step.m_regs[4];
-        record.m_regs[5] = step.m_regs[6];
+        record.OpenInstruction(step.m_before.m_instructionCount, sim.m_pListingIndex[before[REG_PC]], before);
         record.m_nAccesses = step.m_nAccesses;
-        for (int i = 0; i < step.m_nAccesses; ++i) {
-            record.m_access[i] = {accesses[i].m_address, accesses[i].m_value};
-            if (accesses[i].m_write) record.m_writes = static_cast<uint16_t>(record.m_writes | 1u << i);
-        }
+        std::copy_n(accesses, nAccesses, record.m_access);
         add(record, {});
     }
 
-    // Older entries come from the checkpoint's ring; it also fixes where the ring's head stands.
-    int32_t count = static_cast<int32_t>(std::min<std::size_t>(records.size(), kSize));
+    // Older entries come from the checkpoint's ring. The restored state tells where the head stands and
+    // how many entries the ring holds.
     const Checkpoint& start = *segment->m_start;
-    for (int k = 0; count < kSize && k < start.m_traceCount; ++k, ++count) {
-        const int index = (start.m_traceHead + k) % kSize;
+    const std::size_t count = static_cast<std::size_t>(sim.m_traceCount);
+    for (int k = 0; records.size() < count && k < start.m_state.m_traceCount; ++k) {
+        const int index = (start.m_state.m_traceHead + k) % kSize;
         add(start.m_trace[index], start.m_traceText[index]);
     }
-    const long long moved = (sim.m_traceTotal - start.m_traceTotal) % kSize;
-    sim.m_traceHead = static_cast<int32_t>(((start.m_traceHead - moved) % kSize + kSize) % kSize);
-    sim.m_traceCount = count;
-    for (int k = 0; k < count; ++k) {
-        const int index = (sim.m_traceHead + k) % kSize;
-        sim.m_trace[index] = records[static_cast<std::size_t>(k)];
-        sim.m_traceText[index] = std::move(texts[static_cast<std::size_t>(k)]);
+    for (std::size_t k = 0; k < std::min(records.size(), count); ++k) {
+        const std::size_t index = (static_cast<std::size_t>(sim.m_traceHead) + k) % kSize;
+        sim.m_trace[index] = records[k];
+        sim.m_traceText[index] = std::move(texts[k]);
     }
 }

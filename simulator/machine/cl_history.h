@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "cl_machine_state.h"
 #include "cl_trace.h"
 #include "emu_core.h"
 #include "emu_mem_access.h"
@@ -27,7 +28,8 @@ class clSimulator;
 
 // The undo records of a replayed segment: room for all of them is taken once, so appending never moves or
 // allocates, and large ones sit on huge pages, whose first writes cost a page fault each per 2 MiB rather
-// than per 4 KiB. Only for records that need no construction; it shrinks but never grows past its room.
+// than per 4 KiB. Only for plain records, which live in the storage as soon as it is taken; it shrinks but
+// never grows past its room.
 template <class T>
 class clHistoryArray {
 public:
@@ -47,16 +49,25 @@ private:
     std::size_t m_size = 0;
 };
 
-// One logged access of a recorded step.
-struct clHistoryAccess {
-    uint16_t m_address;
-    // The value the bus logged (read or written).
-    uint16_t m_value;
-    // Write: the byte it overwrote.
-    uint8_t m_old;
-    bool m_write;
-    // A word read (writes are logged a byte at a time).
-    bool m_word;
+// What undoes one step, written by the step itself: the state before it and the memory words it copied
+// into the peripheral images; its bus log, with the bytes its writes overwrote, follows in the sink's
+// access array.
+struct clUndoStep {
+    static constexpr uint8_t kUnlisted = 0xFF;
+
+    clMachineState m_before;
+    // The words at the input, counter and timer images before the step wrote them.
+    uint16_t m_images[3];
+    // Entries of the bus log; kUnlisted for a PC without a listing line, where nothing executed.
+    uint8_t m_nAccesses;
+
+    int Accesses() const { return m_nAccesses == kUnlisted ? 0 : m_nAccesses; }
+};
+
+// Where a step writes its undo record: a replay passes one, a run forward none.
+struct clUndoSink {
+    clHistoryArray<clUndoStep>& m_steps;
+    clHistoryArray<clBusAccess>& m_accesses;
 };
 
 class clHistory {
@@ -108,29 +119,17 @@ public:
     }
     // A text that became the newest trace entry.
     void RecordText(const char* text);
-    // The input word or joystick was changed from the values given.
-    void RecordInput(const clSimulator& sim, uint16_t oldInput, uint16_t oldJoystick);
+    // The input word or joystick was changed.
+    void RecordInput(const clSimulator& sim);
 
 private:
-    // What undoing a step needs, kept while a segment is replayed.
-    struct Step {
-        // R0, R1, R2, R3, SP, PC, PS before the step.
-        uint16_t m_regs[7];
-        // The memory words at the input, counter and timer addresses before the step wrote them.
-        uint16_t m_image[3];
-        uint16_t m_cycles;
-        // Number of accesses; kUnlisted for a PC without a listing line.
-        uint8_t m_nAccesses;
-    };
-    static constexpr uint8_t kUnlisted = 0xFF;
-
     enum class EventKind : uint8_t { Text, Input };
     // A text appended to the trace or an input change, made after the step before m_position.
     struct Event {
         long long m_position;
         EventKind m_kind;
         std::string m_text;
-        uint16_t m_input, m_joystick, m_oldInput, m_oldJoystick;
+        uint16_t m_input, m_joystick;
     };
     // The whole state at a segment's first position, the trace ring included.
     struct Checkpoint;
@@ -162,7 +161,7 @@ private:
     // The undo records reach the step before the present point.
     bool UndoCovers() const { return m_undoSegment && m_pos > m_undoFirst && m_pos <= m_undoEnd; }
     void ForgetUndo() { m_undoSegment = nullptr; }
-    // Undoes the events at the present point and the step before it, from the undo records.
+    // Undoes the step before the present point, and so the events after it, from the undo records.
     void UndoOne(clSimulator& sim);
     // Rebuilds the trace ring as it was at the present point from the undo records and their checkpoint.
     void RebuildTrace(clSimulator& sim) const;
@@ -190,8 +189,8 @@ private:
     // The undo records of the steps m_undoFirst to m_undoEnd - 1 of m_undoSegment, if not null.
     const Segment* m_undoSegment = nullptr;
     long long m_undoFirst = 0, m_undoEnd = 0;
-    std::unique_ptr<clHistoryArray<Step>> m_undoSteps;
-    std::unique_ptr<clHistoryArray<clHistoryAccess>> m_undoAccesses;
+    std::unique_ptr<clHistoryArray<clUndoStep>> m_undoSteps;
+    std::unique_ptr<clHistoryArray<clBusAccess>> m_undoAccesses;
     // Where in m_undoAccesses the present point is.
     std::size_t m_accessEnd = 0;
     // The most memory the undo records have taken.

@@ -56,22 +56,17 @@ void clSimulator::RandomiseMemory() {
 
 void clSimulator::Reset(clHost& host) {
     ClearStats();
-    m_registers[REG_PC] = m_registers[REG_VBASE];
-    BuildListing();
-
-    m_instructionCount = 0;
+    // The state starts afresh but for the registers and the count of trace entries ever made; the trace
+    // holds "RESET" alone.
+    clMachineState fresh;
+    fresh.m_registers = m_registers;
+    fresh.m_registers[REG_PC] = m_registers[REG_VBASE];
+    fresh.m_traceTotal = m_traceTotal + 1;
+    fresh.m_traceCount = 1;
+    static_cast<clMachineState&>(*this) = fresh;
     m_trace[0].m_kind = clTraceKind::Text;
     m_traceText[0] = "RESET";
-    m_traceHead = 0;
-    m_traceCount = 1;
-    ++m_traceTotal;
-
-    m_cycleCount = 0;
-    m_counter = 0;
-    m_timer = 0;
-    m_timerCtrl = 0;
-    m_joystick = 0;
-    m_input = 0xFFFF;
+    BuildListing();
     m_stops.ClearHits();
 
     clChangeHint hint;
@@ -91,7 +86,6 @@ void clSimulator::BuildListing() {
         line.m_pDecode = DecodeInstruction(m_pMemory, static_cast<uint16_t>(address));
         line.m_address = address;
         line.m_kind = line.m_pDecode->Kind();
-        line.m_kindOf = line.m_pDecode.get();
         m_pListingIndex[address] = j;
         const int nBytes = line.m_pDecode->NumBytes();
         WritePrefix(line.m_text, m_pMemory, address, nBytes);

@@ -16,6 +16,7 @@
 #include "cl_history.h"
 #include "cl_host.h"
 #include "cl_huge_pages.h"
+#include "cl_machine_state.h"
 #include "cl_stops.h"
 #include "cl_trace.h"
 #include "emu_core.h"
@@ -32,16 +33,15 @@ struct clListingLine {
     std::unique_ptr<clDecode> m_pDecode;
     // Address of the instruction's first byte.
     int32_t m_address = 0;
-    // m_pDecode's class as the listing build found it, for the step's direct calls; valid only while
-    // m_pDecode is still m_kindOf (anything that replaces the object gets the virtual calls).
+    // m_pDecode's class, for the step's direct calls.
     clInstrKind m_kind = clInstrKind::Other;
-    const clDecode* m_kindOf = nullptr;
 
     const char* Text() const { return m_text; }
-    clInstrKind Kind() const { return m_kindOf == m_pDecode.get() ? m_kind : clInstrKind::Other; }
 };
 
-class clSimulator {
+// The stepping state (registers, counts, peripherals, inputs, trace position) is the clMachineState
+// base, read and written as this class's own fields.
+class clSimulator : public clMachineState {
 public:
     static constexpr int kMemorySize = 0x10000;
     static constexpr int kMaxListingLines = 0x8000;
@@ -154,8 +154,6 @@ public:
     int32_t* m_pListingIndex = nullptr;
     // kMaxListingLines lines.
     clListingLine* m_pListing = nullptr;
-    // R0, R1, R2, R3, SP, PC, PS, vector base.
-    clRegisterFile m_registers;
     // True from BeginRun until the run stops.
     bool m_running = false;
     // The bus, bound to m_pMemory with writes enabled.
@@ -164,33 +162,12 @@ public:
     clTraceRecord m_trace[kTraceSize];
     // The text of each Text entry of the ring, at the same index.
     std::string m_traceText[kTraceSize];
-    // Index of the newest trace entry.
-    int32_t m_traceHead = 0;
-    // Number of valid trace entries, 0..kTraceSize.
-    int32_t m_traceCount = 0;
-    // Instructions executed since the last reset.
-    int64_t m_instructionCount = 0;
     // Stop a run on an access to 0x9000-0x9FFF.
     bool m_breakOnLowInvalid = true;
     // Stop a run on an access to 0xA100-0xFFFF.
     bool m_breakOnHighInvalid = true;
-    // Clock cycles since the last reset.
-    int64_t m_cycleCount = 0;
-    // Timer block counter: cycles since the last reset, modulo 65536 (memory image at 0x8000).
-    uint16_t m_counter = 0;
-    // Timer block timer: counts down by each instruction's cycles (memory image at 0x8002).
-    uint16_t m_timer = 0;
-    // Timer control word; shown, no effect.
-    uint16_t m_timerCtrl = 0;
-    // Selected joystick position 0..4.
-    uint16_t m_joystick = 0;
-    // Input word: joystick bits 0-3 (0 = pressed), switches 4-15 (memory image at 0x8032).
-    uint16_t m_input = 0xFFFF;
     // Execution count per address.
     int64_t* m_execCount = nullptr;
-    // Entries appended since construction, never reset: a reader that remembers it knows how many
-    // entries are new.
-    long long m_traceTotal = 0;
     // Names and source lines of the program loaded from a source; empty after a HEX load.
     clProgramSymbols m_symbols;
     // Watchpoints and conditional breakpoints; a reset clears their hit counters. NOTE: a slice reads
@@ -222,13 +199,19 @@ private:
         // An access broke on a violation.
         bool m_violation = false;
     };
-    LineOutcome ExecuteLine(int32_t line);
-    // The step at PC made again, as Step makes it but without a host or recording; false for a PC
-    // without a listing line, where only its execution count rises.
-    bool ReplayStep();
+    // Executes the instruction of a listing line; with undo, writes the step's undo record there first.
+    LineOutcome ExecuteLine(int32_t line, clUndoSink* undo);
+    // A step at a PC without a listing line: nothing executes, only its execution count rises.
+    void CountUnlisted(uint16_t pc);
+    // The step at PC made again, as Step makes it but without a host or recording, writing its undo record.
+    void ReplayStep(clUndoSink& undo);
+    // Opens the undo record of the step about to be made: the state and peripheral images before it.
+    clUndoStep& OpenUndo(clUndoSink& undo) const;
+    // Undoes the step of record step, whose bus log is accesses, to the state before it.
+    void UndoStep(const clUndoStep& step, const clBusAccess* accesses);
     // Adds to hint the step just executed: registers, PC and the addresses its bus log shows written.
     void AddStep(clChangeHint& hint) const;
-    bool CheckAccess(uint16_t address, bool write);
+    bool CheckAccess(const clBusAccess& access);
     // Sends untold, the gathered hint of the steps the host has not been told about, if there are any;
     // then starts it afresh and moves tellAtTraceTotal to where the next one is due.
     void TellUntold(clHost& host, clChangeHint& untold, long long& tellAtTraceTotal);

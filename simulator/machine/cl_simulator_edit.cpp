@@ -104,19 +104,17 @@ clChangeHint clSimulator::SetBreakOnAccess(bool high, bool on) {
 
 clChangeHint clSimulator::SelectJoystick(int position) {
     if (position < 0 || position > 4) return {};
-    const uint16_t oldInput = m_input, oldJoystick = m_joystick;
     m_joystick = static_cast<uint16_t>(position);
     // Bits 0-3 are up, down, left, right; the selected direction reads 0.
     m_input |= 0x000F;
     if (position > 0) m_input &= static_cast<uint16_t>(~(1u << (position - 1)));
-    if (m_pHistory) m_pHistory->RecordInput(*this, oldInput, oldJoystick);
+    if (m_pHistory) m_pHistory->RecordInput(*this);
     return ControlsHint();
 }
 
 clChangeHint clSimulator::ToggleSwitch(int s) {
     if (s < 0 || s > 11) return {};
     m_input ^= static_cast<uint16_t>(1u << (s + 4));
-    if (m_pHistory)
-        m_pHistory->RecordInput(*this, static_cast<uint16_t>(m_input ^ 1u << (s + 4)), m_joystick);
+    if (m_pHistory) m_pHistory->RecordInput(*this);
     return ControlsHint();
 }

@@ -25,19 +25,30 @@ int64_t WrappingAdd(int64_t counter, int amount) {
     return static_cast<int64_t>(static_cast<uint64_t>(counter) + static_cast<uint64_t>(amount));
 }
 
+uint16_t GetWord(const uint8_t* memory, int address) {
+    return static_cast<uint16_t>(memory[address] | memory[address + 1] << 8);
+}
+
 void PutWord(uint8_t* memory, int address, uint16_t value) {
     memory[address] = static_cast<uint8_t>(value);
     memory[address + 1] = static_cast<uint8_t>(value >> 8);
 }
 
+// Where a step copies the input word, the counter and the timer before its instruction; clUndoStep::m_images
+// keeps the words they overwrote, in this order. The step writes the three by name: a loop over this table
+// cost a run a tenth of its speed.
+constexpr int kImageAddresses[3] = {clSimulator::kInputAddress, clSimulator::kCounterAddress,
+                                    clSimulator::kTimerAddress};
+
 }  // namespace
 
-// Steps 2 to 13 of a step, for a PC that has a listing line: its execution count, the instruction, its
-// trace record, the counters and the access checks.
-EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line) {
+// A step at a PC that has a listing line: its execution count, the peripheral images, the instruction and
+// its trace record, the counters and the access checks.
+EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line, clUndoSink* undo) {
     const clListingLine& listed = m_pListing[line];
     const uint16_t pc = m_registers[REG_PC];
     m_execCount[pc] = WrappingAdd(m_execCount[pc], 1);
+    clUndoStep* undoStep = undo ? &OpenUndo(*undo) : nullptr;
 
     m_bus.ClearLog();
     // Straight into memory: neither logged nor ever a violation.
@@ -46,14 +57,9 @@ EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line) {
     PutWord(m_pMemory, kTimerAddress, m_timer);
 
     clTraceRecord& record = NewTraceRecord();
-    record.m_kind = clTraceKind::Instruction;
-    record.m_instruction = m_instructionCount;
-    record.m_line = line;
-    for (int i = 0; i < 4; ++i) record.m_regs[i] = m_registers[REG_R0 + i];
-    record.m_regs[4] = m_registers[REG_SP];
-    record.m_regs[5] = m_registers[REG_PS];
+    record.OpenInstruction(m_instructionCount, line, m_registers);
 
-    const int cycles = EMU_ExecuteKind(listed.Kind(), *listed.m_pDecode, m_registers, m_bus);
+    const int cycles = EMU_ExecuteKind(listed.m_kind, *listed.m_pDecode, m_registers, m_bus);
     m_instructionCount = WrappingAdd(m_instructionCount, 1);
     m_cycleCount = WrappingAdd(m_cycleCount, cycles);
     m_timer = static_cast<uint16_t>(m_timer - cycles);
@@ -61,17 +67,18 @@ EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line) {
 
     const int nAccesses = m_bus.m_count;
     record.m_nAccesses = static_cast<uint8_t>(nAccesses);
-    record.m_writes = 0;
     LineOutcome outcome;
     for (int i = 0; i < nAccesses; ++i) {
-        const uint16_t address = m_bus.m_logAddress[i];
-        const bool write = m_bus.m_logKind[i][0] == 'W';
-        record.m_access[i] = {address, m_bus.m_logValue[i]};
-        if (write) record.m_writes = static_cast<uint16_t>(record.m_writes | 1u << i);
-        if (address >= kFirstInvalid)
-            outcome.m_violation = CheckAccess(address, write) || outcome.m_violation;
+        const clBusAccess& access = m_bus.m_log[i];
+        record.m_access[i] = access;
+        outcome.m_wrote = outcome.m_wrote || access.IsWrite();
+        if (access.m_address >= kFirstInvalid)
+            outcome.m_violation = CheckAccess(access) || outcome.m_violation;
     }
-    outcome.m_wrote = record.m_writes != 0;
+    if (undoStep) {
+        undoStep->m_nAccesses = static_cast<uint8_t>(nAccesses);
+        for (int i = 0; i < nAccesses; ++i) undo->m_accesses.push_back(m_bus.m_log[i]);
+    }
     return outcome;
 }
 
@@ -79,31 +86,51 @@ void clSimulator::AddStep(clChangeHint& hint) const {
     hint.m_registersChanged = true;
     hint.m_pcChanged = true;
     for (int i = 0; i < m_bus.m_count; ++i)
-        if (m_bus.m_logKind[i][0] == 'W') hint.AddWrite(m_bus.m_logAddress[i]);
+        if (m_bus.m_log[i].IsWrite()) hint.AddWrite(m_bus.m_log[i].m_address);
 }
 
 // An access at or above the invalid low region: a violation entry if it is invalid, and whether its
 // region breaks a run.
-bool clSimulator::CheckAccess(uint16_t address, bool write) {
-    if (!IsInvalidAddress(address)) return false;
-    const bool breaks = address < 0xA000 ? m_breakOnLowInvalid : m_breakOnHighInvalid;
-    clTraceRecord& entry = NewTraceRecord();
-    entry.m_kind = clTraceKind::Violation;
-    entry.m_writes = write;
-    entry.m_access[0] = {address, 0};
+bool clSimulator::CheckAccess(const clBusAccess& access) {
+    if (!IsInvalidAddress(access.m_address)) return false;
+    const bool breaks = access.m_address < 0xA000 ? m_breakOnLowInvalid : m_breakOnHighInvalid;
+    NewTraceRecord().SetViolation(access);
     return breaks;
 }
 
-bool clSimulator::ReplayStep() {
+void clSimulator::CountUnlisted(uint16_t pc) {
+    // Nothing executes: the log must not show the previous instruction's accesses to a watchpoint.
+    m_bus.ClearLog();
+    m_execCount[pc] = WrappingAdd(m_execCount[pc], 1);
+}
+
+clUndoStep& clSimulator::OpenUndo(clUndoSink& undo) const {
+    clUndoStep& step = undo.m_steps.emplace_back();
+    step.m_before = *this;
+    for (int i = 0; i < 3; ++i) step.m_images[i] = GetWord(m_pMemory, kImageAddresses[i]);
+    step.m_nAccesses = clUndoStep::kUnlisted;
+    return step;
+}
+
+void clSimulator::ReplayStep(clUndoSink& undo) {
     const uint16_t pc = m_registers[REG_PC];
     const int32_t line = m_pListingIndex[pc];
     if (line < 0) {
-        m_bus.ClearLog();
-        m_execCount[pc] = WrappingAdd(m_execCount[pc], 1);
-        return false;
+        OpenUndo(undo);
+        CountUnlisted(pc);
+        return;
     }
-    ExecuteLine(line);
-    return true;
+    ExecuteLine(line, &undo);
+}
+
+void clSimulator::UndoStep(const clUndoStep& step, const clBusAccess* accesses) {
+    // The bus log's writes newest first, then the images the step wrote before them.
+    for (int i = step.Accesses() - 1; i >= 0; --i)
+        if (accesses[i].IsWrite()) m_pMemory[accesses[i].m_address] = accesses[i].m_old;
+    for (int i = 0; i < 3; ++i) PutWord(m_pMemory, kImageAddresses[i], step.m_images[i]);
+    const uint16_t pc = step.m_before.m_registers[REG_PC];
+    m_execCount[pc] = WrappingAdd(m_execCount[pc], -1);
+    static_cast<clMachineState&>(*this) = step.m_before;
 }
 
 void clSimulator::Step(clHost& host, bool& violation) {
@@ -111,16 +138,14 @@ void clSimulator::Step(clHost& host, bool& violation) {
     const uint16_t pc = m_registers[REG_PC];
     const int32_t line = m_pListingIndex[pc];
     if (line < 0) {
-        // Nothing executes: the log must not show the previous instruction's accesses to a watchpoint.
-        m_bus.ClearLog();
-        m_execCount[pc] = WrappingAdd(m_execCount[pc], 1);
+        CountUnlisted(pc);
         if (m_pHistory) m_pHistory->EndStep(*this);
         m_running = false;
         violation = false;
         host.ShowMessage(kNoListingLineMessage);
         return;
     }
-    violation = ExecuteLine(line).m_violation;
+    violation = ExecuteLine(line, nullptr).m_violation;
     if (m_pHistory) m_pHistory->EndStep(*this);
     clChangeHint hint;
     AddStep(hint);
@@ -152,7 +177,7 @@ long long clSimulator::RunSlice(clHost& host, long long maxSteps) {
             Step(host, violation);
         } else {
             if (m_pHistory) m_pHistory->BeginStep(*this);
-            const LineOutcome outcome = ExecuteLine(line);
+            const LineOutcome outcome = ExecuteLine(line, nullptr);
             if (m_pHistory) m_pHistory->EndStep(*this);
             violation = outcome.m_violation;
             if (outcome.m_wrote) {

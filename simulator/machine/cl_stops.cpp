@@ -5,27 +5,25 @@
 
 #include "cl_simulator.h"
 
-bool clWatchpoint::Touches(bool write, uint16_t address) const {
-    if (!(static_cast<unsigned>(m_kind) & (write ? 2u : 1u))) return false;
-    return m_first <= address && address <= m_last;
+bool clWatchpoint::Touches(const clBusAccess& access) const {
+    if (!(static_cast<unsigned>(m_kind) & (access.IsWrite() ? 2u : 1u))) return false;
+    return m_first <= access.m_address && access.m_address <= m_last;
 }
 
-std::string WatchpointTraceText(const clWatchHit& hit) {
+std::string WatchpointTraceText(const clBusAccess& hit) {
     char text[32];
-    std::snprintf(text, sizeof text, "WATCHPOINT %s.%c@%04X", hit.m_write ? "Wr" : "Rd",
-                  hit.m_word ? 'W' : 'B', hit.m_address);
+    std::snprintf(text, sizeof text, "WATCHPOINT %s.%c@%04X", hit.KindText(), hit.SizeLetter(),
+                  hit.m_address);
     return text;
 }
 
 clStopCause clStops::AfterStep(const clSimulator& sim, const clMemAccess& log) {
     clStopCause cause;
     for (int i = 0; i < log.m_count && !cause.m_watch; ++i) {
-        const bool write = log.m_logKind[i][0] == 'W';
-        const bool word = log.m_logSize[i] == 'W';
-        const uint16_t address = log.m_logAddress[i];
+        const clBusAccess& access = log.m_log[i];
         for (const clWatchpoint& watchpoint : m_watchpoints) {
-            if (watchpoint.m_enabled && watchpoint.Touches(write, address)) {
-                cause.m_watch = clWatchHit{write, address, word};
+            if (watchpoint.m_enabled && watchpoint.Touches(access)) {
+                cause.m_watch = access;
                 break;
             }
         }

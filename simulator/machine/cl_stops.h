@@ -38,9 +38,9 @@ struct clWatchpoint {
     clWatchKind m_kind = clWatchKind::Write;
     bool m_enabled = true;
 
-    // Whether a logged access of that kind at address falls inside the range. An access counts at the
-    // address its log entry names: a word read logged at A004 is outside a range A005-A005.
-    bool Touches(bool write, uint16_t address) const;
+    // Whether a logged access of that kind falls inside the range. An access counts at the address its
+    // log entry names: a word read logged at A004 is outside a range A005-A005.
+    bool Touches(const clBusAccess& access) const;
 };
 
 // Stops a run when PC reaches m_address and m_condition holds, from the m_hitCount-th such time on.
@@ -54,16 +54,10 @@ struct clConditionalBreakpoint {
     uint32_t m_hits = 0;
 };
 
-// The logged access that touched a watchpoint.
-struct clWatchHit {
-    bool m_write = false;
-    uint16_t m_address = 0;
-    bool m_word = false;
-};
-
 // Why a run stops after a step; empty when it goes on.
 struct clStopCause {
-    std::optional<clWatchHit> m_watch;
+    // The logged access that touched a watchpoint.
+    std::optional<clBusAccess> m_watch;
     // A breakpoint byte, or a conditional breakpoint whose condition holds, at the new PC.
     bool m_breakpoint = false;
 
@@ -71,7 +65,7 @@ struct clStopCause {
 };
 
 // "WATCHPOINT Wr.B@A005": the trace entry of a stop by a watchpoint.
-std::string WatchpointTraceText(const clWatchHit& hit);
+std::string WatchpointTraceText(const clBusAccess& hit);
 
 class clStops {
 public:

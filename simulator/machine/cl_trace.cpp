@@ -16,19 +16,19 @@ std::string TraceText(const clTraceRecord& record, const char* listingText, cons
         case clTraceKind::Text:
             return text;
         case clTraceKind::Violation:
-            std::snprintf(line, sizeof line, "Access violation : %s @ 0x%04X", record.AccessKind(0),
+            std::snprintf(line, sizeof line, "Access violation : %s @ 0x%04X", record.m_access[0].KindText(),
                           record.m_access[0].m_address);
             return line;
         case clTraceKind::Instruction: {
-            const uint16_t* r = record.m_regs;
+            const clRegisterFile& r = record.m_regs;
             int length =
                 std::snprintf(line, sizeof line,
                               "% 5lld:%-45s|| R0[%04X] R1[%04X] R2[%04X] R3[%04X] SP[%04X] PS[%02X]  || ",
-                              static_cast<long long>(record.m_instruction), listingText, r[0], r[1], r[2],
-                              r[3], r[4], r[5] & 0xFF);
+                              static_cast<long long>(record.m_instruction), listingText, r[REG_R0], r[REG_R1],
+                              r[REG_R2], r[REG_R3], r[REG_SP], r[REG_PS] & 0xFF);
             for (int i = 0; i < record.m_nAccesses && length < kLineSize - 1; ++i)
                 length += std::snprintf(line + length, sizeof line - length, " %s.%02X@%04X |",
-                                        record.AccessKind(i), record.m_access[i].m_value,
+                                        record.m_access[i].KindText(), record.m_access[i].m_value,
                                         record.m_access[i].m_address);
             return line;
         }

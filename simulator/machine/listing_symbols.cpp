@@ -56,7 +56,8 @@ std::string TraceSymbols(const clSimulator& sim, int k) {
     std::string text = symbols.Describe(static_cast<uint16_t>(sim.m_pListing[record.m_line].m_address));
     for (int i = 0; i < record.m_nAccesses; ++i) {
         const std::string name = symbols.Describe(record.m_access[i].m_address);
-        if (!name.empty()) text += std::string(text.empty() ? "" : "  ") + record.AccessKind(i) + " " + name;
+        if (!name.empty())
+            text += std::string(text.empty() ? "" : "  ") + record.m_access[i].KindText() + " " + name;
     }
     return text;
 }

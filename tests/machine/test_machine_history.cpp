@@ -1,5 +1,9 @@
 // The recorded history: stepping and running back restore everything a view or the runner shows, and
 // stepping forward again replays the same steps.
+#include <array>
+#include <bit>
+#include <functional>
+#include <optional>
 #include <random>
 
 #include "machine_fixture.h"
@@ -8,23 +12,15 @@ namespace {
 
 // Everything of a machine that a view, the statistics file or the runner's final line can show.
 struct Snapshot {
-    clRegisterFile registers;
+    clMachineState state;
     std::vector<uint8_t> memory;
     std::vector<int64_t> execCount;
     std::vector<std::string> trace;
-    int64_t instructions, cycles;
-    uint16_t counter, timer, input, joystick;
 
     explicit Snapshot(const clSimulator& m)
-        : registers(m.m_registers),
+        : state(m),
           memory(m.m_pMemory, m.m_pMemory + clSimulator::kMemorySize),
-          execCount(m.m_execCount, m.m_execCount + clSimulator::kMemorySize),
-          instructions(m.m_instructionCount),
-          cycles(m.m_cycleCount),
-          counter(m.m_counter),
-          timer(m.m_timer),
-          input(m.m_input),
-          joystick(m.m_joystick) {
+          execCount(m.m_execCount, m.m_execCount + clSimulator::kMemorySize) {
         for (int k = 0; k < m.m_traceCount; ++k) trace.push_back(m.TraceEntry(k));
     }
 };
@@ -32,13 +28,7 @@ struct Snapshot {
 void ExpectSame(const Snapshot& expected, const clSimulator& m, const std::string& where) {
     const Snapshot actual(m);
     SCOPED_TRACE(where);
-    for (int r = 0; r < 8; ++r) EXPECT_EQ(actual.registers[r], expected.registers[r]) << "register " << r;
-    EXPECT_EQ(actual.instructions, expected.instructions);
-    EXPECT_EQ(actual.cycles, expected.cycles);
-    EXPECT_EQ(actual.counter, expected.counter);
-    EXPECT_EQ(actual.timer, expected.timer);
-    EXPECT_EQ(actual.input, expected.input);
-    EXPECT_EQ(actual.joystick, expected.joystick);
+    EXPECT_TRUE(actual.state == expected.state) << "state differs";
     EXPECT_TRUE(actual.memory == expected.memory) << "memory differs";
     EXPECT_TRUE(actual.execCount == expected.execCount) << "execution counts differ";
     ASSERT_EQ(actual.trace.size(), expected.trace.size());
@@ -69,15 +59,12 @@ protected:
         m.SetRecording(true, kBudget);
     }
 
-    // A point is the machine just before its next step: a run's own entry is already there.
-    static void AddRunEntry(Snapshot& point) {
-        point.trace.insert(point.trace.begin(), "RUN");
-        if (point.trace.size() > clSimulator::kTraceSize) point.trace.pop_back();
-    }
-
-    // A run of at most n steps with its trace texts, as the desktop program makes it.
-    void RunFor(long long n) {
+    // A run of at most n steps with its trace texts, as the desktop program makes it. atFirstStep sees the
+    // machine just before the run's first step, its own trace entry already made: the point a step back
+    // over the whole run returns to.
+    void RunFor(long long n, const std::function<void()>& atFirstStep = {}) {
         m.BeginRun();
+        if (atFirstStep) atFirstStep();
         m.RunSlice(host, n);
         if (m.m_running) m.Halt();
         m.EndRun(host);
@@ -95,11 +82,12 @@ TEST_F(HistoryTest, SteppingBackThenForwardRestoresEveryPointOfRandomPrograms) {
         std::vector<long long> actions;
         std::vector<Snapshot> points;
         std::vector<long long> positions;
-        auto act = [this](long long action) {
+        auto act = [this](long long action, const std::function<void()>& atFirstStep) {
             if (action == 0) {
+                atFirstStep();
                 Step();
             } else {
-                RunFor(action);
+                RunFor(action, atFirstStep);
             }
         };
         for (int i = 0; i < 40; ++i) {
@@ -110,12 +98,10 @@ TEST_F(HistoryTest, SteppingBackThenForwardRestoresEveryPointOfRandomPrograms) {
                 points.clear();
                 positions.clear();
             }
-            points.emplace_back(m);
             positions.push_back(m.StepsBack());
             // The oldest point comes before a single step, so doing the actions again starts alike.
             actions.push_back(actions.empty() || i % 3 == 0 ? 0 : 1 + random() % 400);
-            act(actions.back());
-            if (actions.back() != 0) AddRunEntry(points.back());
+            act(actions.back(), [&] { points.emplace_back(m); });
         }
         const Snapshot last(m);
         const long long end = m.StepsBack();
@@ -125,7 +111,7 @@ TEST_F(HistoryTest, SteppingBackThenForwardRestoresEveryPointOfRandomPrograms) {
             ExpectSame(points[i], m, "seed " + std::to_string(seed) + " back to point " + std::to_string(i));
         }
         // The same actions again from the oldest point: the same steps, so the same end.
-        for (long long action : actions) act(action);
+        for (long long action : actions) act(action, [] {});
         ExpectSame(last, m, "seed " + std::to_string(seed) + " forward again");
         EXPECT_EQ(m.StepsBack(), end);
     }
@@ -163,13 +149,12 @@ TEST_F(HistoryTest, GoingBackAndOnAgainAtRandomReachesThePointsOfTheWayForward) 
             } else if (action == 4) {
                 m.ToggleSwitch(static_cast<int>(random() % 12));
             } else {
-                points.emplace_back(m);
                 positions.push_back(m.History()->Position());
                 if (action < 7) {
+                    points.emplace_back(m);
                     Step();
                 } else {
-                    RunFor(1 + random() % (action == 9 ? 5000 : 20));
-                    AddRunEntry(points.back());
+                    RunFor(1 + random() % (action == 9 ? 5000 : 20), [&] { points.emplace_back(m); });
                 }
             }
         }
@@ -199,6 +184,35 @@ TEST_F(HistoryTest, SteppingBackUndoesWritesToPeripheralAndInvalidRegions) {
         ExpectSame(points[i], m, "back to step " + std::to_string(i));
     }
     EXPECT_FALSE(m.StepBack(host, 1));
+}
+
+// Whatever the state holds when going back, all of it comes back: a field that an undo record or a
+// checkpoint left out would keep the scrambled value. Points lie up to 500 steps apart in segments of 4096,
+// so going back both undoes records and restores checkpoints.
+TEST_F(HistoryTest, GoingBackRestoresEveryFieldOfTheState) {
+    Write(0x0000, {0x54});              // 0000  ADDQ R0, #1
+    Write(0x0001, {0xBC, 0x00, 0x90});  // 0001  ST.B 0x9000, R0   a violation entry
+    Write(0x0004, {0xE0, 0xFA});        // 0004  BUC 0x0000
+    m.m_breakOnLowInvalid = false;
+    ResetQuietly();
+    m.SetRecording(true, kBudget);
+
+    std::mt19937 random(9);
+    std::vector<clMachineState> points;
+    std::vector<long long> positions;
+    for (int i = 0; i < 20; ++i) {
+        points.push_back(m);
+        positions.push_back(m.History()->Position());
+        for (unsigned k = 1 + random() % 500; k-- > 0;) Step();
+        m.SelectJoystick(static_cast<int>(random() % 5));
+    }
+    std::array<uint8_t, sizeof(clMachineState)> pattern;
+    pattern.fill(0xA5);
+    for (std::size_t i = points.size(); i-- > 0;) {
+        static_cast<clMachineState&>(m) = std::bit_cast<clMachineState>(pattern);
+        ASSERT_TRUE(m.StepBack(host, m.History()->Position() - positions[i]));
+        EXPECT_TRUE(static_cast<const clMachineState&>(m) == points[i]) << "back to point " << i;
+    }
 }
 
 TEST_F(HistoryTest, EditsEndTheHistory) {
@@ -266,9 +280,9 @@ TEST_F(HistoryTest, RunBackStopsAtABreakpointACheckOrTheStartAndShowsTheTraceOfT
     Write(0x0004, {0xE0, 0xFA});        // 0004  BUC 0x0000
     ResetQuietly();
     m.SetRecording(true);
-    Snapshot start(m);
+    std::optional<Snapshot> start;
     m.m_pBreakpoints[0x0001] = 1;
-    RunFor(1000);
+    RunFor(1000, [&] { start.emplace(m); });
     RunFor(1000);
     const Snapshot stopped(m);
     ASSERT_EQ(m.TraceEntry(0), "BREAKPOINT");
@@ -283,8 +297,8 @@ TEST_F(HistoryTest, RunBackStopsAtABreakpointACheckOrTheStartAndShowsTheTraceOfT
     // The check sees the undone step's log: here the store, which is undone too.
     m.m_pBreakpoints[0x0001] = 0;
     auto stored = [](const clSimulator&, const clMemAccess& log) {
-        return log.m_count == 1 && log.m_logKind[0][0] == 'W' && log.m_logAddress[0] == 0x0040 &&
-               log.m_logSize[0] == 'B' && log.m_logValue[0] == 1;
+        return log.m_count == 1 && log.m_log[0].IsWrite() && log.m_log[0].m_address == 0x0040 &&
+               !log.m_log[0].m_word && log.m_log[0].m_value == 1;
     };
     EXPECT_EQ(m.RunBack(host, stored), 3);
     EXPECT_EQ(m.m_registers[REG_PC], 0x0001);
@@ -298,9 +312,7 @@ TEST_F(HistoryTest, RunBackStopsAtABreakpointACheckOrTheStartAndShowsTheTraceOfT
     m.m_stops.RemoveWatchpoint(0);
 
     EXPECT_EQ(m.RunBack(host), 1);
-    // The oldest point is just before the first step, after the run's own trace entry.
-    start.trace.insert(start.trace.begin(), "RUN");
-    ExpectSame(start, m, "back to the start");
+    ExpectSame(*start, m, "back to the start");
     EXPECT_EQ(m.RunBack(host), 0);
 }
 

@@ -39,9 +39,11 @@ TEST(DirectDispatch, EveryOpcodeMatchesTheVirtualCallsTwice) {
                     EXPECT_EQ(viaKind.regs[r], viaVirtual.regs[r]) << "register " << r;
                 ASSERT_EQ(viaKind.bus.m_count, viaVirtual.bus.m_count);
                 for (int i = 0; i < viaKind.bus.m_count; ++i) {
-                    EXPECT_STREQ(viaKind.bus.m_logKind[i], viaVirtual.bus.m_logKind[i]);
-                    EXPECT_EQ(viaKind.bus.m_logAddress[i], viaVirtual.bus.m_logAddress[i]);
-                    EXPECT_EQ(viaKind.bus.m_logValue[i], viaVirtual.bus.m_logValue[i]);
+                    const clBusAccess &x = viaKind.bus.m_log[i], &y = viaVirtual.bus.m_log[i];
+                    EXPECT_EQ(x.m_kind, y.m_kind);
+                    EXPECT_EQ(x.m_address, y.m_address);
+                    EXPECT_EQ(x.m_value, y.m_value);
+                    EXPECT_EQ(x.m_word, y.m_word);
                 }
                 EXPECT_EQ(viaKind.memory, viaVirtual.memory);
             }

@@ -97,10 +97,10 @@ TEST(LongArithmetic, DivisionByZeroTraps) {
                 uint16_t value;
             } writes[] = {{0x0FFE, 0x01}, {0x0FFF, 0x02}, {0x0FFD, pushedPs}};
             for (int i = 0; i < 3; ++i) {
-                EXPECT_STREQ(m.bus.m_logKind[i], "Wr");
-                EXPECT_EQ(m.bus.m_logSize[i], 'B');
-                EXPECT_EQ(m.bus.m_logAddress[i], writes[i].address);
-                EXPECT_EQ(m.bus.m_logValue[i], writes[i].value);
+                EXPECT_EQ(m.bus.m_log[i].m_kind, clAccessKind::Write);
+                EXPECT_FALSE(m.bus.m_log[i].m_word);
+                EXPECT_EQ(m.bus.m_log[i].m_address, writes[i].address);
+                EXPECT_EQ(m.bus.m_log[i].m_value, writes[i].value);
                 EXPECT_EQ(m.memory[writes[i].address], writes[i].value);
             }
             EXPECT_EQ(m.regs[REG_SP], 0x0FFD);

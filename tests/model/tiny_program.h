@@ -47,10 +47,10 @@ struct Program : TinyMachine {
     std::string Log() const {
         std::string text;
         for (int i = 0; i < bus.m_count; ++i) {
+            const clBusAccess& access = bus.m_log[i];
             char entry[32];
-            std::snprintf(entry, sizeof entry,
-                          bus.m_logSize[i] == 'W' ? "%s.%c [%04X] %04X" : "%s.%c [%04X] %02X",
-                          bus.m_logKind[i], bus.m_logSize[i], bus.m_logAddress[i], bus.m_logValue[i]);
+            std::snprintf(entry, sizeof entry, access.m_word ? "%s.%c [%04X] %04X" : "%s.%c [%04X] %02X",
+                          access.KindText(), access.SizeLetter(), access.m_address, access.m_value);
             if (i > 0) text += ", ";
             text += entry;
         }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "emu_simple_dyadic.h"
 #include "register_names.h"
 
 namespace {
@@ -340,9 +341,8 @@ std::vector<uint8_t> EncodeForm(const clAsmForm& form, const std::vector<clAsmOp
         }
         case R::Quick: {
             const long long v = ops[1].m_expr.Evaluate(resolve);
-            static const int kQuickValues[4] = {2, 1, -2, -1};
             for (int code = 0; code < 4; ++code)
-                if (v == kQuickValues[code]) return {static_cast<uint8_t>(op | code << 2 | ops[0].m_reg)};
+                if (v == kQuickAmounts[code]) return {static_cast<uint8_t>(op | code << 2 | ops[0].m_reg)};
             throw clAsmLineError{ops[1].m_expr.m_column,
                                  "ADDQ adds 2, 1, -2 or -1; " + std::to_string(v) + " is not one of them"};
         }

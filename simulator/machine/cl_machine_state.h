@@ -1,0 +1,39 @@
+// What a step changes besides memory and the execution counts: one plain struct, so that a history
+// checkpoint and an undo record copy it whole and a reset starts from its defaults. A field added here is
+// kept, restored and reset with no further edit.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "emu_core.h"
+
+struct clMachineState {
+    // R0, R1, R2, R3, SP, PC, PS, vector base.
+    clRegisterFile m_registers;
+    // Instructions executed since the last reset.
+    int64_t m_instructionCount = 0;
+    // Clock cycles since the last reset.
+    int64_t m_cycleCount = 0;
+    // Trace entries appended since construction, never reset: a reader that remembers it knows how many
+    // entries are new.
+    long long m_traceTotal = 0;
+    // Index of the newest trace entry.
+    int32_t m_traceHead = 0;
+    // Number of valid trace entries, 0..clSimulator::kTraceSize.
+    int32_t m_traceCount = 0;
+    // Timer block counter: cycles since the last reset, modulo 65536 (memory image at 0x8000).
+    uint16_t m_counter = 0;
+    // Timer block timer: counts down by each instruction's cycles (memory image at 0x8002).
+    uint16_t m_timer = 0;
+    // Timer control word; shown, no effect.
+    uint16_t m_timerCtrl = 0;
+    // Selected joystick position 0..4.
+    uint16_t m_joystick = 0;
+    // Input word: joystick bits 0-3 (0 = pressed), switches 4-15 (memory image at 0x8032).
+    uint16_t m_input = 0xFFFF;
+
+    bool operator==(const clMachineState&) const = default;
+};
+
+static_assert(std::is_trivially_copyable_v<clMachineState>);
