@@ -19,14 +19,14 @@
 #include <ctime>
 #include <vector>
 
-#include "bench_support.h"
-#include "brontium.h"
-#include "brontiumdoc.h"
-#include "brontiumview.h"
-#include "cl_simulator.h"
-#include "documentmanager.h"
-#include "mainfrm.h"
-#include "registersview.h"
+#include "bench/bench_support.h"
+#include "simulator/brontium.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/brontiumview.h"
+#include "simulator/documentmanager.h"
+#include "simulator/machine/cl_simulator.h"
+#include "simulator/mainfrm.h"
+#include "simulator/registersview.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <vector>
 
-#include "bench_support.h"
+#include "bench/bench_support.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "bench_support.h"
-#include "cl_simulator.h"
-#include "hex_loader.h"
+#include "bench/bench_support.h"
+#include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/hex_loader.h"
 
 namespace {
 

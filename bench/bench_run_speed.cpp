@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "bench_support.h"
-#include "cl_simulator.h"
+#include "bench/bench_support.h"
+#include "simulator/machine/cl_simulator.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <vector>
 
-#include "cl_simulator.h"
+#include "simulator/machine/cl_simulator.h"
 
 // Seconds of CPU time used by the process so far: a busy machine's other programs do not count.
 inline double CpuSeconds() {

@@ -1,10 +1,10 @@
-#include "cli_address.h"
+#include "cli/cli_address.h"
 
-#include "cli_options.h"
-#include "cli_stop_options.h"
-#include "hex_number.h"
-#include "program_file.h"
-#include "program_symbols.h"
+#include "cli/cli_options.h"
+#include "cli/cli_stop_options.h"
+#include "simulator/machine/program_file.h"
+#include "simulator/machine/program_symbols.h"
+#include "tools/assembler/hex_number.h"
 
 std::string ResolveAddressText(std::string_view option, std::string_view text,
                                const clProgramSymbols* symbols, uint16_t& address) {

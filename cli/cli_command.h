@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli_exit_status.h"
+#include "cli/cli_exit_status.h"
 
 using clCliArgs = std::vector<std::string>;
 

@@ -1,9 +1,9 @@
-#include "cli_final_state.h"
+#include "cli/cli_final_state.h"
 
 #include <cstdio>
 #include <type_traits>
 
-#include "cl_simulator.h"
+#include "simulator/machine/cl_simulator.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "cli_host.h"
+#include "cli/cli_host.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "cl_simulator.h"
-#include "cli_output.h"
+#include "cli/cli_output.h"
+#include "simulator/machine/cl_simulator.h"
 
 void clCliHost::UpdateAllViews(const clChangeHint&) {
     if (m_trace) PrintNewTrace();

@@ -11,7 +11,7 @@
 #include <deque>
 #include <string>
 
-#include "cl_host.h"
+#include "simulator/machine/cl_host.h"
 
 class clSimulator;
 

@@ -1,4 +1,4 @@
-#include "cli_input_file.h"
+#include "cli/cli_input_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "cli_interrupt.h"
+#include "cli/cli_interrupt.h"
 
 clInputFile::~clInputFile() {
     if (m_fd >= 0) close(m_fd);

@@ -1,4 +1,4 @@
-#include "cli_interrupt.h"
+#include "cli/cli_interrupt.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <csignal>
 
-#include "cli_exit_status.h"
-#include "safe_file_write.h"
+#include "cli/cli_exit_status.h"
+#include "tools/fileio/safe_file_write.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "cli_options.h"
+#include "cli/cli_options.h"
 
 #include <limits>
 
-#include "cli_address.h"
-#include "cli_stop_options.h"
-#include "emu_core.h"
-#include "hex_number.h"
-#include "program_file.h"
-#include "register_names.h"
+#include "cli/cli_address.h"
+#include "cli/cli_stop_options.h"
+#include "model/emulator/emu_core.h"
+#include "model/emulator/register_names.h"
+#include "simulator/machine/program_file.h"
+#include "tools/assembler/hex_number.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cl_stops.h"
-#include "cli_command.h"
+#include "cli/cli_command.h"
+#include "simulator/machine/cl_stops.h"
 
 enum class ExecMode { kRun, kStep };
 

@@ -11,7 +11,7 @@
 
 #include <string_view>
 
-#include "cli_exit_status.h"
+#include "cli/cli_exit_status.h"
 
 void ReserveStandardStreams();
 bool WriteOut(std::string_view text);

@@ -1,4 +1,4 @@
-#include "cli_program.h"
+#include "cli/cli_program.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,11 +6,11 @@
 #include <istream>
 #include <iterator>
 
-#include "cl_simulator.h"
-#include "cli_input_file.h"
-#include "cli_interrupt.h"
-#include "hex_loader.h"
-#include "program_file.h"
+#include "cli/cli_input_file.h"
+#include "cli/cli_interrupt.h"
+#include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/hex_loader.h"
+#include "simulator/machine/program_file.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "cli_stop_options.h"
+#include "cli/cli_stop_options.h"
 
 #include <cctype>
 
-#include "cli_address.h"
-#include "cli_options.h"
+#include "cli/cli_address.h"
+#include "cli/cli_options.h"
 
 namespace {
 

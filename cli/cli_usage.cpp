@@ -1,6 +1,6 @@
-#include "cli_usage.h"
+#include "cli/cli_usage.h"
 
-#include "cli_command.h"
+#include "cli/cli_command.h"
 
 namespace {
 

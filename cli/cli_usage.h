@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cli_exit_status.h"
+#include "cli/cli_exit_status.h"
 
 void PrintUsage(std::FILE* out);
 ExitStatus UsageError(const std::string& reason);

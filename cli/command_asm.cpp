@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <string>
 
-#include "assembler.h"
-#include "cli_command.h"
-#include "cli_output.h"
-#include "cli_usage.h"
-#include "intel_hex_writer.h"
-#include "program_file.h"
-#include "safe_file_write.h"
+#include "cli/cli_command.h"
+#include "cli/cli_output.h"
+#include "cli/cli_usage.h"
+#include "simulator/machine/program_file.h"
+#include "tools/assembler/assembler.h"
+#include "tools/assembler/intel_hex_writer.h"
+#include "tools/fileio/safe_file_write.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <cstdio>
 #include <string>
 
-#include "cli_command.h"
-#include "cli_usage.h"
-#include "disassembler.h"
-#include "safe_file_write.h"
+#include "cli/cli_command.h"
+#include "cli/cli_usage.h"
+#include "model/emulator/disassembler.h"
+#include "tools/fileio/safe_file_write.h"
 
 // coverage: the decode coverage report "decode_coverage.log" in the current directory, written whole or
 // not at all. Unlike the report's own no-argument form, the runner says so when it cannot be written.

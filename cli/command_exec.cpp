@@ -1,17 +1,17 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "cl_simulator.h"
-#include "cli_address.h"
-#include "cli_command.h"
-#include "cli_final_state.h"
-#include "cli_host.h"
-#include "cli_interrupt.h"
-#include "cli_options.h"
-#include "cli_output.h"
-#include "cli_program.h"
-#include "cli_usage.h"
-#include "stats_file.h"
+#include "cli/cli_address.h"
+#include "cli/cli_command.h"
+#include "cli/cli_final_state.h"
+#include "cli/cli_host.h"
+#include "cli/cli_interrupt.h"
+#include "cli/cli_options.h"
+#include "cli/cli_output.h"
+#include "cli/cli_program.h"
+#include "cli/cli_usage.h"
+#include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/stats_file.h"
 
 namespace {
 

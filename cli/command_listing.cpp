@@ -1,10 +1,10 @@
-#include "cl_simulator.h"
-#include "cli_command.h"
-#include "cli_host.h"
-#include "cli_output.h"
-#include "cli_program.h"
-#include "cli_usage.h"
-#include "listing_symbols.h"
+#include "cli/cli_command.h"
+#include "cli/cli_host.h"
+#include "cli/cli_output.h"
+#include "cli/cli_program.h"
+#include "cli/cli_usage.h"
+#include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/listing_symbols.h"
 
 // listing PROGRAM [--symbols]: the text of every listing line, one per line; with --symbols and a
 // program assembled from a source, followed by the label column.

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "cli_command.h"
-#include "cli_interrupt.h"
-#include "cli_output.h"
-#include "cli_usage.h"
+#include "cli/cli_command.h"
+#include "cli/cli_interrupt.h"
+#include "cli/cli_output.h"
+#include "cli/cli_usage.h"
 
 namespace {
 

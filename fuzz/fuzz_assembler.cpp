@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "assembler.h"
-#include "cl_simulator.h"
-#include "fuzz_support.h"
-#include "hex_loader.h"
-#include "intel_hex_writer.h"
+#include "fuzz/fuzz_support.h"
+#include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/hex_loader.h"
+#include "tools/assembler/assembler.h"
+#include "tools/assembler/intel_hex_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view source(reinterpret_cast<const char*>(data), size);

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "cl_condition.h"
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
+#include "simulator/machine/cl_condition.h"
 
 namespace {
 

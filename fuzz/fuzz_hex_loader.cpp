@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "cl_simulator.h"
-#include "fuzz_support.h"
-#include "hex_loader.h"
+#include "fuzz/fuzz_support.h"
+#include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/hex_loader.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "assembler.h"
-#include "disassembler.h"
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
+#include "model/emulator/disassembler.h"
+#include "tools/assembler/assembler.h"
 
 namespace {
 

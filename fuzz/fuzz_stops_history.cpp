@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "cl_simulator.h"
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
+#include "simulator/machine/cl_simulator.h"
 
 namespace {
 

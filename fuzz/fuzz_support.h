@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cl_host.h"
+#include "simulator/machine/cl_host.h"
 
 class clFuzzHost : public clHost {
 public:

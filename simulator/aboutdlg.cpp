@@ -1,11 +1,11 @@
-#include "aboutdlg.h"
+#include "simulator/aboutdlg.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
-#include "appicon.h"
-#include "dialogunits.h"
+#include "simulator/appicon.h"
+#include "simulator/dialogunits.h"
 
 const char* const CAboutDlg::kWebAddress = "https://brontium.example.org/";
 

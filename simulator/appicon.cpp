@@ -1,4 +1,4 @@
-#include "appicon.h"
+#include "simulator/appicon.h"
 
 #include <QIconEngine>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "asmhighlighter.h"
+#include "simulator/asmhighlighter.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "breakpointsview.h"
+#include "simulator/breakpointsview.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "brontiumdoc.h"
-#include "cl_change_hint.h"
-#include "cl_simulator.h"
-#include "hextext.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/hextext.h"
+#include "simulator/machine/cl_change_hint.h"
+#include "simulator/machine/cl_simulator.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "brontiumview.h"
-#include "stopdialog.h"
+#include "simulator/brontiumview.h"
+#include "simulator/stopdialog.h"
 
 class QPushButton;
 class QTreeWidget;

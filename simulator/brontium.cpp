@@ -1,4 +1,4 @@
-#include "brontium.h"
+#include "simulator/brontium.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -6,15 +6,15 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "appicon.h"
-#include "brontiumdoc.h"
-#include "documentmanager.h"
-#include "mainfrm.h"
-#include "recentfiles.h"
-#include "runstatus.h"
-#include "settingskeys.h"
-#include "startuplayout.h"
-#include "workspace.h"
+#include "simulator/appicon.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/documentmanager.h"
+#include "simulator/mainfrm.h"
+#include "simulator/recentfiles.h"
+#include "simulator/runstatus.h"
+#include "simulator/settingskeys.h"
+#include "simulator/startuplayout.h"
+#include "simulator/workspace.h"
 
 CBrontiumApp::CBrontiumApp() {
     QCoreApplication::setOrganizationName(QLatin1String(SettingsKeys::kOrganization));

@@ -11,7 +11,7 @@
 #include <QObject>
 #include <memory>
 
-#include "commandtable.h"
+#include "simulator/commandtable.h"
 
 class CBrontiumDoc;
 class CBrontiumView;

@@ -1,4 +1,4 @@
-#include "brontiumdisassemblyview.h"
+#include "simulator/brontiumdisassemblyview.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -12,11 +12,11 @@
 #include <QWheelEvent>
 #include <cstring>
 
-#include "brontiumdoc.h"
-#include "cl_simulator.h"
-#include "listing_symbols.h"
-#include "sharedprinter.h"
-#include "viewtext.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/listing_symbols.h"
+#include "simulator/sharedprinter.h"
+#include "simulator/viewtext.h"
 
 namespace {
 

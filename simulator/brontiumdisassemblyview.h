@@ -9,8 +9,8 @@
 #include <QPen>
 #include <QWidget>
 
-#include "brontiumview.h"
-#include "linescrollview.h"
+#include "simulator/brontiumview.h"
+#include "simulator/linescrollview.h"
 
 class QPainter;
 class QPrinter;

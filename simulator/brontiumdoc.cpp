@@ -1,4 +1,4 @@
-#include "brontiumdoc.h"
+#include "simulator/brontiumdoc.h"
 
 #include <QApplication>
 #include <QFile>
@@ -6,11 +6,11 @@
 #include <QMessageBox>
 #include <algorithm>
 
-#include "brontiumview.h"
-#include "documentprogram.h"
-#include "register_names.h"
-#include "registervalue.h"
-#include "stats_file.h"
+#include "model/emulator/register_names.h"
+#include "simulator/brontiumview.h"
+#include "simulator/documentprogram.h"
+#include "simulator/machine/stats_file.h"
+#include "simulator/registervalue.h"
 
 namespace {
 

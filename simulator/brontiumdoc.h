@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "cl_host.h"
-#include "cl_simulator.h"
-#include "runstatus.h"
+#include "simulator/machine/cl_host.h"
+#include "simulator/machine/cl_simulator.h"
+#include "simulator/runstatus.h"
 
 class CBrontiumView;
 class CDocumentProgram;

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <algorithm>
 
-#include "brontiumdoc.h"
-#include "brontiumview.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/brontiumview.h"
 
 namespace {
 

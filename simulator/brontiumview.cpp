@@ -1,4 +1,4 @@
-#include "brontiumview.h"
+#include "simulator/brontiumview.h"
 
 #include <QAbstractScrollArea>
 #include <QMdiSubWindow>
@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "brontiumdoc.h"
+#include "simulator/brontiumdoc.h"
 
 CBrontiumView::~CBrontiumView() {
     if (m_pDocument) m_pDocument->RemoveView(this);

@@ -1,4 +1,4 @@
-#include "childfrm.h"
+#include "simulator/childfrm.h"
 
 #include <QKeyEvent>
 

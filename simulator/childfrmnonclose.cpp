@@ -1,4 +1,4 @@
-#include "childfrmnonclose.h"
+#include "simulator/childfrmnonclose.h"
 
 #include <QAction>
 #include <QCloseEvent>

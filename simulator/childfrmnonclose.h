@@ -3,7 +3,7 @@
 // application close it when the program ends.
 #pragma once
 
-#include "childfrm.h"
+#include "simulator/childfrm.h"
 
 class CChildFrameNonClose : public CChildFrame {
     Q_OBJECT

@@ -1,6 +1,6 @@
 // A new command is one line in kCommands (with its number in Command) and one item in a menu below; its
 // handler acts on a part of the application or on the active document.
-#include "commandtable.h"
+#include "simulator/commandtable.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -11,15 +11,15 @@
 #include <QPageSetupDialog>
 #include <initializer_list>
 
-#include "aboutdlg.h"
-#include "brontium.h"
-#include "brontiumdoc.h"
-#include "brontiumview.h"
-#include "documentmanager.h"
-#include "framelayout.h"
-#include "mainfrm.h"
-#include "sharedprinter.h"
-#include "startuplayout.h"
+#include "simulator/aboutdlg.h"
+#include "simulator/brontium.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/brontiumview.h"
+#include "simulator/documentmanager.h"
+#include "simulator/framelayout.h"
+#include "simulator/mainfrm.h"
+#include "simulator/sharedprinter.h"
+#include "simulator/startuplayout.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "contentscroll.h"
+#include "simulator/contentscroll.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "viewscrolling.h"
+#include "simulator/viewscrolling.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "dataview.h"
+#include "simulator/dataview.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -9,12 +9,12 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-#include "brontiumdoc.h"
-#include "cl_change_hint.h"
-#include "cl_simulator.h"
-#include "hextext.h"
-#include "registervalue.h"
-#include "viewtext.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/hextext.h"
+#include "simulator/machine/cl_change_hint.h"
+#include "simulator/machine/cl_simulator.h"
+#include "simulator/registervalue.h"
+#include "simulator/viewtext.h"
 
 CDataView::CDataView(QWidget* parent) : CLineScrollView(parent), m_font(ViewFont()) {
     setWindowTitle(QStringLiteral("Data"));

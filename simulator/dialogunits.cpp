@@ -1,4 +1,4 @@
-#include "dialogunits.h"
+#include "simulator/dialogunits.h"
 
 #include <QFontMetrics>
 #include <QWidget>

@@ -1,11 +1,11 @@
-#include "doctemplate.h"
+#include "simulator/doctemplate.h"
 
 #include <QMdiArea>
 
-#include "brontiumdoc.h"
-#include "brontiumview.h"
-#include "childfrmnonclose.h"
-#include "framelayout.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/brontiumview.h"
+#include "simulator/childfrmnonclose.h"
+#include "simulator/framelayout.h"
 
 CBrontiumView* CDocTemplate::OpenFrame(CBrontiumDoc& doc, QMdiArea& area) const {
     CBrontiumView* view = m_factory();

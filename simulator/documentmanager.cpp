@@ -1,4 +1,4 @@
-#include "documentmanager.h"
+#include "simulator/documentmanager.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -6,16 +6,16 @@
 #include <QMdiSubWindow>
 #include <algorithm>
 
-#include "breakpointsview.h"
-#include "brontiumdisassemblyview.h"
-#include "brontiumdoc.h"
-#include "childfrmnonclose.h"
-#include "documentprogram.h"
-#include "intel_hex_writer.h"
-#include "localpath.h"
-#include "mainfrm.h"
-#include "safe_file_write.h"
-#include "sourceview.h"
+#include "simulator/breakpointsview.h"
+#include "simulator/brontiumdisassemblyview.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/childfrmnonclose.h"
+#include "simulator/documentprogram.h"
+#include "simulator/localpath.h"
+#include "simulator/mainfrm.h"
+#include "simulator/sourceview.h"
+#include "tools/assembler/intel_hex_writer.h"
+#include "tools/fileio/safe_file_write.h"
 
 CDocumentManager::CDocumentManager(CMainFrame& mainFrame)
     : m_mainFrame(mainFrame),

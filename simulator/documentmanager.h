@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "doctemplate.h"
+#include "simulator/doctemplate.h"
 
 class CBrontiumDoc;
 class CBrontiumView;

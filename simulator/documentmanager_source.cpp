@@ -3,11 +3,11 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "brontiumdoc.h"
-#include "documentmanager.h"
-#include "documentprogram.h"
-#include "mainfrm.h"
-#include "sourceview.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/documentmanager.h"
+#include "simulator/documentprogram.h"
+#include "simulator/mainfrm.h"
+#include "simulator/sourceview.h"
 
 void CDocumentManager::FollowProgramFile(CBrontiumDoc& doc) {
     connect(&doc.Program(), &CDocumentProgram::changedOnDisk, this, [this, &doc] { OfferReload(doc); });

@@ -1,14 +1,14 @@
-#include "documentprogram.h"
+#include "simulator/documentprogram.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QTimer>
 
-#include "brontiumdoc.h"
-#include "cl_simulator.h"
-#include "localpath.h"
-#include "program_file.h"
-#include "programfile.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/localpath.h"
+#include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/program_file.h"
+#include "simulator/programfile.h"
 
 namespace {
 

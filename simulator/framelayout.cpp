@@ -1,4 +1,4 @@
-#include "framelayout.h"
+#include "simulator/framelayout.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -1,4 +1,4 @@
-#include "hextext.h"
+#include "simulator/hextext.h"
 
 QString Hex(uint16_t value) {
     return QString::asprintf("%04X", value);

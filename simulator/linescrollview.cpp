@@ -1,4 +1,4 @@
-#include "linescrollview.h"
+#include "simulator/linescrollview.h"
 
 #include <QKeyEvent>
 #include <QResizeEvent>

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "multilinehelper.h"
+#include "simulator/multilinehelper.h"
 
 class CLineScrollView : public QWidget {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "localpath.h"
+#include "simulator/localpath.h"
 
 #include <QFile>
 

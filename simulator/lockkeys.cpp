@@ -1,4 +1,4 @@
-#include "lockkeys.h"
+#include "simulator/lockkeys.h"
 
 #ifdef BRONTIUM_HAVE_X11
 #include <QtGui/qguiapplication_platform.h>

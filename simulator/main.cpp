@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "brontium.h"
+#include "simulator/brontium.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "mainfrm.h"
+#include "simulator/mainfrm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,9 +13,9 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 
-#include "appicon.h"
-#include "childfrmnonclose.h"
-#include "lockkeys.h"
+#include "simulator/appicon.h"
+#include "simulator/childfrmnonclose.h"
+#include "simulator/lockkeys.h"
 
 namespace {
 

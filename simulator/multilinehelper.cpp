@@ -1,10 +1,10 @@
-#include "multilinehelper.h"
+#include "simulator/multilinehelper.h"
 
 #include <QScrollBar>
 #include <QWidget>
 #include <algorithm>
 
-#include "viewscrolling.h"
+#include "simulator/viewscrolling.h"
 
 void CMultiLineHelper::Create(int controlId) {
     m_scrollBar = new QScrollBar(Qt::Vertical, m_pParent);

@@ -1,12 +1,12 @@
-#include "peripheralsview.h"
+#include "simulator/peripheralsview.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "brontiumdoc.h"
-#include "cl_simulator.h"
-#include "viewtext.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/machine/cl_simulator.h"
+#include "simulator/viewtext.h"
 
 namespace {
 

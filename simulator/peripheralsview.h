@@ -9,8 +9,8 @@
 #include <QPen>
 #include <QSize>
 
-#include "brontiumview.h"
-#include "contentscroll.h"
+#include "simulator/brontiumview.h"
+#include "simulator/contentscroll.h"
 
 class QPainter;
 

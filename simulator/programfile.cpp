@@ -1,4 +1,4 @@
-#include "programfile.h"
+#include "simulator/programfile.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "brontiumdoc.h"
-#include "cl_recording_host.h"
-#include "hex_loader.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/machine/cl_recording_host.h"
+#include "simulator/machine/hex_loader.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "ramledsview.h"
+#include "simulator/ramledsview.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 
-#include "cl_change_hint.h"
-#include "cl_simulator.h"
+#include "simulator/machine/cl_change_hint.h"
+#include "simulator/machine/cl_simulator.h"
 
 namespace {
 

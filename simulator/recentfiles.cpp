@@ -1,4 +1,4 @@
-#include "recentfiles.h"
+#include "simulator/recentfiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -6,7 +6,7 @@
 #include <QSettings>
 #include <QWidget>
 
-#include "settingskeys.h"
+#include "simulator/settingskeys.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "registersview.h"
+#include "simulator/registersview.h"
 
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "brontiumdoc.h"
-#include "cl_simulator.h"
-#include "hextext.h"
-#include "register_names.h"
-#include "registervalue.h"
-#include "viewtext.h"
+#include "model/emulator/register_names.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/hextext.h"
+#include "simulator/machine/cl_simulator.h"
+#include "simulator/registervalue.h"
+#include "simulator/viewtext.h"
 
 namespace {
 

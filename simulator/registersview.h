@@ -7,8 +7,8 @@
 #include <QFont>
 #include <QPen>
 
-#include "brontiumview.h"
-#include "contentscroll.h"
+#include "simulator/brontiumview.h"
+#include "simulator/contentscroll.h"
 
 class QPainter;
 

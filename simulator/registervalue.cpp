@@ -1,12 +1,12 @@
-#include "registervalue.h"
+#include "simulator/registervalue.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "dialogunits.h"
-#include "hex_number.h"
+#include "simulator/dialogunits.h"
+#include "tools/assembler/hex_number.h"
 
 // Laid out as the original dialog (the label left of the edit box, OK and Cancel side by side below)
 // by a layout that follows the label's text, so a longer label such as "Address" is never clipped; the

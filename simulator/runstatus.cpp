@@ -1,4 +1,4 @@
-#include "runstatus.h"
+#include "simulator/runstatus.h"
 
 #include <QLocale>
 #include <cmath>

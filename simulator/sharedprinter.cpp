@@ -1,4 +1,4 @@
-#include "sharedprinter.h"
+#include "simulator/sharedprinter.h"
 
 #include <QCoreApplication>
 #include <QPrinter>

@@ -1,10 +1,10 @@
-#include "sourceeditor.h"
+#include "simulator/sourceeditor.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
 
-#include "viewtext.h"
+#include "simulator/viewtext.h"
 
 namespace {
 

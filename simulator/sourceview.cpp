@@ -1,4 +1,4 @@
-#include "sourceview.h"
+#include "simulator/sourceview.h"
 
 #include <QAction>
 #include <QDir>
@@ -12,15 +12,15 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "asmhighlighter.h"
-#include "brontiumdoc.h"
-#include "cl_simulator.h"
-#include "documentprogram.h"
-#include "localpath.h"
-#include "safe_file_write.h"
-#include "settingskeys.h"
-#include "sourceeditor.h"
-#include "traceview.h"
+#include "simulator/asmhighlighter.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/documentprogram.h"
+#include "simulator/localpath.h"
+#include "simulator/machine/cl_simulator.h"
+#include "simulator/settingskeys.h"
+#include "simulator/sourceeditor.h"
+#include "simulator/traceview.h"
+#include "tools/fileio/safe_file_write.h"
 
 namespace {
 

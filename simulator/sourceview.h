@@ -9,7 +9,7 @@
 
 #include <QWidget>
 
-#include "brontiumview.h"
+#include "simulator/brontiumview.h"
 
 class CAsmHighlighter;
 class CSourceEditor;

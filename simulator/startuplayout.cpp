@@ -1,18 +1,18 @@
-#include "startuplayout.h"
+#include "simulator/startuplayout.h"
 
 #include <QMdiArea>
 
-#include "brontiumdisassemblyview.h"
-#include "dataview.h"
-#include "doctemplate.h"
-#include "documentmanager.h"
-#include "framelayout.h"
-#include "mainfrm.h"
-#include "peripheralsview.h"
-#include "ramledsview.h"
-#include "registersview.h"
-#include "settingskeys.h"
-#include "traceview.h"
+#include "simulator/brontiumdisassemblyview.h"
+#include "simulator/dataview.h"
+#include "simulator/doctemplate.h"
+#include "simulator/documentmanager.h"
+#include "simulator/framelayout.h"
+#include "simulator/mainfrm.h"
+#include "simulator/peripheralsview.h"
+#include "simulator/ramledsview.h"
+#include "simulator/registersview.h"
+#include "simulator/settingskeys.h"
+#include "simulator/traceview.h"
 
 namespace {
 

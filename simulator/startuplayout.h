@@ -12,8 +12,8 @@
 #include <QPointer>
 #include <vector>
 
-#include "childfrm.h"
-#include "workspace.h"
+#include "simulator/childfrm.h"
+#include "simulator/workspace.h"
 
 class CBrontiumView;
 class CDocumentManager;

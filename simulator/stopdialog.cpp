@@ -1,4 +1,4 @@
-#include "stopdialog.h"
+#include "simulator/stopdialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -8,8 +8,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "brontiumdoc.h"
-#include "hextext.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/hextext.h"
 
 namespace {
 

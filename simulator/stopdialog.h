@@ -10,7 +10,7 @@
 #include <QDialog>
 #include <cstdint>
 
-#include "cl_stops.h"
+#include "simulator/machine/cl_stops.h"
 
 class CBrontiumDoc;
 class QComboBox;

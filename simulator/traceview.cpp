@@ -1,4 +1,4 @@
-#include "traceview.h"
+#include "simulator/traceview.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -9,10 +9,10 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 
-#include "cl_change_hint.h"
-#include "cl_simulator.h"
-#include "listing_symbols.h"
-#include "viewtext.h"
+#include "simulator/machine/cl_change_hint.h"
+#include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/listing_symbols.h"
+#include "simulator/viewtext.h"
 
 namespace {
 

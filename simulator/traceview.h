@@ -7,8 +7,8 @@
 #include <QFont>
 #include <QWidget>
 
-#include "brontiumview.h"
-#include "linescrollview.h"
+#include "simulator/brontiumview.h"
+#include "simulator/linescrollview.h"
 
 class QPainter;
 

@@ -1,4 +1,4 @@
-#include "viewscrolling.h"
+#include "simulator/viewscrolling.h"
 
 #include <QApplication>
 #include <QKeyEvent>

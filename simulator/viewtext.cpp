@@ -1,4 +1,4 @@
-#include "viewtext.h"
+#include "simulator/viewtext.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "workspace.h"
+#include "simulator/workspace.h"
 
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -7,8 +7,8 @@
 #include <QSettings>
 #include <algorithm>
 
-#include "childfrm.h"
-#include "settingskeys.h"
+#include "simulator/childfrm.h"
+#include "simulator/settingskeys.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "cl_bit.h"
+#include "model/emulator/cl_bit.h"
 
 #include <cstdint>
 #include <cstdio>
 
-#include "emu_assert.h"
+#include "model/emulator/emu_assert.h"
 
 // NOTE: the assertion messages quote their conditions as written; the clang-format off blocks keep the
 // spelling of those conditions.

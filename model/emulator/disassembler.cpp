@@ -1,14 +1,14 @@
 // The decoder, laid out like the opcode map, and the decode coverage report.
-#include "disassembler.h"
+#include "model/emulator/disassembler.h"
 
-#include "emu_bit.h"
-#include "emu_change_pc.h"
-#include "emu_extended.h"
-#include "emu_mem_access.h"
-#include "emu_misc.h"
-#include "emu_shift.h"
-#include "emu_simple_dyadic.h"
-#include "emu_simple_monadic.h"
+#include "model/emulator/emu_bit.h"
+#include "model/emulator/emu_change_pc.h"
+#include "model/emulator/emu_extended.h"
+#include "model/emulator/emu_mem_access.h"
+#include "model/emulator/emu_misc.h"
+#include "model/emulator/emu_shift.h"
+#include "model/emulator/emu_simple_dyadic.h"
+#include "model/emulator/emu_simple_monadic.h"
 
 namespace {
 

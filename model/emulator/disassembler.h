@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "emu_core.h"
-#include "register_names.h"
+#include "model/emulator/emu_core.h"
+#include "model/emulator/register_names.h"
 
 // The format table. Each begins with the mnemonic padded to eight characters.
 inline constexpr const char* FMT_NONE = "%-8s";

@@ -2,7 +2,7 @@
 // handful of conversions the format table uses are done here by hand rather than through snprintf.
 #include <cstring>
 
-#include "disassembler.h"
+#include "model/emulator/disassembler.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "emu_assert.h"
+#include "model/emulator/emu_assert.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "emu_bit.h"
+#include "model/emulator/emu_bit.h"
 
-#include "disassembler.h"
+#include "model/emulator/disassembler.h"
 
 namespace {
 

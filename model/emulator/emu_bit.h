@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "emu_core.h"
+#include "model/emulator/emu_core.h"
 
 class clDecodeBit final : public clDecode {
 public:

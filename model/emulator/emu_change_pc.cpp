@@ -1,8 +1,8 @@
-#include "emu_change_pc.h"
+#include "model/emulator/emu_change_pc.h"
 
-#include "disassembler.h"
-#include "emu_assert.h"
-#include "emu_mem_access.h"
+#include "model/emulator/disassembler.h"
+#include "model/emulator/emu_assert.h"
+#include "model/emulator/emu_mem_access.h"
 
 clDecodeJMP_ABS::clDecodeJMP_ABS(int, int byte2, int byte3)
     : m_destination(static_cast<uint16_t>(byte3 * 256 + byte2)) {}

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "emu_core.h"
-#include "emu_mem_access.h"
+#include "model/emulator/emu_core.h"
+#include "model/emulator/emu_mem_access.h"
 
 class clDecodeJMP_ABS final : public clDecode {
 public:

@@ -6,15 +6,15 @@
 // compiler can inline them; the instruction object stays the only source of the behaviour and cycles.
 #pragma once
 
-#include "emu_bit.h"
-#include "emu_change_pc.h"
-#include "emu_core.h"
-#include "emu_extended.h"
-#include "emu_mem_access.h"
-#include "emu_misc.h"
-#include "emu_shift.h"
-#include "emu_simple_dyadic.h"
-#include "emu_simple_monadic.h"
+#include "model/emulator/emu_bit.h"
+#include "model/emulator/emu_change_pc.h"
+#include "model/emulator/emu_core.h"
+#include "model/emulator/emu_extended.h"
+#include "model/emulator/emu_mem_access.h"
+#include "model/emulator/emu_misc.h"
+#include "model/emulator/emu_shift.h"
+#include "model/emulator/emu_simple_dyadic.h"
+#include "model/emulator/emu_simple_monadic.h"
 
 template <class T>
 EMU_HOT_INLINE int EMU_ExecuteAs(clDecode& instruction, clRegisterFile& regs, clMemAccess& bus) {

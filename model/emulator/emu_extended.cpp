@@ -1,7 +1,7 @@
-#include "emu_extended.h"
+#include "model/emulator/emu_extended.h"
 
-#include "disassembler.h"
-#include "emu_assert.h"
+#include "model/emulator/disassembler.h"
+#include "model/emulator/emu_assert.h"
 
 namespace {
 inline uint16_t ExtendBit(uint16_t ps) {

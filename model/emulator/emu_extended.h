@@ -5,7 +5,7 @@
 // Construct each from its opcode byte (0xFC, 0xFD, 0xFE).
 #pragma once
 
-#include "emu_core.h"
+#include "model/emulator/emu_core.h"
 
 class clDecodeADDX final : public clDecode {
 public:

@@ -1,6 +1,6 @@
-#include "emu_mem_access.h"
+#include "model/emulator/emu_mem_access.h"
 
-#include "disassembler.h"
+#include "model/emulator/disassembler.h"
 
 void clMemAccess::PrintLog(std::FILE* out) const {
     for (int i = 0; i < m_count; ++i) {

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "emu_assert.h"
-#include "emu_core.h"
+#include "model/emulator/emu_assert.h"
+#include "model/emulator/emu_core.h"
 
 enum class clAccessKind : uint8_t { Read, Write };
 

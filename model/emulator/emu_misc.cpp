@@ -1,8 +1,8 @@
-#include "emu_misc.h"
+#include "model/emulator/emu_misc.h"
 
-#include "disassembler.h"
-#include "emu_assert.h"
-#include "emu_change_pc.h"
+#include "model/emulator/disassembler.h"
+#include "model/emulator/emu_assert.h"
+#include "model/emulator/emu_change_pc.h"
 
 namespace {
 constexpr int kOpcodeNopX = 0xC5;

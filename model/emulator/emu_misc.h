@@ -6,7 +6,7 @@
 // in PS. A divide knows its cycle count only after Emulate (7 when it trapped).
 #pragma once
 
-#include "emu_core.h"
+#include "model/emulator/emu_core.h"
 
 class clDecodeNOP final : public clDecode {
 public:

@@ -1,8 +1,8 @@
-#include "emu_shift.h"
+#include "model/emulator/emu_shift.h"
 
 #include <cstring>
 
-#include "disassembler.h"
+#include "model/emulator/disassembler.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "emu_core.h"
+#include "model/emulator/emu_core.h"
 
 class clDecodeShifter final : public clDecode {
 public:

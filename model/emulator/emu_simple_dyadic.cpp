@@ -1,7 +1,7 @@
-#include "emu_simple_dyadic.h"
+#include "model/emulator/emu_simple_dyadic.h"
 
-#include "disassembler.h"
-#include "emu_assert.h"
+#include "model/emulator/disassembler.h"
+#include "model/emulator/emu_assert.h"
 
 clSimpleRegReg::clSimpleRegReg(int byte1) : m_ra(byte1 & 3), m_rb((byte1 >> 2) & 3) {}
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "emu_core.h"
+#include "model/emulator/emu_core.h"
 
 // One-byte, one-cycle operation on two registers: destination m_ra, source m_rb.
 class clSimpleRegReg : public clDecode {

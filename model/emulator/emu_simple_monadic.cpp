@@ -1,7 +1,7 @@
-#include "emu_simple_monadic.h"
+#include "model/emulator/emu_simple_monadic.h"
 
-#include "disassembler.h"
-#include "emu_assert.h"
+#include "model/emulator/disassembler.h"
+#include "model/emulator/emu_assert.h"
 
 clSimpleReg::clSimpleReg(int byte1) : m_ra(byte1 & 3) {}
 

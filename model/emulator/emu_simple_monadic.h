@@ -5,7 +5,7 @@
 // from bits 1-0 and checks the group.
 #pragma once
 
-#include "emu_core.h"
+#include "model/emulator/emu_core.h"
 
 // One-byte, one-cycle operation on register m_ra.
 class clSimpleReg : public clDecode {

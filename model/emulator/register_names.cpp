@@ -1,4 +1,4 @@
-#include "register_names.h"
+#include "model/emulator/register_names.h"
 
 #include <cctype>
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <cstdio>
 
-#include "appicon.h"
+#include "simulator/appicon.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "cl_condition.h"
+#include "simulator/machine/cl_condition.h"
 
 #include <cctype>
 #include <vector>
 
-#include "hex_number.h"
-#include "register_names.h"
+#include "model/emulator/register_names.h"
+#include "tools/assembler/hex_number.h"
 
 namespace {
 

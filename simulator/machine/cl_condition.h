@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "emu_core.h"
+#include "model/emulator/emu_core.h"
 
 enum class clOperandKind : uint8_t { Number, Register, Flag, Memory };
 

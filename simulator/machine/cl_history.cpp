@@ -1,5 +1,5 @@
 // Recording steps, undoing them, checkpoints, the budget and the rebuilt trace ring.
-#include "cl_history.h"
+#include "simulator/machine/cl_history.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,8 @@
 #include <new>
 #include <type_traits>
 
-#include "cl_huge_pages.h"
-#include "cl_simulator.h"
+#include "simulator/machine/cl_huge_pages.h"
+#include "simulator/machine/cl_simulator.h"
 
 namespace {
 

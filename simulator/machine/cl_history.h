@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "cl_machine_state.h"
-#include "cl_trace.h"
-#include "emu_core.h"
-#include "emu_mem_access.h"
+#include "model/emulator/emu_core.h"
+#include "model/emulator/emu_mem_access.h"
+#include "simulator/machine/cl_machine_state.h"
+#include "simulator/machine/cl_trace.h"
 
 class clSimulator;
 

@@ -5,7 +5,7 @@
 // message to the user. The machine never waits for the host: a run is driven in slices by its owner.
 #pragma once
 
-#include "cl_change_hint.h"
+#include "simulator/machine/cl_change_hint.h"
 
 class clHost {
 public:

@@ -1,4 +1,4 @@
-#include "cl_huge_pages.h"
+#include "simulator/machine/cl_huge_pages.h"
 
 #include <cstdlib>
 #if defined(__linux__)

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "emu_core.h"
+#include "model/emulator/emu_core.h"
 
 struct clMachineState {
     // R0, R1, R2, R3, SP, PC, PS, vector base.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cl_host.h"
+#include "simulator/machine/cl_host.h"
 
 class clRecordingHost : public clHost {
 public:

@@ -1,12 +1,12 @@
 // Construction, memory fill, reset and the program listing; the statistics and input controls.
-#include "cl_simulator.h"
+#include "simulator/machine/cl_simulator.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "cl_huge_pages.h"
-#include "cl_unseeded_random.h"
-#include "disassembler.h"
+#include "model/emulator/disassembler.h"
+#include "simulator/machine/cl_huge_pages.h"
+#include "simulator/machine/cl_unseeded_random.h"
 
 namespace {
 

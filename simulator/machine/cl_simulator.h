@@ -13,15 +13,15 @@
 #include <memory>
 #include <string>
 
-#include "cl_history.h"
-#include "cl_host.h"
-#include "cl_huge_pages.h"
-#include "cl_machine_state.h"
-#include "cl_stops.h"
-#include "cl_trace.h"
-#include "emu_core.h"
-#include "emu_mem_access.h"
-#include "program_symbols.h"
+#include "model/emulator/emu_core.h"
+#include "model/emulator/emu_mem_access.h"
+#include "simulator/machine/cl_history.h"
+#include "simulator/machine/cl_host.h"
+#include "simulator/machine/cl_huge_pages.h"
+#include "simulator/machine/cl_machine_state.h"
+#include "simulator/machine/cl_stops.h"
+#include "simulator/machine/cl_trace.h"
+#include "simulator/machine/program_symbols.h"
 
 // One line of the program listing.
 struct clListingLine {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "cl_simulator.h"
+#include "simulator/machine/cl_simulator.h"
 
 namespace {
 

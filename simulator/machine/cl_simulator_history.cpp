@@ -1,5 +1,5 @@
 // Recording on and off, and going back through the history.
-#include "cl_simulator.h"
+#include "simulator/machine/cl_simulator.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // keeps a compact record whose text is made when it is read.
 #include <limits>
 
-#include "cl_simulator.h"
-#include "emu_dispatch.h"
+#include "model/emulator/emu_dispatch.h"
+#include "simulator/machine/cl_simulator.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "cl_stops.h"
+#include "simulator/machine/cl_stops.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "cl_simulator.h"
+#include "simulator/machine/cl_simulator.h"
 
 bool clWatchpoint::Touches(const clBusAccess& access) const {
     if (!(static_cast<unsigned>(m_kind) & (access.IsWrite() ? 2u : 1u))) return false;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "cl_condition.h"
-#include "emu_mem_access.h"
+#include "model/emulator/emu_mem_access.h"
+#include "simulator/machine/cl_condition.h"
 
 class clSimulator;
 

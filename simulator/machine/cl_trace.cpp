@@ -1,7 +1,7 @@
 // The trace ring: appending records and making their text when they are read.
 #include <cstdio>
 
-#include "cl_simulator.h"
+#include "simulator/machine/cl_simulator.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "emu_core.h"
-#include "emu_mem_access.h"
+#include "model/emulator/emu_core.h"
+#include "model/emulator/emu_mem_access.h"
 
 enum class clTraceKind : uint8_t { Text, Instruction, Violation };
 

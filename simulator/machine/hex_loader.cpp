@@ -1,4 +1,4 @@
-#include "hex_loader.h"
+#include "simulator/machine/hex_loader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string_view>
 
-#include "cl_host.h"
-#include "cl_simulator.h"
-#include "hex_number.h"
+#include "simulator/machine/cl_host.h"
+#include "simulator/machine/cl_simulator.h"
+#include "tools/assembler/hex_number.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "listing_symbols.h"
+#include "simulator/machine/listing_symbols.h"
 
-#include "cl_simulator.h"
-#include "emu_change_pc.h"
+#include "model/emulator/emu_change_pc.h"
+#include "simulator/machine/cl_simulator.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "program_file.h"
+#include "simulator/machine/program_file.h"
 
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 
-#include "cl_simulator.h"
+#include "simulator/machine/cl_simulator.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "assembler.h"
+#include "tools/assembler/assembler.h"
 
 class clHost;
 class clSimulator;

@@ -1,7 +1,7 @@
-#include "program_symbols.h"
+#include "simulator/machine/program_symbols.h"
 
-#include "asm_lexer.h"
-#include "asm_operands.h"
+#include "tools/assembler/asm_lexer.h"
+#include "tools/assembler/asm_operands.h"
 
 void clProgramSymbols::Assign(const std::string& sourcePath, const clAsmResult& result) {
     Clear();

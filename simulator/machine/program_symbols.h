@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "assembler.h"
+#include "tools/assembler/assembler.h"
 
 class clProgramSymbols {
 public:

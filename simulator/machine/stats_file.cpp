@@ -1,11 +1,11 @@
-#include "stats_file.h"
+#include "simulator/machine/stats_file.h"
 
 #include <cstdio>
 #include <string>
 
-#include "cl_host.h"
-#include "cl_simulator.h"
-#include "safe_file_write.h"
+#include "simulator/machine/cl_host.h"
+#include "simulator/machine/cl_simulator.h"
+#include "tools/fileio/safe_file_write.h"
 
 bool WriteStatsFile(const clSimulator& sim, const std::string& path, clHost& host) {
     const auto counts = [&sim](std::FILE* out) {

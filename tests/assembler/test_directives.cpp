@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "assembler.h"
-#include "intel_hex_writer.h"
+#include "tools/assembler/assembler.h"
+#include "tools/assembler/intel_hex_writer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "assembler.h"
+#include "tools/assembler/assembler.h"
 
 namespace {
 

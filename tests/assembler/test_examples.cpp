@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include "assembler.h"
-#include "cl_recording_host.h"
-#include "cl_simulator.h"
-#include "hex_loader.h"
+#include "simulator/machine/cl_recording_host.h"
+#include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/hex_loader.h"
+#include "tools/assembler/assembler.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // (listing lines, HEX records).
 #include <gtest/gtest.h>
 
-#include "hex_number.h"
+#include "tools/assembler/hex_number.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "assembler.h"
-#include "cl_recording_host.h"
-#include "cl_simulator.h"
-#include "hex_loader.h"
-#include "intel_hex_writer.h"
+#include "simulator/machine/cl_recording_host.h"
+#include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/hex_loader.h"
+#include "tools/assembler/assembler.h"
+#include "tools/assembler/intel_hex_writer.h"
 
 namespace {
 

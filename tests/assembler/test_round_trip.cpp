@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "assembler.h"
-#include "decoded_text.h"
-#include "disassembler.h"
+#include "model/emulator/disassembler.h"
+#include "tests/support/decoded_text.h"
+#include "tools/assembler/assembler.h"
 
 namespace {
 

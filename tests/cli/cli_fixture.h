@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli_process.h"
+#include "tests/cli/cli_process.h"
 
 class CliTest : public ::testing::Test {
 protected:

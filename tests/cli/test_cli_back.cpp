@@ -1,7 +1,7 @@
 // Going back after executing: the runner ends where executing fewer steps would have ended.
 #include <random>
 
-#include "cli_fixture.h"
+#include "tests/cli/cli_fixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-#include "cli_fixture.h"
+#include "tests/cli/cli_fixture.h"
 
 namespace {
 

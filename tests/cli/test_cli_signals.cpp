@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "cli_interrupt.h"
-#include "cli_process.h"
-#include "safe_file_write.h"
+#include "cli/cli_interrupt.h"
+#include "tests/cli/cli_process.h"
+#include "tools/fileio/safe_file_write.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ TEST(SignalDuringAWrite, RemovesTheTemporaryKeepsTheTargetAndEndsAsTheSignalSays
     };
     for (const SignalCase& c : cases) {
         SCOPED_TRACE(strsignal(c.signal));
-        const fs::path dir = fs::path(::testing::TempDir()) / ("cli_signal_write_" + std::to_string(getpid()));
+        const fs::path dir =
+            fs::path(::testing::TempDir()) / ("cli_signal_write_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         WriteFile(dir / "stats.csv", "old");
@@ -46,15 +47,14 @@ TEST(SignalDuringAWrite, RemovesTheTemporaryKeepsTheTargetAndEndsAsTheSignalSays
             if (c.interruptIsRequest) InstallInterruptHandler();
             const int signal = c.signal;
             std::string error;
-            WriteFileSafely(
-                (dir / "stats.csv").string(),
-                [signal](std::FILE* out) {
-                    std::fputs("half of it", out);
-                    std::fflush(out);
-                    raise(signal);
-                    return true;
-                },
-                error);
+            WriteFileSafely((dir / "stats.csv").string(),
+                            [signal](std::FILE* out) {
+                                std::fputs("half of it", out);
+                                std::fflush(out);
+                                raise(signal);
+                                return true;
+                            },
+                            error);
             _exit(0);
         }
         int status = 0;

@@ -2,7 +2,7 @@
 // with file and line, labels in --break and the label column of listing --symbols.
 #include <sstream>
 
-#include "cli_fixture.h"
+#include "tests/cli/cli_fixture.h"
 
 namespace {
 

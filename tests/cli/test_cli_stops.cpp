@@ -2,7 +2,7 @@
 // trace entry it leaves, and the messages of bad specs.
 #include <sstream>
 
-#include "cli_fixture.h"
+#include "tests/cli/cli_fixture.h"
 
 namespace {
 

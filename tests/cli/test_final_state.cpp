@@ -1,8 +1,8 @@
 // The final line of run and step on counts past what 32 signed bits hold.
 #include <gtest/gtest.h>
 
-#include "cl_simulator.h"
-#include "cli_final_state.h"
+#include "cli/cli_final_state.h"
+#include "simulator/machine/cl_simulator.h"
 
 TEST(FinalStateLine, CountsPast2To31AreNeverNegative) {
     clSimulator sim;

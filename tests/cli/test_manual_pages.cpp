@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "cli_process.h"
+#include "tests/cli/cli_process.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <functional>
 #include <initializer_list>
 
-#include "brontiumdoc.h"
-#include "registervalue.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/registervalue.h"
 
 // Records every message box of every document while it lives.
 struct MessageRecorder {

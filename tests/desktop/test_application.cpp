@@ -19,18 +19,18 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "breakpointsview.h"
-#include "brontium.h"
-#include "brontiumdisassemblyview.h"
-#include "childfrmnonclose.h"
-#include "cl_simulator.h"
-#include "dataview.h"
-#include "desktop_test_support.h"
-#include "doctemplate.h"
-#include "documentmanager.h"
-#include "mainfrm.h"
-#include "recentfiles.h"
-#include "registersview.h"
+#include "simulator/breakpointsview.h"
+#include "simulator/brontium.h"
+#include "simulator/brontiumdisassemblyview.h"
+#include "simulator/childfrmnonclose.h"
+#include "simulator/dataview.h"
+#include "simulator/doctemplate.h"
+#include "simulator/documentmanager.h"
+#include "simulator/machine/cl_simulator.h"
+#include "simulator/mainfrm.h"
+#include "simulator/recentfiles.h"
+#include "simulator/registersview.h"
+#include "tests/desktop/desktop_test_support.h"
 
 namespace {
 

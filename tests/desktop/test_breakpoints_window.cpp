@@ -8,10 +8,10 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 
-#include "breakpointsview.h"
-#include "brontiumdoc.h"
-#include "desktop_test_support.h"
-#include "view_test_support.h"
+#include "simulator/breakpointsview.h"
+#include "simulator/brontiumdoc.h"
+#include "tests/desktop/desktop_test_support.h"
+#include "tests/desktop/view_test_support.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <QTest>
 #include <cstring>
 
-#include "brontiumdoc.h"
-#include "cl_change_hint.h"
-#include "dataview.h"
-#include "desktop_test_support.h"
-#include "ramledsview.h"
-#include "view_test_support.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/dataview.h"
+#include "simulator/machine/cl_change_hint.h"
+#include "simulator/ramledsview.h"
+#include "tests/desktop/desktop_test_support.h"
+#include "tests/desktop/view_test_support.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "aboutdlg.h"
-#include "desktop_test_support.h"
+#include "simulator/aboutdlg.h"
+#include "tests/desktop/desktop_test_support.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "brontiumdisassemblyview.h"
-#include "cl_simulator.h"
-#include "desktop_test_support.h"
+#include "simulator/brontiumdisassemblyview.h"
+#include "simulator/machine/cl_simulator.h"
+#include "tests/desktop/desktop_test_support.h"
 
 namespace {
 

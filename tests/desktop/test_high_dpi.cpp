@@ -4,13 +4,13 @@
 
 #include <QTest>
 
-#include "appicon.h"
-#include "brontiumdisassemblyview.h"
-#include "brontiumdoc.h"
-#include "peripheralsview.h"
-#include "ramledsview.h"
-#include "registersview.h"
-#include "traceview.h"
+#include "simulator/appicon.h"
+#include "simulator/brontiumdisassemblyview.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/peripheralsview.h"
+#include "simulator/ramledsview.h"
+#include "simulator/registersview.h"
+#include "simulator/traceview.h"
 
 namespace {
 

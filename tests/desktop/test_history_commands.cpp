@@ -6,10 +6,10 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
-#include "brontium.h"
-#include "desktop_test_support.h"
-#include "mainfrm.h"
-#include "traceview.h"
+#include "simulator/brontium.h"
+#include "simulator/mainfrm.h"
+#include "simulator/traceview.h"
+#include "tests/desktop/desktop_test_support.h"
 
 namespace {
 

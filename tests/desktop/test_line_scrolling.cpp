@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
-#include "multilinehelper.h"
+#include "simulator/multilinehelper.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "brontiumdoc.h"
-#include "peripheralsview.h"
-#include "view_test_support.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/peripheralsview.h"
+#include "tests/desktop/view_test_support.h"
 
 namespace {
 

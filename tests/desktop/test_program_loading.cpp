@@ -16,12 +16,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "brontium.h"
-#include "cl_simulator.h"
-#include "desktop_test_support.h"
-#include "documentmanager.h"
-#include "mainfrm.h"
-#include "programfile.h"
+#include "simulator/brontium.h"
+#include "simulator/documentmanager.h"
+#include "simulator/machine/cl_simulator.h"
+#include "simulator/mainfrm.h"
+#include "simulator/programfile.h"
+#include "tests/desktop/desktop_test_support.h"
 
 namespace {
 

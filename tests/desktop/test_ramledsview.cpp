@@ -6,10 +6,10 @@
 #include <set>
 #include <utility>
 
-#include "brontiumdoc.h"
-#include "cl_change_hint.h"
-#include "ramledsview.h"
-#include "view_test_support.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/machine/cl_change_hint.h"
+#include "simulator/ramledsview.h"
+#include "tests/desktop/view_test_support.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "cl_simulator.h"
-#include "desktop_test_support.h"
-#include "registersview.h"
+#include "simulator/machine/cl_simulator.h"
+#include "simulator/registersview.h"
+#include "tests/desktop/desktop_test_support.h"
 
 namespace {
 

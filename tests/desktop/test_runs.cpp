@@ -9,13 +9,13 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "brontium.h"
-#include "brontiumview.h"
-#include "desktop_test_support.h"
-#include "documentmanager.h"
-#include "mainfrm.h"
-#include "runstatus.h"
-#include "traceview.h"
+#include "simulator/brontium.h"
+#include "simulator/brontiumview.h"
+#include "simulator/documentmanager.h"
+#include "simulator/mainfrm.h"
+#include "simulator/runstatus.h"
+#include "simulator/traceview.h"
+#include "tests/desktop/desktop_test_support.h"
 
 namespace {
 

@@ -14,17 +14,17 @@
 #include <QTest>
 #include <QTextBlock>
 
-#include "brontium.h"
-#include "brontiumdisassemblyview.h"
-#include "cl_simulator.h"
-#include "desktop_test_support.h"
-#include "documentmanager.h"
-#include "documentprogram.h"
-#include "listing_symbols.h"
-#include "mainfrm.h"
-#include "sourceeditor.h"
-#include "sourceview.h"
-#include "view_test_support.h"
+#include "simulator/brontium.h"
+#include "simulator/brontiumdisassemblyview.h"
+#include "simulator/documentmanager.h"
+#include "simulator/documentprogram.h"
+#include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/listing_symbols.h"
+#include "simulator/mainfrm.h"
+#include "simulator/sourceeditor.h"
+#include "simulator/sourceview.h"
+#include "tests/desktop/desktop_test_support.h"
+#include "tests/desktop/view_test_support.h"
 
 namespace {
 

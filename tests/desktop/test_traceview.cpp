@@ -3,11 +3,11 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "brontiumdoc.h"
-#include "desktop_test_support.h"
-#include "registersview.h"
-#include "traceview.h"
-#include "view_test_support.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/registersview.h"
+#include "simulator/traceview.h"
+#include "tests/desktop/desktop_test_support.h"
+#include "tests/desktop/view_test_support.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The value dialog's number reading and the Goto prompt built on it.
 #include <gtest/gtest.h>
 
-#include "desktop_test_support.h"
+#include "tests/desktop/desktop_test_support.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "brontiumdisassemblyview.h"
-#include "dataview.h"
-#include "desktop_test_support.h"
-#include "ramledsview.h"
-#include "registersview.h"
-#include "traceview.h"
-#include "view_test_support.h"
+#include "simulator/brontiumdisassemblyview.h"
+#include "simulator/dataview.h"
+#include "simulator/ramledsview.h"
+#include "simulator/registersview.h"
+#include "simulator/traceview.h"
+#include "tests/desktop/desktop_test_support.h"
+#include "tests/desktop/view_test_support.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include "brontiumdoc.h"
-#include "dataview.h"
-#include "desktop_test_support.h"
-#include "peripheralsview.h"
-#include "ramledsview.h"
-#include "registersview.h"
-#include "traceview.h"
-#include "view_test_support.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/dataview.h"
+#include "simulator/peripheralsview.h"
+#include "simulator/ramledsview.h"
+#include "simulator/registersview.h"
+#include "simulator/traceview.h"
+#include "tests/desktop/desktop_test_support.h"
+#include "tests/desktop/view_test_support.h"
 
 namespace {
 

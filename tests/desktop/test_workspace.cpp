@@ -12,12 +12,12 @@
 #include <QTest>
 #include <map>
 
-#include "brontium.h"
-#include "brontiumdoc.h"
-#include "childfrm.h"
-#include "dataview.h"
-#include "framelayout.h"
-#include "mainfrm.h"
+#include "simulator/brontium.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/childfrm.h"
+#include "simulator/dataview.h"
+#include "simulator/framelayout.h"
+#include "simulator/mainfrm.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "cl_simulator.h"
+#include "simulator/machine/cl_simulator.h"
 
 // Records every paint event of a widget (for a scroll area, pass its viewport), and whether the machine
 // was running at the time.

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "safe_file_write.h"
+#include "tools/fileio/safe_file_write.h"
 
 namespace {
 

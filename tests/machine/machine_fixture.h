@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "cl_recording_host.h"
-#include "cl_simulator.h"
+#include "simulator/machine/cl_recording_host.h"
+#include "simulator/machine/cl_simulator.h"
 
 // What a step says when PC starts no listing line.
 inline constexpr const char* kNoLineMessage =

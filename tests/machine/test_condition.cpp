@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "cl_condition.h"
+#include "simulator/machine/cl_condition.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "hex_loader.h"
-#include "machine_fixture.h"
+#include "simulator/machine/hex_loader.h"
+#include "tests/machine/machine_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // and the invariants it keeps.
 #include <functional>
 
-#include "machine_fixture.h"
+#include "tests/machine/machine_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <random>
 
-#include "machine_fixture.h"
+#include "tests/machine/machine_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Construction, memory fill, reset and the program listing.
 #include <cstring>
 
-#include "machine_fixture.h"
+#include "tests/machine/machine_fixture.h"
 
 TEST(MachineConstruction, StartsWithZeroRegistersAndEmptyTables) {
     clSimulator m;

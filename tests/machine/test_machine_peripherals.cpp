@@ -1,5 +1,5 @@
 // The peripheral block: words copied into memory before each step, timer and counter after it, inputs.
-#include "machine_fixture.h"
+#include "tests/machine/machine_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "machine_fixture.h"
+#include "tests/machine/machine_fixture.h"
 
 TEST_F(MachineTest, RunStartedOnABreakpointExecutesItAndStopsAtTheNext) {
     m.m_pBreakpoints[0x0000] = 1;

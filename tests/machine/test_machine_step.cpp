@@ -1,7 +1,7 @@
 // Single steps: the trace text, access violations, the change hint and the PC-without-line stop.
 #include <climits>
 
-#include "machine_fixture.h"
+#include "tests/machine/machine_fixture.h"
 
 TEST_F(MachineTest, TraceLinesShowNumberListingRegistersBeforeAndEveryAccess) {
     Write(0x0000, {0xD0, 0x34, 0x12});  // 0000  LD.W R0, #0x1234

@@ -1,5 +1,5 @@
 // Watchpoints and conditional breakpoints stopping a run, and what they leave in the trace.
-#include "machine_fixture.h"
+#include "tests/machine/machine_fixture.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <sstream>
 
-#include "hex_loader.h"
-#include "listing_symbols.h"
-#include "machine_fixture.h"
-#include "program_file.h"
+#include "simulator/machine/hex_loader.h"
+#include "simulator/machine/listing_symbols.h"
+#include "simulator/machine/program_file.h"
+#include "tests/machine/machine_fixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "machine_fixture.h"
-#include "stats_file.h"
+#include "simulator/machine/stats_file.h"
+#include "tests/machine/machine_fixture.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "decoded_text.h"
-#include "emu_core.h"
-#include "emu_mem_access.h"
+#include "model/emulator/emu_core.h"
+#include "model/emulator/emu_mem_access.h"
+#include "tests/support/decoded_text.h"
 
 template <class T, int... bytes>
 std::unique_ptr<clDecode> Make() {

@@ -1,8 +1,8 @@
 // Bit test, change, clear and set as tiny programs.
 #include <gtest/gtest.h>
 
-#include "emu_bit.h"
-#include "tiny_program.h"
+#include "model/emulator/emu_bit.h"
+#include "tests/model/tiny_program.h"
 
 namespace {
 

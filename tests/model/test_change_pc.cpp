@@ -3,8 +3,8 @@
 
 #include <typeinfo>
 
-#include "emu_change_pc.h"
-#include "tiny_program.h"
+#include "model/emulator/emu_change_pc.h"
+#include "tests/model/tiny_program.h"
 
 namespace {
 

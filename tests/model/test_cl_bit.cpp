@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "cl_bit.h"
-#include "instruction_test_support.h"
+#include "model/emulator/cl_bit.h"
+#include "tests/model/instruction_test_support.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "disassembler.h"
-#include "emu_dispatch.h"
-#include "instruction_test_support.h"
+#include "model/emulator/disassembler.h"
+#include "model/emulator/emu_dispatch.h"
+#include "tests/model/instruction_test_support.h"
 
 namespace {
 

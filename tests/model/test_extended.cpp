@@ -1,9 +1,9 @@
 // ADDX, SUBX and NEGX: carry-in from X and the sticky zero flag.
 #include <gtest/gtest.h>
 
-#include "emu_extended.h"
-#include "emu_simple_dyadic.h"
-#include "instruction_test_support.h"
+#include "model/emulator/emu_extended.h"
+#include "model/emulator/emu_simple_dyadic.h"
+#include "tests/model/instruction_test_support.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The condition-flag routines on the edge cases of carry, borrow, overflow and the sticky zero flag.
 #include <gtest/gtest.h>
 
-#include "emu_core.h"
-#include "instruction_test_support.h"
+#include "model/emulator/emu_core.h"
+#include "tests/model/instruction_test_support.h"
 
 namespace {
 

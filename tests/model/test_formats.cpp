@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "disassembler.h"
+#include "model/emulator/disassembler.h"
 
 namespace {
 

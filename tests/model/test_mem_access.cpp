@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "emu_mem_access.h"
-#include "tiny_program.h"
+#include "model/emulator/emu_mem_access.h"
+#include "tests/model/tiny_program.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "emu_misc.h"
-#include "instruction_test_support.h"
+#include "model/emulator/emu_misc.h"
+#include "tests/model/instruction_test_support.h"
 
 namespace {
 

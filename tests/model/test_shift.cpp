@@ -2,8 +2,8 @@
 // unless the opcode byte says otherwise.
 #include <gtest/gtest.h>
 
-#include "emu_shift.h"
-#include "tiny_program.h"
+#include "model/emulator/emu_shift.h"
+#include "tests/model/tiny_program.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Register-register instructions, AND/OR PS, ADD SP and ADDQ, each built from its bytes and executed.
 #include <gtest/gtest.h>
 
-#include "emu_simple_dyadic.h"
-#include "instruction_test_support.h"
+#include "model/emulator/emu_simple_dyadic.h"
+#include "tests/model/instruction_test_support.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Single-register instructions: SXT, NEG, TEST, INV, CLR, ABS, built from their bytes and executed.
 #include <gtest/gtest.h>
 
-#include "emu_simple_monadic.h"
-#include "instruction_test_support.h"
+#include "model/emulator/emu_simple_monadic.h"
+#include "tests/model/instruction_test_support.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "disassembler.h"
-#include "emu_core.h"
-#include "emu_mem_access.h"
-#include "instruction_test_support.h"
+#include "model/emulator/disassembler.h"
+#include "model/emulator/emu_core.h"
+#include "model/emulator/emu_mem_access.h"
+#include "tests/model/instruction_test_support.h"
 
 namespace tiny {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "emu_core.h"
+#include "model/emulator/emu_core.h"
 
 inline std::string Text(const clDecode& instruction) {
     char buffer[100];

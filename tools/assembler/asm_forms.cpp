@@ -1,11 +1,11 @@
 // The encoder table and the rules that turn a row and its operands into bytes.
-#include "asm_forms.h"
+#include "tools/assembler/asm_forms.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "emu_simple_dyadic.h"
-#include "register_names.h"
+#include "model/emulator/emu_simple_dyadic.h"
+#include "model/emulator/register_names.h"
 
 namespace {
 

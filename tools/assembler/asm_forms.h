@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "asm_operands.h"
+#include "tools/assembler/asm_operands.h"
 
 // What an operand must look like.
 enum class clAsmSlot {

@@ -1,10 +1,10 @@
 // The tokeniser: identifiers (mnemonics with dots, directives, labels), numbers in decimal and
 // 0x-hexadecimal, double-quoted strings with C escapes, and the punctuation of the operand forms.
-#include "asm_lexer.h"
+#include "tools/assembler/asm_lexer.h"
 
 #include <cctype>
 
-#include "hex_number.h"
+#include "tools/assembler/hex_number.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Operand and expression parsing.
-#include "asm_operands.h"
+#include "tools/assembler/asm_operands.h"
 
 #include <cctype>
 
-#include "register_names.h"
+#include "model/emulator/register_names.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "asm_lexer.h"
+#include "tools/assembler/asm_lexer.h"
 
 struct clAsmExpr {
     struct Term {

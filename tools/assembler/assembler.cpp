@@ -1,17 +1,17 @@
 // The two passes. The first reads every line, defines labels, picks each instruction's form (which
 // fixes its length) and so gives every statement its address; the second evaluates the operands, now
 // that every label is known, and places the bytes; an address that two statements claim is an error.
-#include "assembler.h"
+#include "tools/assembler/assembler.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 
-#include "asm_forms.h"
-#include "asm_lexer.h"
-#include "asm_operands.h"
-#include "hex_number.h"
-#include "register_names.h"
+#include "model/emulator/register_names.h"
+#include "tools/assembler/asm_forms.h"
+#include "tools/assembler/asm_lexer.h"
+#include "tools/assembler/asm_operands.h"
+#include "tools/assembler/hex_number.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "hex_number.h"
+#include "tools/assembler/hex_number.h"
 
 namespace {
 

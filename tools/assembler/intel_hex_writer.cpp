@@ -1,5 +1,5 @@
 // Intel HEX records: ":" count address type data checksum, the checksum making the bytes sum to 0.
-#include "intel_hex_writer.h"
+#include "tools/assembler/intel_hex_writer.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "assembler.h"
+#include "tools/assembler/assembler.h"
 
 std::string WriteIntelHex(const std::vector<clAsmChunk>& chunks);
 // The bytes as one run from address upwards.

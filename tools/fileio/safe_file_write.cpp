@@ -1,4 +1,4 @@
-#include "safe_file_write.h"
+#include "tools/fileio/safe_file_write.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "isa_table.h"
-#include "safe_file_write.h"
+#include "tools/fileio/safe_file_write.h"
+#include "tools/isa_doc/isa_table.h"
 
 int main(int argc, char** argv) {
     if (argc > 2) {

@@ -1,11 +1,11 @@
 // Probing an encoding: decode it, disassemble it, and execute it on many machine states.
-#include "isa_probe.h"
+#include "tools/isa_doc/isa_probe.h"
 
 #include <memory>
 #include <vector>
 
-#include "disassembler.h"
-#include "emu_mem_access.h"
+#include "model/emulator/disassembler.h"
+#include "model/emulator/emu_mem_access.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Grouping probed encodings into rows and writing them as a Markdown table.
-#include "isa_table.h"
+#include "tools/isa_doc/isa_table.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "isa_probe.h"
+#include "tools/isa_doc/isa_probe.h"
 
 namespace {
 
