@@ -2,8 +2,8 @@
 
 #include "cli/cli_options.h"
 #include "cli/cli_stop_options.h"
+#include "simulator/machine/cl_program_symbols.h"
 #include "simulator/machine/program_file.h"
-#include "simulator/machine/program_symbols.h"
 #include "tools/assembler/hex_number.h"
 
 std::string ResolveAddressText(std::string_view option, std::string_view text,

@@ -10,7 +10,7 @@
 #include <QSize>
 
 #include "simulator/brontiumview.h"
-#include "simulator/contentscroll.h"
+#include "simulator/contentscrollarea.h"
 
 class QPainter;
 

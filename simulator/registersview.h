@@ -8,7 +8,7 @@
 #include <QPen>
 
 #include "simulator/brontiumview.h"
-#include "simulator/contentscroll.h"
+#include "simulator/contentscrollarea.h"
 
 class QPainter;
 

@@ -19,9 +19,9 @@
 #include "simulator/machine/cl_host.h"
 #include "simulator/machine/cl_huge_pages.h"
 #include "simulator/machine/cl_machine_state.h"
+#include "simulator/machine/cl_program_symbols.h"
 #include "simulator/machine/cl_stops.h"
 #include "simulator/machine/cl_trace.h"
-#include "simulator/machine/program_symbols.h"
 
 // One line of the program listing.
 struct clListingLine {

@@ -1,4 +1,4 @@
-#include "simulator/contentscroll.h"
+#include "simulator/contentscrollarea.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>

@@ -1,4 +1,4 @@
-#include "simulator/machine/program_symbols.h"
+#include "simulator/machine/cl_program_symbols.h"
 
 #include "tools/assembler/asm_lexer.h"
 #include "tools/assembler/asm_operands.h"
