@@ -16,6 +16,7 @@ harnesses=(
     "round_trip 5"
     "condition 64"
     "stops_history 32777"
+    "options 512"
 )
 # Options of single harnesses. The machine tries a few dozen inputs a second, too few for libFuzzer's
 # length control ever to let an input grow to a program: its seeds are whole programs, and every length
