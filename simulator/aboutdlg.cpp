@@ -19,9 +19,9 @@ QLabel* Text(const char* text, Qt::Alignment align, QWidget* parent) {
 
 }  // namespace
 
-// Laid out as the original box (icon top left, the name centred beside it, two lines of text and the
-// web address under it, OK centred at the bottom) by a layout, so every text gets the room its font
-// needs; the box is never smaller than the original's 235 x 121 units.
+// The icon top left, the name centred beside it, two lines of text and the web address under it, OK
+// centred at the bottom, placed by a layout so every text gets the room its font needs; the box is never
+// smaller than 235 x 121 dialog units.
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Brontium"));
     auto x = [this](int units) { return DialogUnitsX(*this, units); };
@@ -52,6 +52,6 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     grid->addWidget(Text(kWebAddress, Qt::AlignHCenter, this), 6, 1);
     grid->setRowMinimumHeight(7, y(18));
     grid->addWidget(ok, 8, 0, 1, 2, Qt::AlignHCenter);
-    // The original's width, left of the text column taken by the icon.
+    // The box's least width, less the margins and the column taken by the icon.
     grid->setColumnMinimumWidth(1, x(235 - 2 * 7 - 20));
 }

@@ -8,9 +8,9 @@
 #include "simulator/dialogunits.h"
 #include "tools/assembler/hex_number.h"
 
-// Laid out as the original dialog (the label left of the edit box, OK and Cancel side by side below)
-// by a layout that follows the label's text, so a longer label such as "Address" is never clipped; the
-// dialog is never smaller than the original's 186 x 95 units.
+// The label left of the edit box, OK and Cancel side by side below, placed by a layout that follows the
+// label's text, so a longer label such as "Address" is never clipped; the dialog is never smaller than
+// 186 x 95 dialog units.
 CRegisterValue::CRegisterValue(QWidget* parent) : QDialog(parent) {
     auto x = [this](int units) { return DialogUnitsX(*this, units); };
     auto y = [this](int units) { return DialogUnitsY(*this, units); };
