@@ -21,10 +21,21 @@ constexpr int kSegmentsPerBudget = 8;
 // Enough for a recording that drops a segment each time it starts one.
 constexpr std::size_t kSpareCheckpoints = 2;
 
+// The heap a string holds beside itself: nothing while it fits in the string object.
+long long HeapBytes(const std::string& text) {
+    return text.capacity() > std::string().capacity() ? static_cast<long long>(text.capacity()) + 1 : 0;
+}
+
 // Below it an array would waste most of a huge page.
 constexpr std::size_t kHugePageArrayBytes = std::size_t{4} << 20;
 
 }  // namespace
+
+template <class T>
+std::size_t clHistoryArray<T>::StorageBytes(std::size_t capacity) {
+    const std::size_t bytes = capacity * sizeof(T);
+    return bytes >= kHugePageArrayBytes ? HugePageBytes(bytes) : bytes;
+}
 
 template <class T>
 clHistoryArray<T>::clHistoryArray(std::size_t capacity) : m_data(nullptr, FreeHugePages) {
@@ -40,6 +51,15 @@ clHistoryArray<T>::clHistoryArray(std::size_t capacity) : m_data(nullptr, FreeHu
 }
 
 struct clHistory::Checkpoint {
+    // A long recording drops a checkpoint for each one it makes: on pages of their own, the dropped ones
+    // go back to the system and leave no holes in the heap.
+    static void* operator new(std::size_t bytes) { return AllocatePages(bytes); }
+    static void* operator new(std::size_t bytes, std::align_val_t) { return AllocatePages(bytes); }
+    static void operator delete(void* storage, std::size_t bytes) { FreePages(storage, bytes); }
+    static void operator delete(void* storage, std::size_t bytes, std::align_val_t) {
+        FreePages(storage, bytes);
+    }
+
     clMachineState m_state;
     std::array<uint8_t, clSimulator::kMemorySize> m_memory;
     // The execution counts that are not 0: a program runs at few of its addresses, and the whole table
@@ -51,10 +71,10 @@ struct clHistory::Checkpoint {
     std::vector<Executed> m_executed;
     std::array<clTraceRecord, clSimulator::kTraceSize> m_trace;
     std::array<std::string, clSimulator::kTraceSize> m_traceText;
+    // What it holds, counted when it is taken.
+    long long m_bytes = 0;
 
-    long long Bytes() const {
-        return static_cast<long long>(sizeof(Checkpoint) + m_executed.capacity() * sizeof(Executed));
-    }
+    long long Bytes() const { return m_bytes; }
 
     void Take(const clSimulator& sim) {
         m_state = sim;
@@ -71,6 +91,8 @@ struct clHistory::Checkpoint {
         }
         std::copy_n(sim.m_trace, clSimulator::kTraceSize, m_trace.begin());
         std::copy_n(sim.m_traceText, clSimulator::kTraceSize, m_traceText.begin());
+        m_bytes = static_cast<long long>(sizeof(Checkpoint) + m_executed.capacity() * sizeof(Executed));
+        for (const std::string& text : m_traceText) m_bytes += HeapBytes(text);
     }
 
     void Restore(clSimulator& sim) const {
@@ -85,8 +107,9 @@ struct clHistory::Checkpoint {
 
 clHistory::Segment::~Segment() = default;
 
-clHistory::clHistory(long long budgetSteps)
+clHistory::clHistory(long long budgetSteps, long long maxBytes)
     : m_budgetSteps(std::max(1LL, budgetSteps)),
+      m_maxBytes(maxBytes),
       m_segmentSteps(std::clamp(m_budgetSteps / kSegmentsPerBudget, kMinSegmentSteps, kMaxSegmentSteps)) {}
 
 clHistory::~clHistory() = default;
@@ -96,13 +119,26 @@ long long clHistory::Oldest() const {
 }
 
 long long clHistory::Bytes() const {
-    long long bytes = static_cast<long long>(m_undoBytes);
+    // The undo records take their room whole the first time the machine goes back; it is kept for them
+    // from the start, so going back never takes the history past its bound.
+    const auto steps = static_cast<std::size_t>(m_segmentSteps);
+    auto bytes =
+        static_cast<long long>(clHistoryArray<clUndoStep>::StorageBytes(steps) +
+                               clHistoryArray<clBusAccess>::StorageBytes(steps * clMemAccess::kLogCapacity));
+    const auto events = [](const auto& list) {
+        long long held = 0;
+        for (const Event& event : list)
+            held += static_cast<long long>(sizeof(Event)) + HeapBytes(event.m_text);
+        return held;
+    };
     for (const auto& spare : m_spare) bytes += spare->Bytes();
     for (const auto& segment : m_segments) {
-        bytes += sizeof(Segment) + segment->m_start->Bytes();
-        bytes += static_cast<long long>(segment->m_events.size() * sizeof(Event));
+        bytes += static_cast<long long>(sizeof(Segment) + sizeof(segment)) + segment->m_start->Bytes();
+        bytes +=
+            events(segment->m_events) +
+            static_cast<long long>((segment->m_events.capacity() - segment->m_events.size()) * sizeof(Event));
     }
-    return bytes;
+    return bytes + events(m_replay);
 }
 
 void clHistory::Clear() {
@@ -167,7 +203,7 @@ void clHistory::StartSegment(clSimulator& sim) {
 void clHistory::DropOldest() {
     auto over = [this] {
         return m_end - m_segments[1]->m_first >= m_budgetSteps ||
-               Bytes() + m_segments.back()->m_start->Bytes() > kMaxBytes;
+               Bytes() + m_segments.back()->m_start->Bytes() > m_maxBytes;
     };
     while (m_segments.size() > 1 && over()) {
         Segment& oldest = *m_segments.front();
@@ -243,8 +279,6 @@ void clHistory::Replay(clSimulator& sim, const Segment& segment, long long upTo)
     m_undoSegment = &segment;
     m_undoFirst = segment.m_first;
     m_undoEnd = upTo;
-    m_undoBytes = std::max(
-        m_undoBytes, undo.m_steps.size() * sizeof(clUndoStep) + undo.m_accesses.size() * sizeof(clBusAccess));
 }
 
 void clHistory::UndoOne(clSimulator& sim) {

@@ -34,6 +34,8 @@ template <class T>
 class clHistoryArray {
 public:
     explicit clHistoryArray(std::size_t capacity);
+    // The storage an array of that capacity takes.
+    static std::size_t StorageBytes(std::size_t capacity);
     std::size_t size() const { return m_size; }
     T* data() { return m_data.get(); }
     const T* data() const { return m_data.get(); }
@@ -79,8 +81,9 @@ public:
     // the run back.
     using StopCheck = std::function<bool(const clSimulator&, const clMemAccess& log)>;
 
-    // Keeps at least the last budgetSteps steps (while under kMaxBytes), dropping the oldest first.
-    explicit clHistory(long long budgetSteps = kDefaultSteps);
+    // Keeps at least the last budgetSteps steps while everything it holds stays within maxBytes,
+    // dropping the oldest first.
+    explicit clHistory(long long budgetSteps = kDefaultSteps, long long maxBytes = kMaxBytes);
     ~clHistory();
     clHistory(const clHistory&) = delete;
     clHistory& operator=(const clHistory&) = delete;
@@ -91,7 +94,7 @@ public:
     long long Ahead() const { return m_end - m_pos; }
     // Steps recorded before the present point since the history began, dropped ones included.
     long long Position() const { return m_pos; }
-    // Memory held by the history, in bytes.
+    // Memory held by the history, in bytes, the room kept for the undo records of going back included.
     long long Bytes() const;
     long long BudgetSteps() const { return m_budgetSteps; }
 
@@ -168,6 +171,7 @@ private:
     const Segment& SegmentAt(long long position) const;
 
     long long m_budgetSteps;
+    long long m_maxBytes;
     // Steps per segment.
     long long m_segmentSteps;
     // Position of the machine: steps recorded before it since the history began.
@@ -193,6 +197,4 @@ private:
     std::unique_ptr<clHistoryArray<clBusAccess>> m_undoAccesses;
     // Where in m_undoAccesses the present point is.
     std::size_t m_accessEnd = 0;
-    // The most memory the undo records have taken.
-    std::size_t m_undoBytes = 0;
 };

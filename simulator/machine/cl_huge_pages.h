@@ -10,8 +10,15 @@
 #include <new>
 #include <type_traits>
 
+// The storage AllocateHugePages takes for bytes: whole huge pages.
+std::size_t HugePageBytes(std::size_t bytes);
 void* AllocateHugePages(std::size_t bytes);
 void FreeHugePages(void* storage);
+
+// Storage of its own pages, page-aligned, given back to the system when it is freed: for blocks that
+// come and go by the thousand, which in the heap would leave holes the process keeps.
+void* AllocatePages(std::size_t bytes);
+void FreePages(void* storage, std::size_t bytes);
 
 template <class T>
 struct clHugePageDeleter {

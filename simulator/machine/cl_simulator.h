@@ -85,9 +85,15 @@ public:
     void ClearStats();
     // Trace entry k, 0 newest .. m_traceCount - 1 oldest; empty for any other k.
     std::string TraceEntry(int k) const;
+    // Trace entry k as the ring keeps it: its record, and its text for a text entry.
+    const clTraceRecord& TraceRecord(int k) const { return m_trace[(m_traceHead + k) % kTraceSize]; }
+    const std::string& TraceRecordText(int k) const { return m_traceText[(m_traceHead + k) % kTraceSize]; }
+    // The text of a trace record taken from this machine's ring, as TraceEntry makes it.
+    std::string TraceText(const clTraceRecord& record, const std::string& text) const;
 
     // Records a history of the steps from now on, keeping at least the last budgetSteps; off forgets it.
-    void SetRecording(bool on, long long budgetSteps = clHistory::kDefaultSteps);
+    void SetRecording(bool on, long long budgetSteps = clHistory::kDefaultSteps,
+                      long long maxBytes = clHistory::kMaxBytes);
     // The history while recording, else null.
     const clHistory* History() const { return m_pHistory.get(); }
     // Steps that StepBack can undo.

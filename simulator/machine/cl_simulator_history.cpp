@@ -32,9 +32,9 @@ long long UndoBack(clSimulator& sim, clHistory& history, const clHistory::StopCh
 
 }  // namespace
 
-void clSimulator::SetRecording(bool on, long long budgetSteps) {
+void clSimulator::SetRecording(bool on, long long budgetSteps, long long maxBytes) {
     if (on) {
-        m_pHistory = std::make_unique<clHistory>(budgetSteps);
+        m_pHistory = std::make_unique<clHistory>(budgetSteps, maxBytes);
     } else {
         m_pHistory.reset();
     }

@@ -45,8 +45,10 @@ void clSimulator::AppendTrace(const char* text) {
 
 std::string clSimulator::TraceEntry(int k) const {
     if (k < 0 || k >= m_traceCount) return {};
-    const int index = (m_traceHead + k) % kTraceSize;
-    const clTraceRecord& record = m_trace[index];
+    return TraceText(TraceRecord(k), TraceRecordText(k));
+}
+
+std::string clSimulator::TraceText(const clTraceRecord& record, const std::string& text) const {
     const bool hasLine = record.m_line >= 0 && record.m_line < m_nListingLines;
-    return TraceText(record, hasLine ? m_pListing[record.m_line].Text() : "", m_traceText[index]);
+    return ::TraceText(record, hasLine ? m_pListing[record.m_line].Text() : "", text);
 }

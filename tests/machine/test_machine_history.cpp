@@ -1,5 +1,7 @@
 // The recorded history: stepping and running back restore everything a view or the runner shows, and
 // stepping forward again replays the same steps.
+#include <malloc.h>
+
 #include <array>
 #include <bit>
 #include <functional>
@@ -389,6 +391,38 @@ TEST_F(HistoryTest, TheBudgetDropsTheOldestSteps) {
     EXPECT_EQ(m.m_instructionCount, 40000 - kept);
     EXPECT_EQ(m.m_registers[REG_R0], 40000 - kept - (40000 - kept) / 2);
     EXPECT_FALSE(m.StepBack(host, 1));
+}
+
+// The bound on bytes counts everything the history allocates, the room its undo records take the first
+// time the machine goes back included: the heap grows by no more than the bound.
+TEST_F(HistoryTest, EverythingTheHistoryHoldsStaysWithinItsBytes) {
+    constexpr long long kMaxBytes = 1 << 20;
+    Write(0x0000, {0x54});        // 0000  ADDQ R0, #1
+    Write(0x0001, {0xE0, 0xFD});  // 0001  BUC 0x0000
+    ResetQuietly();
+    const auto heap = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return static_cast<long long>(info.uordblks + info.hblkhd);
+    };
+    // A host that keeps nothing, so that the heap grows by the history alone.
+    struct : clHost {
+        void UpdateAllViews(const clChangeHint&) override {}
+        void ShowMessage(const char*) override {}
+    } quiet;
+    const long long before = heap();
+    // Enough steps that, without the bound on bytes, the history would keep about twice as much.
+    m.SetRecording(true, 30000, kMaxBytes);
+    for (int i = 0; i < 30000; ++i) {
+        bool violation = false;
+        m.Step(quiet, violation);
+    }
+    EXPECT_LE(m.History()->Bytes(), kMaxBytes);
+    const long long kept = m.StepsBack();
+    EXPECT_LT(kept, 30000);
+    ASSERT_TRUE(m.StepBack(quiet, kept));
+    EXPECT_EQ(m.m_instructionCount, 30000 - kept);
+    EXPECT_LE(m.History()->Bytes(), kMaxBytes);
+    EXPECT_LE(heap() - before, kMaxBytes);
 }
 
 }  // namespace
