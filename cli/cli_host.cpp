@@ -38,17 +38,20 @@ void clCliHost::PrintNewTrace() {
     }
     const long long position = m_pSim->History()->Position();
     for (int k = count - 1; k >= 0; --k)
-        m_held.push_back({m_pSim->m_traceTotal - k, position, m_pSim->TraceEntry(k) + "\n"});
+        m_held.push_back(
+            {m_pSim->TraceRecord(k), m_pSim->TraceRecordText(k), m_pSim->m_traceTotal - k, position});
     // Going back m_holdSteps steps from any later point cannot reach these.
     while (!m_held.empty() && m_held.front().m_position <= position - m_holdSteps) {
-        if (!WriteOut(m_held.front().m_text)) return;
+        if (!WriteOut(m_pSim->TraceText(m_held.front().m_record, m_held.front().m_text) + "\n")) return;
         m_held.pop_front();
     }
 }
 
 void clCliHost::FinishTrace() {
     for (const Held& held : m_held) {
-        if (held.m_number > m_pSim->m_traceTotal || !WriteOut(held.m_text)) break;
+        if (held.m_number > m_pSim->m_traceTotal ||
+            !WriteOut(m_pSim->TraceText(held.m_record, held.m_text) + "\n"))
+            break;
     }
     m_held.clear();
 }

@@ -11,7 +11,9 @@
 #include <deque>
 #include <string>
 
+#include "simulator/machine/cl_history.h"
 #include "simulator/machine/cl_host.h"
+#include "simulator/machine/cl_trace.h"
 
 class clSimulator;
 
@@ -28,14 +30,22 @@ public:
     void FinishTrace();
 
 private:
-    // An entry held back: its number (the machine's m_traceTotal when it was stored), the history's
-    // position when it was read (no earlier than its step) and its text.
+    // An entry held back: the entry as the ring keeps it, whose text is made when it is printed, its
+    // number (the machine's m_traceTotal when it was stored) and the history's position when it was read
+    // (no earlier than its step). The record comes first: it starts a cache line, and the rest fills one.
     struct Held {
+        clTraceRecord m_record;
+        std::string m_text;
         long long m_number;
         long long m_position;
-        std::string m_text;
     };
 
+public:
+    // The most steps whose entries may be held: a step makes at least one, and what the runner holds
+    // for going back stays within the history's bound.
+    static constexpr long long kMaxHeldSteps = clHistory::kMaxBytes / static_cast<long long>(sizeof(Held));
+
+private:
     clSimulator* m_pSim = nullptr;
     bool m_trace = false;
     // m_traceTotal of the machine when entries were last printed.

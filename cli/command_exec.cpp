@@ -61,6 +61,15 @@ ExitStatus Execute(const clCliArgs& args, ExecMode mode) {
     clExecOptions options;
     const std::string error = ParseExecOptions(args, mode, options);
     if (!error.empty()) return UsageError(error);
+    const long long back = options.m_back.value_or(0);
+    if (options.m_trace && back > clCliHost::kMaxHeldSteps) {
+        std::fprintf(
+            stderr,
+            "brontium-cli: --back %lld with --trace holds the trace entries of that many steps, more than "
+            "fit in the history's 1 GiB; at most %lld\n",
+            back, clCliHost::kMaxHeldSteps);
+        return ExitStatus::kUsage;
+    }
 
     clCliHost host;
     const auto sim = LoadProgram(options.m_program, options.m_vectorBase, host);
@@ -69,7 +78,6 @@ ExitStatus Execute(const clCliArgs& args, ExecMode mode) {
     if (!unresolved.empty()) return UsageError(unresolved);
     ApplyOptions(options, *sim);
 
-    const long long back = options.m_back.value_or(0);
     if (options.m_back || options.m_history) {
         // Going back needs at least as many steps kept as it undoes.
         sim->SetRecording(true, std::max(options.m_history.value_or(clHistory::kDefaultSteps), back));
@@ -84,8 +92,14 @@ ExitStatus Execute(const clCliArgs& args, ExecMode mode) {
     const long long undo = InterruptRequested() ? std::min(back, sim->StepsBack()) : back;
     if (options.m_back && !sim->StepBack(host, undo)) {
         std::fflush(stdout);
-        std::fprintf(stderr, "brontium-cli: --back %lld goes back further than the %lld steps executed\n",
-                     back, sim->StepsBack());
+        // Past a budget the history has dropped its oldest steps: fewer than were executed can be undone.
+        const bool dropped = sim->StepsBack() < sim->History()->Position();
+        std::fprintf(
+            stderr,
+            dropped
+                ? "brontium-cli: --back %lld goes back further than the %lld steps that can still be undone\n"
+                : "brontium-cli: --back %lld goes back further than the %lld steps executed\n",
+            back, sim->StepsBack());
         return ExitStatus::kUsage;
     }
     if (options.m_trace) {

@@ -56,4 +56,22 @@ TEST_F(CliTest, RunBackShowsTheStateAndTraceOfThatStep) {
               Run({"run", "count.hex", "--max-steps", "300"}).out);
 }
 
+// A history that has dropped its oldest steps still goes back within what it keeps; a --back that the
+// trace could not hold within the history's bound is refused before anything runs.
+TEST_F(CliTest, BackWorksWithinWhatTheHistoryStillKeepsAndABoundlessTraceIsRefused) {
+    Program("count.hex", 0, {0xD0, 0x34, 0x12, 0xB8, 0x10, 0x00, 0x54, 0xF3, 0x03, 0x00});
+    const CliResult ran = Run({"run", "count.hex", "--max-steps", "100000", "--history", "100", "--back",
+                               "60", "--stats", "r.csv"});
+    const CliResult stepped = Run({"step", "count.hex", "--count", "99940", "--stats", "s.csv"});
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.out, stepped.out);
+    EXPECT_TRUE(ReadFile(dir / "r.csv") == ReadFile(dir / "s.csv"));
+
+    const CliResult refused = Run({"run", "count.hex", "--back", "100000000", "--trace"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err.rfind("brontium-cli: --back 100000000 with --trace holds the trace entries", 0), 0u)
+        << refused.err;
+}
+
 }  // namespace
