@@ -2,9 +2,22 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "cli/cli_output.h"
 #include "simulator/machine/cl_simulator.h"
+
+clCliHost::Held::Held(const clTraceRecord& record, const std::string& text, long long number,
+                      long long position)
+    : m_text(text), m_number(number), m_position(position) {
+    std::memcpy(m_record, &record, sizeof m_record);
+}
+
+clTraceRecord clCliHost::Held::Record() const {
+    clTraceRecord record;
+    std::memcpy(&record, m_record, sizeof m_record);
+    return record;
+}
 
 void clCliHost::UpdateAllViews(const clChangeHint&) {
     if (m_trace) PrintNewTrace();
@@ -38,11 +51,11 @@ void clCliHost::PrintNewTrace() {
     }
     const long long position = m_pSim->History()->Position();
     for (int k = count - 1; k >= 0; --k)
-        m_held.push_back(
-            {m_pSim->TraceRecord(k), m_pSim->TraceRecordText(k), m_pSim->m_traceTotal - k, position});
+        m_held.emplace_back(m_pSim->TraceRecord(k), m_pSim->TraceRecordText(k), m_pSim->m_traceTotal - k,
+                            position);
     // Going back m_holdSteps steps from any later point cannot reach these.
     while (!m_held.empty() && m_held.front().m_position <= position - m_holdSteps) {
-        if (!WriteOut(m_pSim->TraceText(m_held.front().m_record, m_held.front().m_text) + "\n")) return;
+        if (!WriteOut(m_pSim->TraceText(m_held.front().Record(), m_held.front().m_text) + "\n")) return;
         m_held.pop_front();
     }
 }
@@ -50,7 +63,7 @@ void clCliHost::PrintNewTrace() {
 void clCliHost::FinishTrace() {
     for (const Held& held : m_held) {
         if (held.m_number > m_pSim->m_traceTotal ||
-            !WriteOut(m_pSim->TraceText(held.m_record, held.m_text) + "\n"))
+            !WriteOut(m_pSim->TraceText(held.Record(), held.m_text) + "\n"))
             break;
     }
     m_held.clear();

@@ -32,18 +32,25 @@ public:
 private:
     // An entry held back: the entry as the ring keeps it, whose text is made when it is printed, its
     // number (the machine's m_traceTotal when it was stored) and the history's position when it was read
-    // (no earlier than its step). The record comes first: it starts a cache line, and the rest fills one.
+    // (no earlier than its step). The record is kept as its bytes: a container of over-aligned entries
+    // pays for the alignment of each of its blocks.
     struct Held {
-        clTraceRecord m_record;
+        unsigned char m_record[sizeof(clTraceRecord)];
         std::string m_text;
         long long m_number;
         long long m_position;
+
+        Held(const clTraceRecord& record, const std::string& text, long long number, long long position);
+        clTraceRecord Record() const;
     };
+    // What one held entry costs: itself and its share of the heap's bookkeeping of the blocks that
+    // hold two of them.
+    static constexpr long long kHeldBytes = static_cast<long long>(sizeof(Held)) + 16;
 
 public:
     // The most steps whose entries may be held: a step makes at least one, and what the runner holds
     // for going back stays within the history's bound.
-    static constexpr long long kMaxHeldSteps = clHistory::kMaxBytes / static_cast<long long>(sizeof(Held));
+    static constexpr long long kMaxHeldSteps = clHistory::kMaxBytes / kHeldBytes;
 
 private:
     clSimulator* m_pSim = nullptr;
