@@ -6,21 +6,10 @@
 
 namespace {
 
-clChangeHint RegistersHint() {
+// A hint with one field set.
+clChangeHint HintOf(bool clChangeHint::*field) {
     clChangeHint hint;
-    hint.m_registersChanged = true;
-    return hint;
-}
-
-clChangeHint BreakpointsHint() {
-    clChangeHint hint;
-    hint.m_breakpointsChanged = true;
-    return hint;
-}
-
-clChangeHint ControlsHint() {
-    clChangeHint hint;
-    hint.m_controlsChanged = true;
+    hint.*field = true;
     return hint;
 }
 
@@ -30,7 +19,7 @@ clChangeHint clSimulator::SetRegister(int index, uint16_t value) {
     if (index == REG_VBASE) return SetVectorBase(value);
     m_registers[index] = value;
     EndHistory();
-    return RegistersHint();
+    return HintOf(&clChangeHint::m_registersChanged);
 }
 
 clChangeHint clSimulator::SetFlag(int bit, bool on) {
@@ -38,7 +27,7 @@ clChangeHint clSimulator::SetFlag(int bit, bool on) {
     m_registers[REG_PS] =
         static_cast<uint16_t>(on ? m_registers[REG_PS] | mask : m_registers[REG_PS] & ~mask);
     EndHistory();
-    return RegistersHint();
+    return HintOf(&clChangeHint::m_registersChanged);
 }
 
 clChangeHint clSimulator::PokeByte(uint16_t address, uint8_t value) {
@@ -67,7 +56,7 @@ clChangeHint clSimulator::SetVectorBase(uint16_t base) {
     std::snprintf(text, sizeof text, "SET VECTOR BASE 0x%04X", base);
     AppendTrace(text);
     // The trace view redraws on every hint it gets.
-    return RegistersHint();
+    return HintOf(&clChangeHint::m_registersChanged);
 }
 
 clChangeHint clSimulator::ToggleBreakpoint(uint16_t address) {
@@ -77,29 +66,29 @@ clChangeHint clSimulator::ToggleBreakpoint(uint16_t address) {
 
 clChangeHint clSimulator::EnableBreakpoint(uint16_t address, bool enabled) {
     m_stops.EnableBreakpoint(m_pBreakpoints, address, enabled);
-    return BreakpointsHint();
+    return HintOf(&clChangeHint::m_breakpointsChanged);
 }
 
 clChangeHint clSimulator::RemoveBreakpoint(uint16_t address) {
     m_stops.RemoveBreakpoint(m_pBreakpoints, address);
-    return BreakpointsHint();
+    return HintOf(&clChangeHint::m_breakpointsChanged);
 }
 
 clChangeHint clSimulator::ClearBreakpoints() {
     std::fill_n(m_pBreakpoints, kMemorySize, uint8_t{0});
     while (!m_stops.DisabledBreakpoints().empty())
         m_stops.RemoveBreakpoint(m_pBreakpoints, m_stops.DisabledBreakpoints().front());
-    return BreakpointsHint();
+    return HintOf(&clChangeHint::m_breakpointsChanged);
 }
 
 clChangeHint clSimulator::EditStops(const std::function<void(clStops&)>& edit) {
     edit(m_stops);
-    return BreakpointsHint();
+    return HintOf(&clChangeHint::m_breakpointsChanged);
 }
 
 clChangeHint clSimulator::SetBreakOnAccess(bool high, bool on) {
     (high ? m_breakOnHighInvalid : m_breakOnLowInvalid) = on;
-    return ControlsHint();
+    return HintOf(&clChangeHint::m_controlsChanged);
 }
 
 clChangeHint clSimulator::SelectJoystick(int position) {
@@ -109,12 +98,12 @@ clChangeHint clSimulator::SelectJoystick(int position) {
     m_input |= 0x000F;
     if (position > 0) m_input &= static_cast<uint16_t>(~(1u << (position - 1)));
     if (m_pHistory) m_pHistory->RecordInput(*this);
-    return ControlsHint();
+    return HintOf(&clChangeHint::m_controlsChanged);
 }
 
 clChangeHint clSimulator::ToggleSwitch(int s) {
     if (s < 0 || s > 11) return {};
     m_input ^= static_cast<uint16_t>(1u << (s + 4));
     if (m_pHistory) m_pHistory->RecordInput(*this);
-    return ControlsHint();
+    return HintOf(&clChangeHint::m_controlsChanged);
 }
