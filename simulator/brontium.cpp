@@ -41,6 +41,7 @@ bool CBrontiumApp::InitInstance() {
         m_mainFrame->resize(std::min(1400, room.width() * 9 / 10), std::min(950, room.height() * 9 / 10));
     }
     m_documents = std::make_unique<CDocumentManager>(*m_mainFrame);
+    m_mainFrame->MayClose = [this] { return m_documents->MayCloseAll(); };
     m_layout = std::make_unique<CStartupLayout>(*m_mainFrame, *m_documents);
     m_recentFiles = std::make_unique<CRecentFiles>(*m_mainFrame);
     m_commands = std::make_unique<CCommandTable>(*this, *m_mainFrame, m_recentFiles->Actions());

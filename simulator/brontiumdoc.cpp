@@ -115,6 +115,14 @@ void CBrontiumDoc::OnStatsReset() {
     emit historyChanged();
 }
 
+void CBrontiumDoc::OnClearBreakpoints() {
+    Edit(&clSimulator::ClearBreakpoints);
+    Edit(&clSimulator::EditStops, [](clStops& stops) {
+        while (!stops.Watchpoints().empty()) stops.RemoveWatchpoint(stops.Watchpoints().size() - 1);
+        while (!stops.Conditions().empty()) stops.RemoveCondition(stops.Conditions().size() - 1);
+    });
+}
+
 void CBrontiumDoc::OnStatsSave(QWidget* dialogParent) {
     const QString path = QFileDialog::getSaveFileName(dialogParent, QString(), QStringLiteral("stats.csv"));
     if (path.isEmpty()) return;

@@ -1,9 +1,10 @@
 // One document = one simulated machine and the views that show it.
 // The document constructs, randomises and resets its machine, records its history, carries the Debug
-// commands (Run, Step, Step Back, Run Back, Halt, Reset, Stats Reset, Stats Save...) with their enable rules,
-// and is the machine's host: it passes change hints to every view and shows messages. A run lives in Qt's
-// event loop: a zero-interval timer runs slices of about 10 ms, so events (Halt, clicks, other documents'
-// runs) happen between slices. Views register through CBrontiumView::AttachDocument.
+// commands (Run, Step, Step Back, Run Back, Halt, Reset, Stats Reset, Stats Save..., Clear All
+// Breakpoints) with their enable rules, and is the machine's host: it passes change hints to every view
+// and shows messages. A run lives in Qt's event loop: a zero-interval timer runs slices of about 10 ms,
+// so events (Halt, clicks, other documents' runs) happen between slices. Views register through
+// CBrontiumView::AttachDocument.
 #pragma once
 
 #include <QObject>
@@ -59,6 +60,8 @@ public:
     void OnHalt();
     void OnReset();
     void OnStatsReset();
+    // Every breakpoint, set or switched off, every watchpoint and every conditional breakpoint goes.
+    void OnClearBreakpoints();
     void OnStatsSave(QWidget* dialogParent);
     bool CanRun() const { return !m_machine.m_running; }
     bool CanStep() const { return !m_machine.m_running; }

@@ -9,7 +9,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 #include "simulator/aboutdlg.h"
 #include "simulator/brontium.h"
@@ -19,6 +21,7 @@
 #include "simulator/framelayout.h"
 #include "simulator/mainfrm.h"
 #include "simulator/sharedprinter.h"
+#include "simulator/sourceview.h"
 #include "simulator/startuplayout.h"
 
 namespace {
@@ -30,6 +33,9 @@ enum class EnabledWhen {
     DocumentActive,
     PrintableViewActive,
     StartupDocument,
+    // The active document has a source window; the active view is it.
+    SourceWindowOpen,
+    SourceViewActive,
     CanRun,
     CanStep,
     CanStepBack,
@@ -94,6 +100,13 @@ constexpr CommandEntry kCommands[] = {
     {Command::About, "&About Brontium...", "", "Display program information, version number and copyright",
      Always, OnAbout},
     {Command::Load, "&Load", "", "", StartupDocument, [](App& app) { app.Documents().OnLoad(); }},
+    {Command::SaveSource, "Save Source", "", "Save the program's assembly source", SourceWindowOpen,
+     [](App& app) { app.Documents().OnSaveSource(); }},
+    {Command::SaveSourceAs, "Save Source As...", "Ctrl+Shift+S",
+     "Save the program's assembly source under another name", SourceWindowOpen,
+     [](App& app) { app.Documents().OnSaveSourceAs(); }},
+    {Command::SaveMemoryImage, "Save Memory Image...", "", "Save the whole memory as an Intel HEX file",
+     DocumentActive, [](App& app) { app.Documents().OnSaveMemoryImage(); }},
 
     {Command::Run, "Run", "F5", "", CanRun, OnActiveDocument<&CBrontiumDoc::OnRun>},
     {Command::Step, "Step", "F10", "", CanStep, OnActiveDocument<&CBrontiumDoc::OnStep>},
@@ -113,6 +126,15 @@ constexpr CommandEntry kCommands[] = {
     {Command::Breakpoints, "Breakpoints...", "Ctrl+B",
      "List, add and edit the breakpoints, watchpoints and conditional breakpoints", DocumentActive,
      [](App& app) { app.Documents().OnBreakpoints(); }},
+    {Command::ToggleBreakpoint, "Toggle Breakpoint", "F9",
+     "Set or remove the breakpoint on the source window's cursor line", SourceViewActive,
+     [](App& app) { app.Documents().OnToggleBreakpoint(); }},
+    {Command::ClearBreakpoints, "Clear All Breakpoints", "Ctrl+Shift+F9",
+     "Remove every breakpoint, watchpoint and conditional breakpoint", DocumentActive,
+     OnActiveDocument<&CBrontiumDoc::OnClearBreakpoints>},
+    {Command::AssembleAndLoad, "Assemble and Load", "F7",
+     "Assemble the source window's text and load it into the machine", SourceWindowOpen,
+     [](App& app) { app.Documents().OnAssembleAndLoad(); }},
 
     {Command::NewDisassembly, "New Disassembly", "", "", StartupDocument,
      OpenStartupWindow<StartupWindow::Disassembly>},
@@ -134,6 +156,10 @@ constexpr CommandEntry kCommands[] = {
      "Put the start-up windows back where the program first shows them", StartupDocument,
      [](App& app) { app.Layout().Reset(); }},
 };
+
+// Commands whose key a window binds itself: the menu shows the key, and the command's action does not
+// bind it a second time.
+constexpr Command kKeysOfWindows[] = {Command::AssembleAndLoad};
 
 // A menu item: a command, a separator, or the recent files.
 struct MenuItem {
@@ -165,10 +191,13 @@ constexpr MenuEntry kNoDocumentMenus[] = {
 
 // The menu bar with a document open.
 constexpr MenuEntry kDocumentMenus[] = {
-    {"&File", {Command::Load, kSeparator, kRecentFiles, kSeparator, Command::Exit}},
+    {"&File",
+     {Command::Load, Command::FileOpen, kSeparator, Command::SaveSource, Command::SaveSourceAs,
+      Command::SaveMemoryImage, kSeparator, kRecentFiles, kSeparator, Command::Exit}},
     {"&Debug",
      {Command::Run, Command::Step, Command::Halt, kSeparator, Command::StepBack, Command::RunBack, kSeparator,
-      Command::Reset, kSeparator, Command::StatsReset, Command::StatsSave, kSeparator, Command::Breakpoints}},
+      Command::Reset, kSeparator, Command::StatsReset, Command::StatsSave, kSeparator, Command::Breakpoints,
+      Command::ToggleBreakpoint, Command::ClearBreakpoints, kSeparator, Command::AssembleAndLoad}},
     {"&Window",
      {Command::NewDisassembly, Command::NewIntRam, Command::NewExtRam, Command::NewLeds, Command::NewTrace,
       Command::NewSource, kSeparator, Command::WindowCascade, Command::WindowTile, Command::WindowArrange,
@@ -191,7 +220,9 @@ void CCommandTable::CreateActions() {
         auto* action = new QAction(&m_mainFrame);
         if (*entry.key) {
             text += QLatin1Char('\t') + QLatin1String(entry.key);
-            action->setShortcut(QKeySequence(QLatin1String(entry.key), QKeySequence::PortableText));
+            if (std::find(std::begin(kKeysOfWindows), std::end(kKeysOfWindows), entry.command) ==
+                std::end(kKeysOfWindows))
+                action->setShortcut(QKeySequence(QLatin1String(entry.key), QKeySequence::PortableText));
         }
         action->setText(text);
         action->setStatusTip(QString::fromUtf8(entry.prompt));
@@ -275,6 +306,12 @@ void CCommandTable::UpdateCommandStates() {
                 break;
             case EnabledWhen::StartupDocument:
                 enabled = m_app.StartupDocument() != nullptr;
+                break;
+            case EnabledWhen::SourceWindowOpen:
+                enabled = doc && m_app.Documents().SourceWindowOf(*doc);
+                break;
+            case EnabledWhen::SourceViewActive:
+                enabled = doc && view && m_app.Documents().SourceWindowOf(*doc) == view;
                 break;
             case EnabledWhen::CanRun:
                 enabled = doc && doc->CanRun();

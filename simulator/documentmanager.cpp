@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <algorithm>
@@ -12,10 +13,31 @@
 #include "simulator/childfrmnonclose.h"
 #include "simulator/documentprogram.h"
 #include "simulator/localpath.h"
+#include "simulator/machine/program_file.h"
 #include "simulator/mainfrm.h"
 #include "simulator/sourceview.h"
 #include "tools/assembler/intel_hex_writer.h"
 #include "tools/fileio/safe_file_write.h"
+
+namespace {
+
+// Where the memory image goes without asking: the document's own file, unless that is the source it
+// was opened from, which the image must never overwrite.
+QString MemoryImagePath(const CBrontiumDoc& doc) {
+    const QString& path = doc.PathName();
+    return IsAssemblySource(LocalPath(path)) ? QString() : path;
+}
+
+QString AskMemoryImagePath(QWidget& parent, const QString& suggested) {
+    return QFileDialog::getSaveFileName(&parent, QString(), suggested,
+                                        QStringLiteral("Intel HEX files (*.hex);;All files (*)"));
+}
+
+bool SameFile(const QString& a, const QString& b) {
+    return !a.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+}  // namespace
 
 CDocumentManager::CDocumentManager(CMainFrame& mainFrame)
     : m_mainFrame(mainFrame),
@@ -109,7 +131,6 @@ CBrontiumDoc* CDocumentManager::OpenDocumentFile(const QString& path) {
     doc->SetPathName(path);
     OpenDisassembly(*doc);
     if (doc->Program().IsSource()) ShowSourceWindow(*doc);
-    emit fileUsed(path);
     return doc;
 }
 
@@ -121,13 +142,21 @@ void CDocumentManager::OnFileSave() {
         return;
     }
     CBrontiumDoc& doc = *view->GetDocument();
-    QString path = doc.PathName();
+    QString path = MemoryImagePath(doc);
     if (path.isEmpty()) {
-        path = QFileDialog::getSaveFileName(&m_mainFrame, QString(), QStringLiteral("Brontium.hex"),
-                                            QStringLiteral("Intel HEX files (*.hex);;All files (*)"));
+        path = AskMemoryImagePath(m_mainFrame, QStringLiteral("Brontium.hex"));
         if (path.isEmpty()) return;
     }
     SaveDocumentFile(doc, path);
+}
+
+void CDocumentManager::OnSaveMemoryImage() {
+    CBrontiumDoc* doc = ActiveDocument();
+    if (!doc) return;
+    const QString current = MemoryImagePath(*doc);
+    const QString path =
+        AskMemoryImagePath(m_mainFrame, current.isEmpty() ? QStringLiteral("Brontium.hex") : current);
+    if (!path.isEmpty()) SaveDocumentFile(*doc, path);
 }
 
 bool CDocumentManager::SaveDocumentFile(CBrontiumDoc& doc, const QString& path) {
@@ -149,6 +178,9 @@ bool CDocumentManager::SaveDocumentFile(CBrontiumDoc& doc, const QString& path) 
 void CDocumentManager::OnFileClose() {
     CBrontiumDoc* doc = ActiveDocument();
     if (!doc) return;
+    std::vector<CSourceView*> discarded;
+    if (!AskAboutSourceEdits({doc}, discarded)) return;
+    for (CSourceView* view : discarded) view->ForgetEdits();
     for (QMdiSubWindow* frame : m_mainFrame.MdiArea()->subWindowList()) {
         auto* view = dynamic_cast<CBrontiumView*>(frame->widget());
         if (!view || view->GetDocument() != doc) continue;
@@ -177,7 +209,24 @@ bool CDocumentManager::LoadFile(const QString& path) {
 }
 
 bool CDocumentManager::LoadProgramInto(CBrontiumDoc& doc, const QString& path) {
-    return doc.Program().Load(path, &m_mainFrame);
+    std::vector<CSourceView*> discarded;
+    if (!AskAboutSourceEdits({&doc}, discarded)) return false;
+    const QString before = doc.Program().Path();
+    if (!doc.Program().Load(path, &m_mainFrame)) return false;
+    // The window may have gone while the load's progress showed.
+    if (CSourceView* view = SourceWindowOf(doc); view && !discarded.empty()) view->ForgetEdits();
+    if (!SameFile(before, path)) {
+        // Breakpoints stay across loads at their addresses: say so, as they may stop the new program
+        // anywhere.
+        const uint8_t* breakpoints = doc.Machine().m_pBreakpoints;
+        const auto kept = std::count_if(breakpoints, breakpoints + clSimulator::kMemorySize,
+                                        [](uint8_t b) { return b != 0; });
+        if (kept == 1)
+            m_mainFrame.ShowMessage(QStringLiteral("1 breakpoint kept from before the load"));
+        else if (kept > 1)
+            m_mainFrame.ShowMessage(QStringLiteral("%1 breakpoints kept from before the load").arg(kept));
+    }
+    return true;
 }
 
 bool CDocumentManager::LoadProgramArgument(const QStringList& arguments) {

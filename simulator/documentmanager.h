@@ -1,8 +1,9 @@
 // The open documents and what opens, loads, saves and closes them. File > New and Open make a document
 // with its disassembly window; Load, a program named on the command line and a dropped file go into the
 // start-up document (the first one, whose windows the Window menu opens). A document goes when its last
-// window closes. Also a document's Breakpoints and Source windows, and the question whether to load a
-// program file again that changed on disk.
+// window closes. Also a document's Breakpoints and Source windows with their commands, the question
+// whether to load a program file again that changed on disk, and the Save / Discard / Cancel question
+// before a close, a quit or a load would lose the Source windows' edits.
 //   CDocumentManager documents(mainFrame);
 //   CBrontiumDoc* doc = documents.OpenStartupDocument();
 //   documents.LoadFile(path);    // into the start-up document
@@ -41,6 +42,8 @@ public:
     CBrontiumDoc* OpenDocumentFile(const QString& path);
     // Saves what the active view saves, else its document's memory image as Intel HEX.
     void OnFileSave();
+    // File > Save Memory Image...: the active document's memory image as Intel HEX, under a name asked for.
+    void OnSaveMemoryImage();
     bool SaveDocumentFile(CBrontiumDoc& doc, const QString& path);
     // Closes every frame of the active document, the non-closable ones too.
     void OnFileClose();
@@ -48,7 +51,9 @@ public:
     // Load into the start-up document.
     bool LoadFile(const QString& path);
     // The one way a program file reaches a document (Open, Load, the argument, a drop): see
-    // LoadProgramFile. True when it loaded to its end record.
+    // LoadProgramFile. True when it loaded to its end record. Edits of the document's Source window
+    // not saved are asked about first (false on Cancel); breakpoints kept from another program are
+    // counted in the message pane.
     bool LoadProgramInto(CBrontiumDoc& doc, const QString& path);
     // Loads the first argument that is not an option (not starting with '-') as Load does; false if
     // there is none or it does not load to its end record.
@@ -61,8 +66,20 @@ public:
     void OnNewSource();
     // The source window of doc, opened when there is none; it is activated.
     CSourceView* ShowSourceWindow(CBrontiumDoc& doc);
+    // The source window of doc, or null when none is open.
+    CSourceView* SourceWindowOf(const CBrontiumDoc& doc) const;
+    // Save Source, Save Source As, Assemble and Load, and Toggle Breakpoint (at the cursor's line), on
+    // the active document's source window.
+    void OnSaveSource();
+    void OnSaveSourceAs();
+    void OnAssembleAndLoad();
+    void OnToggleBreakpoint();
+    // Asks about the edits not saved of every source window, before the program quits; false when one
+    // is answered Cancel, which leaves every window as it was.
+    bool MayCloseAll();
     // Asks whether doc's program, changed on disk, is to be loaded again (or, with the source window's
-    // setting "Reload Changed Files", does it); waits for the end of a run.
+    // setting "Reload Changed Files" and no edits that a load would lose, does it); waits for the end of
+    // a run.
     void OfferReload(CBrontiumDoc& doc);
 
 signals:
@@ -72,7 +89,8 @@ signals:
     void commandStatesChanged();
     // The run status of the active document changed.
     void activeRunStatusChanged();
-    // A program file was opened or saved as a document.
+    // A program file was loaded (Open, Load, the argument, a drop, a reload, Assemble and Load of a named
+    // source) or the memory image saved to it.
     void fileUsed(const QString& path);
 
 private:
@@ -83,6 +101,9 @@ private:
     CBrontiumView* ShowViewOf(CBrontiumDoc& doc, const CDocTemplate& tmpl, bool (*isKind)(CBrontiumView*));
     // Source windows and reloads follow doc's program file.
     void FollowProgramFile(CBrontiumDoc& doc);
+    // Asks about the edits not saved of docs' source windows. On Cancel, false; else the edits answered
+    // Discard are put in discarded, to be forgotten once the caller goes ahead.
+    bool AskAboutSourceEdits(const std::vector<CBrontiumDoc*>& docs, std::vector<CSourceView*>& discarded);
 
     CMainFrame& m_mainFrame;
     std::vector<std::unique_ptr<CBrontiumDoc>> m_documents;

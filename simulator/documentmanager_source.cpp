@@ -1,6 +1,9 @@
-// The document manager's side of assembly sources: the source window, and loading a changed program
-// file again.
+// The document manager's side of assembly sources: the source window and its commands, the question
+// about its edits not saved, and loading a changed program file again.
+#include <QAction>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 
 #include "simulator/brontiumdoc.h"
@@ -11,6 +14,7 @@
 
 void CDocumentManager::FollowProgramFile(CBrontiumDoc& doc) {
     connect(&doc.Program(), &CDocumentProgram::changedOnDisk, this, [this, &doc] { OfferReload(doc); });
+    connect(&doc.Program(), &CDocumentProgram::fileLoaded, this, &CDocumentManager::fileUsed);
     connect(&doc, &CBrontiumDoc::runningChanged, this, [this, &doc] {
         if (!doc.IsRunning() && m_reloadAfterRun.removeAll(&doc) > 0) OfferReload(doc);
     });
@@ -26,6 +30,64 @@ CSourceView* CDocumentManager::ShowSourceWindow(CBrontiumDoc& doc) {
     }));
 }
 
+CSourceView* CDocumentManager::SourceWindowOf(const CBrontiumDoc& doc) const {
+    for (QMdiSubWindow* frame : m_mainFrame.MdiArea()->subWindowList()) {
+        auto* view = dynamic_cast<CSourceView*>(frame->widget());
+        if (view && view->GetDocument() == &doc) return view;
+    }
+    return nullptr;
+}
+
+void CDocumentManager::OnSaveSource() {
+    if (CBrontiumDoc* doc = ActiveDocument())
+        if (CSourceView* view = SourceWindowOf(*doc)) view->Save();
+}
+
+void CDocumentManager::OnSaveSourceAs() {
+    if (CBrontiumDoc* doc = ActiveDocument())
+        if (CSourceView* view = SourceWindowOf(*doc)) view->SaveAs();
+}
+
+void CDocumentManager::OnAssembleAndLoad() {
+    // The window's own action, so that the menu and its F7 do one thing.
+    if (CBrontiumDoc* doc = ActiveDocument())
+        if (CSourceView* view = SourceWindowOf(*doc)) view->AssembleAction()->trigger();
+}
+
+void CDocumentManager::OnToggleBreakpoint() {
+    CBrontiumDoc* doc = ActiveDocument();
+    CSourceView* view = doc ? SourceWindowOf(*doc) : nullptr;
+    if (view && view == ActiveView()) view->ToggleBreakpointAtCursor();
+}
+
+bool CDocumentManager::AskAboutSourceEdits(const std::vector<CBrontiumDoc*>& docs,
+                                           std::vector<CSourceView*>& discarded) {
+    for (CBrontiumDoc* doc : docs) {
+        CSourceView* view = SourceWindowOf(*doc);
+        if (!view) continue;
+        switch (view->AskAboutEdits()) {
+            case CSourceView::EditsAnswer::Cancel:
+                return false;
+            case CSourceView::EditsAnswer::Discard:
+                discarded.push_back(view);
+                break;
+            case CSourceView::EditsAnswer::NothingLost:
+                break;
+        }
+    }
+    return true;
+}
+
+bool CDocumentManager::MayCloseAll() {
+    std::vector<CBrontiumDoc*> docs;
+    for (auto& doc : m_documents) docs.push_back(doc.get());
+    std::vector<CSourceView*> discarded;
+    if (!AskAboutSourceEdits(docs, discarded)) return false;
+    // Only now that nothing stops the quit are the edits given up; the windows then close unasked.
+    for (CSourceView* view : discarded) view->ForgetEdits();
+    return true;
+}
+
 void CDocumentManager::OfferReload(CBrontiumDoc& doc) {
     // A load resets the machine: never in the middle of a run.
     if (doc.IsRunning()) {
@@ -35,7 +97,8 @@ void CDocumentManager::OfferReload(CBrontiumDoc& doc) {
     CDocumentProgram& program = doc.Program();
     // A file that keeps changing while the question is open asks once.
     if (m_offeringReload.contains(&doc)) return;
-    if (!CSourceView::ReloadsAutomatically()) {
+    const CSourceView* source = SourceWindowOf(doc);
+    if (!CSourceView::ReloadsAutomatically() || (source && source->HasUnsavedEdits())) {
         QMessageBox box(
             QMessageBox::Question, QStringLiteral("Brontium"),
             QStringLiteral("%1 has changed on disk.\nLoad it again? Breakpoints stay on their labels "

@@ -48,6 +48,7 @@ bool CDocumentProgram::Load(const QString& path, QWidget* dialogParent) {
         m_onDisk = Fingerprint(path, false);
         Watch();
         emit sourceChanged();
+        emit fileLoaded(m_path);
         return true;
     }
     QByteArray text;
@@ -79,6 +80,7 @@ bool CDocumentProgram::LoadSourceText(const QByteArray& text, bool showErrors) {
     }
     m_textLoaded = errors.empty();
     emit sourceChanged();
+    if (m_textLoaded && !m_path.isEmpty()) emit fileLoaded(m_path);
     if (!errors.empty() && showErrors) {
         m_doc.ShowMessage(QStringLiteral("The source has errors; nothing was loaded.\n%1")
                               .arg(lines.join(QLatin1Char('\n')))
@@ -109,9 +111,11 @@ bool CDocumentProgram::Reload() {
     return true;
 }
 
-void CDocumentProgram::ReplaceBreakpoints(const std::vector<uint16_t>& addresses) {
+void CDocumentProgram::ReplaceBreakpoints(const std::vector<uint16_t>& addresses,
+                                          const std::vector<uint16_t>& disabled) {
     clSimulator& machine = m_doc.Machine();
     clChangeHint hint = machine.ClearBreakpoints();
+    for (uint16_t address : disabled) hint = machine.EnableBreakpoint(address, false);
     for (uint16_t address : addresses) hint = machine.EnableBreakpoint(address, true);
     m_doc.Tell(hint);
 }

@@ -40,8 +40,10 @@ public:
     bool AssembleAndLoad(const QByteArray& text);
     // Loads the file again from disk, keeping breakpoints by label or by address.
     bool Reload();
-    // After a reload: every breakpoint, set or disabled, gives way to one set at each of addresses.
-    void ReplaceBreakpoints(const std::vector<uint16_t>& addresses);
+    // After a reload: every breakpoint, set or disabled, gives way to one set at each of addresses and
+    // one switched off at each of disabled.
+    void ReplaceBreakpoints(const std::vector<uint16_t>& addresses,
+                            const std::vector<uint16_t>& disabled = {});
 
     const QString& Path() const { return m_path; }
     bool IsSource() const { return m_isSource; }
@@ -58,6 +60,9 @@ public:
 signals:
     // A source was read or assembled (loaded or not): the source window shows Text() and Errors().
     void sourceChanged();
+    // The machine now holds the program of the file at path (a load, a reload, or the assembled text
+    // of a named source).
+    void fileLoaded(const QString& path);
     // The loaded file changed on disk and differs from what was loaded.
     void changedOnDisk();
 

@@ -86,6 +86,10 @@ QString CMainFrame::MessageText() const {
     return m_message->text();
 }
 
+void CMainFrame::ShowMessage(const QString& text) {
+    m_message->setText(text);
+}
+
 void CMainFrame::SetRunStatus(const QString& text) {
     m_runStatus->setText(text);
     m_runStatus->setVisible(!text.isEmpty());
@@ -123,6 +127,10 @@ bool CMainFrame::event(QEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (MayClose && !MayClose()) {
+        event->ignore();
+        return;
+    }
     emit closing();
     for (QMdiSubWindow* frame : m_mdiArea->subWindowList())
         if (auto* nonClose = qobject_cast<CChildFrameNonClose*>(frame)) nonClose->AllowClose();

@@ -1,10 +1,11 @@
 // The main window: an MDI area for the child frames and a status bar with the message pane ("Ready",
 // or the prompt of the highlighted menu command), the run pane (what the active document's run is
-// doing) and the Caps, Num and Scroll Lock panes. Closing it tells its receivers (which end every run)
-// before the child frames close.
+// doing) and the Caps, Num and Scroll Lock panes. Closing it asks MayClose first, then tells its
+// receivers (which end every run) before the child frames close.
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 
 class QLabel;
 class QMdiArea;
@@ -20,6 +21,12 @@ public:
     QString LockText(int pane) const;
     // Shows a menu command's prompt in the message pane; an empty prompt outside a menu shows "Ready".
     void SetPrompt(const QString& prompt);
+
+    // Shows text in the message pane until the next prompt replaces it.
+    void ShowMessage(const QString& text);
+    // Asked before the window closes (File > Exit, the window's close button, the session's end); false
+    // keeps it open as it was.
+    std::function<bool()> MayClose;
 
     // The run pane's text; an empty text hides the pane.
     void SetRunStatus(const QString& text);

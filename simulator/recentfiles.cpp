@@ -29,7 +29,8 @@ CRecentFiles::CRecentFiles(QWidget& actionParent) {
         auto* action = new QAction(&actionParent);
         action->setStatusTip(QStringLiteral("Open this document"));
         connect(action, &QAction::triggered, this, [this, i] {
-            if (i < m_files.size()) emit openRequested(m_files[i]);
+            // A copy: opening the file puts it at the top of the list while the receiver still reads it.
+            if (i < m_files.size()) emit openRequested(QString(m_files[i]));
         });
         m_actions.append(action);
     }

@@ -1,5 +1,7 @@
 #include "simulator/sourceeditor.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
@@ -39,6 +41,16 @@ CSourceEditor::CSourceEditor(QWidget* parent) : QPlainTextEdit(parent), m_margin
     connect(this, &QPlainTextEdit::blockCountChanged, this, &CSourceEditor::UpdateMarginWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &CSourceEditor::UpdateMargin);
     UpdateMarginWidth();
+}
+
+void CSourceEditor::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu(event->pos());
+    if (!ContextActions.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(ContextActions);
+    }
+    menu->exec(event->globalPos());
+    delete menu;
 }
 
 void CSourceEditor::SetErrorLines(const QSet<int>& blocks) {

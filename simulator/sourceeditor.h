@@ -1,12 +1,16 @@
 // The text editor of the source window: a plain-text editor with a margin on its left that shows the
 // line numbers, a red disc on every line with a breakpoint and a red bar on every line with an error.
 // A click in the margin asks the owner to toggle the line's breakpoint (OnMarginClicked); the owner
-// says which lines carry one (HasBreakpoint) and which have errors (SetErrorLines).
+// says which lines carry one (HasBreakpoint) and which have errors (SetErrorLines). The context menu is
+// the editor's own, with the owner's commands below it (ContextActions).
 #pragma once
 
+#include <QList>
 #include <QPlainTextEdit>
 #include <QSet>
 #include <functional>
+
+class QAction;
 
 class CSourceEditor : public QPlainTextEdit {
     Q_OBJECT
@@ -17,6 +21,8 @@ public:
     std::function<void(int block)> OnMarginClicked;
     // Whether the block carries a breakpoint.
     std::function<bool(int block)> HasBreakpoint;
+    // Shown below the editing commands of the context menu.
+    QList<QAction*> ContextActions;
     // Blocks marked as having errors.
     void SetErrorLines(const QSet<int>& blocks);
     // The margin's width in pixels.
@@ -29,6 +35,7 @@ public:
     void PaintMargin(QPaintEvent* event);
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

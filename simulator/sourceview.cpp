@@ -1,16 +1,19 @@
 #include "simulator/sourceview.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "simulator/asmhighlighter.h"
 #include "simulator/brontiumdoc.h"
@@ -38,12 +41,14 @@ CSourceView::CSourceView(QWidget* parent)
     auto* tools = new QToolBar(this);
     QAction* save = tools->addAction(QStringLiteral("Save"), this, &CSourceView::Save);
     save->setToolTip(QStringLiteral("Save the source (Ctrl+S)"));
-    QAction* assemble =
-        tools->addAction(QStringLiteral("Assemble and Load"), this, &CSourceView::AssembleAndLoad);
-    assemble->setToolTip(QStringLiteral("Assemble the text and load it into the machine (F7)"));
-    assemble->setShortcut(QKeySequence(Qt::Key_F7));
-    assemble->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(assemble);
+    QAction* saveAs = tools->addAction(QStringLiteral("Save As..."), this, &CSourceView::SaveAs);
+    saveAs->setToolTip(QStringLiteral("Save the source under another name (Ctrl+Shift+S)"));
+    m_assemble = tools->addAction(QStringLiteral("Assemble and Load"), this, &CSourceView::AssembleAndLoad);
+    m_assemble->setToolTip(QStringLiteral("Assemble the text and load it into the machine (F7)"));
+    m_assemble->setShortcut(QKeySequence(Qt::Key_F7));
+    m_assemble->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(m_assemble);
+    m_editor->ContextActions = {save, saveAs, m_assemble};
     tools->addSeparator();
     QAction* reload = tools->addAction(QStringLiteral("Reload Changed Files"));
     reload->setToolTip(
@@ -118,6 +123,7 @@ void CSourceView::ShowProgram() {
 }
 
 void CSourceView::MapBlocks(bool mapped) {
+    m_blocksMapped = mapped;
     for (QTextBlock block = m_editor->document()->begin(); block.isValid(); block = block.next())
         block.setUserState(mapped ? block.blockNumber() + 1 : kNotMapped);
 }
@@ -196,13 +202,23 @@ void CSourceView::GoToLine(int line, int column) {
 }
 
 bool CSourceView::Save() {
+    const CDocumentProgram& program = GetDocument()->Program();
+    // A file deleted or moved since is written anew under its name.
+    if (program.IsSource() && !program.Path().isEmpty()) return WriteTo(program.Path());
+    return SaveAs();
+}
+
+bool CSourceView::SaveAs() {
+    const CDocumentProgram& program = GetDocument()->Program();
+    const QString current = program.IsSource() ? program.Path() : QString();
+    const QString path = QFileDialog::getSaveFileName(
+        this, QString(), current.isEmpty() ? QStringLiteral("untitled.s") : current,
+        QStringLiteral("Assembly sources (*.s *.asm);;All files (*)"));
+    return !path.isEmpty() && WriteTo(path);
+}
+
+bool CSourceView::WriteTo(const QString& path) {
     CDocumentProgram& program = GetDocument()->Program();
-    QString path = program.IsSource() ? program.Path() : QString();
-    if (path.isEmpty()) {
-        path = QFileDialog::getSaveFileName(this, QString(), QStringLiteral("untitled.s"),
-                                            QStringLiteral("Assembly sources (*.s *.asm);;All files (*)"));
-        if (path.isEmpty()) return false;
-    }
     const QByteArray text = m_editor->toPlainText().toUtf8();
     std::string error;
     if (!WriteFileSafely(LocalPath(path), std::string_view(text.constData(), text.size()), error)) {
@@ -219,25 +235,96 @@ bool CSourceView::Save() {
     return true;
 }
 
+bool CSourceView::HasUnsavedEdits() const {
+    return m_editor->document()->isModified();
+}
+
+CSourceView::EditsAnswer CSourceView::AskAboutEdits() {
+    while (HasUnsavedEdits()) {
+        const QString path = GetDocument()->Program().Path();
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Brontium"),
+                        QStringLiteral("Save the changes to %1?")
+                            .arg(path.isEmpty() ? QStringLiteral("untitled.s") : QFileInfo(path).fileName()),
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+        box.setDefaultButton(QMessageBox::Save);
+        switch (box.exec()) {
+            case QMessageBox::Save:
+                // A write that fails has said why; the question stays open.
+                Save();
+                break;
+            case QMessageBox::Discard:
+                return EditsAnswer::Discard;
+            default:
+                return EditsAnswer::Cancel;
+        }
+    }
+    return EditsAnswer::NothingLost;
+}
+
+void CSourceView::ForgetEdits() {
+    m_editor->document()->setModified(false);
+}
+
+void CSourceView::closeEvent(QCloseEvent* event) {
+    switch (AskAboutEdits()) {
+        case EditsAnswer::Cancel:
+            event->ignore();
+            return;
+        case EditsAnswer::Discard:
+            ForgetEdits();
+            break;
+        case EditsAnswer::NothingLost:
+            break;
+    }
+    QWidget::closeEvent(event);
+}
+
+void CSourceView::ToggleBreakpointAtCursor() {
+    ToggleBreakpoint(m_editor->textCursor().blockNumber());
+}
+
+bool CSourceView::StartsStatement(uint16_t address) const {
+    const clSimulator& machine = *Machine();
+    uint16_t start = 0;
+    return m_blocksMapped && machine.m_symbols.AddressOfLine(machine.m_symbols.LineOf(address), start) &&
+           start == address;
+}
+
 bool CSourceView::AssembleAndLoad() {
     CDocumentProgram& program = GetDocument()->Program();
     const clSimulator& machine = *Machine();
-    // The lines that carry a breakpoint now, wherever the editing has moved them.
-    std::vector<int> marked;
-    for (QTextBlock block = m_editor->document()->begin(); block.isValid(); block = block.next())
-        if (HasBreakpoint(block.blockNumber())) marked.push_back(block.blockNumber());
+    // A breakpoint, set or switched off, on a statement follows its line wherever the editing and the
+    // new addresses move it; one on no statement stays at its address.
+    std::vector<int> setBlocks, offBlocks;
+    std::vector<uint16_t> set, off;
+    const std::vector<uint16_t>& disabled = machine.m_stops.DisabledBreakpoints();
+    for (QTextBlock block = m_editor->document()->begin(); block.isValid(); block = block.next()) {
+        uint16_t address = 0;
+        if (!BlockAddress(block, address)) continue;
+        if (machine.m_pBreakpoints[address]) setBlocks.push_back(block.blockNumber());
+        if (std::find(disabled.begin(), disabled.end(), address) != disabled.end())
+            offBlocks.push_back(block.blockNumber());
+    }
+    for (int a = 0; a < clSimulator::kMemorySize; ++a)
+        if (machine.m_pBreakpoints[a] && !StartsStatement(static_cast<uint16_t>(a)))
+            set.push_back(static_cast<uint16_t>(a));
+    for (uint16_t address : disabled)
+        if (!StartsStatement(address)) off.push_back(address);
     m_loadingOwnText = true;
     const bool loaded = program.AssembleAndLoad(m_editor->toPlainText().toUtf8());
     m_loadingOwnText = false;
     if (!loaded) return false;
-    // The machine now holds this text: breakpoints go back on the lines that still place something.
+    // The machine now holds this text: the blocks are its lines.
     MapBlocks(true);
-    std::vector<uint16_t> addresses;
-    for (int block : marked) {
-        uint16_t address = 0;
-        if (machine.m_symbols.AddressOfLine(block + 1, address)) addresses.push_back(address);
-    }
-    program.ReplaceBreakpoints(addresses);
+    auto placeBlocks = [&machine](const std::vector<int>& blocks, std::vector<uint16_t>& addresses) {
+        for (int block : blocks) {
+            uint16_t address = 0;
+            if (machine.m_symbols.AddressOfLine(block + 1, address)) addresses.push_back(address);
+        }
+    };
+    placeBlocks(setBlocks, set);
+    placeBlocks(offBlocks, off);
+    program.ReplaceBreakpoints(set, off);
     FollowPc();
     return true;
 }

@@ -2,9 +2,10 @@
 // colouring, the program counter's line highlighted and kept in view after every step (and at the
 // end of a run), breakpoints toggled in the margin (on the address of the line's statement), errors
 // marked on their lines and listed below the text (a double-click goes to the line), and editing with
-// undo. Save writes the text to its file; Assemble and Load (F7) assembles the edited text into the
-// machine and keeps the breakpoints of lines that still place an instruction. The toolbar also holds
-// two settings: reloading changed program files without asking, and labels in the trace windows.
+// undo. Save writes the text to its file (Save As to another); Assemble and Load (F7) assembles the
+// edited text into the machine, each breakpoint following its line where the addresses moved. Before
+// edits not saved would be lost, the window asks Save / Discard / Cancel. The toolbar also holds two
+// settings: reloading changed program files without asking, and labels in the trace windows.
 #pragma once
 
 #include <QWidget>
@@ -13,6 +14,7 @@
 
 class CAsmHighlighter;
 class CSourceEditor;
+class QAction;
 class QListWidget;
 class QTextBlock;
 
@@ -28,8 +30,25 @@ public:
     // Writes the text to the program's file (asking for a name when it has none); false on failure.
     bool CanSave() const override { return true; }
     bool Save() override;
+    // Asks for a name and writes the text there; the window then follows that file. False when nothing
+    // was written.
+    bool SaveAs();
     // Assembles the text and loads it; false on errors, which the window then lists.
     bool AssembleAndLoad();
+    // The window's Assemble and Load action, which carries its F7.
+    QAction* AssembleAction() const { return m_assemble; }
+    // Toggles the breakpoint on the statement of the cursor's line.
+    void ToggleBreakpointAtCursor();
+
+    // Whether the text holds edits not saved to its file.
+    bool HasUnsavedEdits() const;
+    enum class EditsAnswer { NothingLost, Discard, Cancel };
+    // Asks Save / Discard / Cancel, naming the file, when the text holds edits not saved. Save writes
+    // them (a failed write shows why and asks again); NothingLost when there were none or they were
+    // saved. A Discard changes nothing yet: the caller forgets the edits once it goes ahead.
+    EditsAnswer AskAboutEdits();
+    // The edits not saved are given up: closing or loading no longer asks about them.
+    void ForgetEdits();
     // Puts the cursor on a 1-based line (and column) and brings it into view.
     void GoToLine(int line, int column = 1);
 
@@ -44,13 +63,21 @@ public:
     // Whether the 0-based block carries a breakpoint.
     bool HasBreakpoint(int block) const;
 
+protected:
+    // Closing the window asks about edits not saved; Cancel keeps it open.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    // Writes the text to path and makes it the program's source file; false (with a message) on failure.
+    bool WriteTo(const QString& path);
     // Shows the document's program text and errors.
     void ShowProgram();
     // The address of the statement on the block, as the loaded program knows it.
     bool BlockAddress(const QTextBlock& block, uint16_t& address) const;
     // Each block's line in the loaded program: its own number when mapped is true, else none.
     void MapBlocks(bool mapped);
+    // Whether address is where a statement of the loaded program's source starts.
+    bool StartsStatement(uint16_t address) const;
     void ToggleBreakpoint(int block);
     void FollowPc();
     void UpdateSelections();
@@ -59,7 +86,10 @@ private:
     CSourceEditor* m_editor;
     CAsmHighlighter* m_highlighter;
     QListWidget* m_errors;
+    QAction* m_assemble;
     int m_pcBlock = -1;
+    // The blocks carry the lines of the loaded program (MapBlocks).
+    bool m_blocksMapped = false;
     // Set while this window loads its own text, so that the text is not replaced.
     bool m_loadingOwnText = false;
 };

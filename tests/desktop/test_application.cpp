@@ -37,8 +37,9 @@ namespace {
 class ApplicationTest : public ::testing::Test {
 protected:
     ApplicationTest() {
-        // A first start: no workspace kept from an earlier test's exit.
+        // A first start: no workspace or recent files kept from an earlier test.
         QSettings().remove("Workspace");
+        QSettings().remove("Recent File List");
         EXPECT_TRUE(app.InitInstance());
         Frame()->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(Frame()));
@@ -133,21 +134,33 @@ TEST_F(ApplicationTest, MenusCarryEveryItemSeparatorAndKey) {
     };
     const QList<QAction*> bar = Frame()->menuBar()->actions();
     ASSERT_EQ(bar.size(), 4);
-    EXPECT_EQ(texts(bar[0]->menu()), (QStringList{"&Load", "-", "Recent File", "-", "E&xit"}));
+    EXPECT_EQ(texts(bar[0]->menu()),
+              (QStringList{"&Load", "&Open...\tCtrl+O", "-", "Save Source", "Save Source As...\tCtrl+Shift+S",
+                           "Save Memory Image...", "-", "Recent File", "-", "E&xit"}));
     EXPECT_EQ(texts(bar[1]->menu()),
               (QStringList{"Run\tF5", "Step\tF10", "Halt\tShift+F5", "-", "Step Back\tCtrl+F10",
                            "Run Back\tCtrl+F5", "-", "Reset", "-", "Stats Reset", "Stats Save...", "-",
-                           "Breakpoints...\tCtrl+B"}));
+                           "Breakpoints...\tCtrl+B", "Toggle Breakpoint\tF9",
+                           "Clear All Breakpoints\tCtrl+Shift+F9", "-", "Assemble and Load\tF7"}));
     EXPECT_EQ(texts(bar[2]->menu()),
               (QStringList{"New Disassembly", "New Int Ram", "New Ext RAM", "New LEDs", "New Trace", "Source",
                            "-", "&Cascade", "&Tile", "&Arrange Icons", "Reset Layout"}));
     EXPECT_EQ(texts(bar[3]->menu()), QStringList{"&About Brontium..."});
     const std::pair<Command, QKeySequence> keys[] = {
-        {Command::FileNew, QKeySequence("Ctrl+N")},  {Command::FileOpen, QKeySequence("Ctrl+O")},
-        {Command::FileSave, QKeySequence("Ctrl+S")}, {Command::FilePrint, QKeySequence("Ctrl+P")},
-        {Command::Run, QKeySequence("F5")},          {Command::Step, QKeySequence("F10")},
-        {Command::Halt, QKeySequence("Shift+F5")},   {Command::StepBack, QKeySequence("Ctrl+F10")},
+        {Command::FileNew, QKeySequence("Ctrl+N")},
+        {Command::FileOpen, QKeySequence("Ctrl+O")},
+        {Command::FileSave, QKeySequence("Ctrl+S")},
+        {Command::FilePrint, QKeySequence("Ctrl+P")},
+        {Command::Run, QKeySequence("F5")},
+        {Command::Step, QKeySequence("F10")},
+        {Command::Halt, QKeySequence("Shift+F5")},
+        {Command::StepBack, QKeySequence("Ctrl+F10")},
         {Command::RunBack, QKeySequence("Ctrl+F5")},
+        {Command::SaveSourceAs, QKeySequence("Ctrl+Shift+S")},
+        {Command::ToggleBreakpoint, QKeySequence("F9")},
+        {Command::ClearBreakpoints, QKeySequence("Ctrl+Shift+F9")},
+        // The source window's own action carries F7.
+        {Command::AssembleAndLoad, QKeySequence()},
     };
     for (auto [command, key] : keys) EXPECT_EQ(app.Action(command)->shortcut(), key);
 }

@@ -131,14 +131,14 @@ TEST_F(SourceWindow, ASourceWithErrorsLoadsNothingAndListsThemByLine) {
     EXPECT_EQ(view->Editor()->textCursor().positionInBlock(), 16);
 }
 
-TEST_F(SourceWindow, AssembleAndLoadAfterAnEditKeepsTheBreakpointsOfItsLines) {
+TEST_F(SourceWindow, AssembleAndLoadAfterAnEditMovesTheBreakpointsWithTheirLines) {
     MessageRecorder messages;
     ASSERT_TRUE(app.Documents().LoadFile(WriteFile("prog.s", kSource)));
     CSourceView* view = Source();
     ASSERT_NE(view, nullptr);
     ClickMargin(view, 4);                 // done
-    M().m_pBreakpoints[0x4000] = 1;       // maps to no line: it goes
-    M().EnableBreakpoint(0x0003, false);  // disabled: it goes as the bytes go
+    M().m_pBreakpoints[0x4000] = 1;       // on no statement: it stays
+    M().EnableBreakpoint(0x0004, false);  // switched off on the BNE: it follows, still off
     ASSERT_EQ(M().m_pBreakpoints[0x0006], 1);
 
     // Two bytes more before `done`; an error first, then the fix.
@@ -159,8 +159,8 @@ TEST_F(SourceWindow, AssembleAndLoadAfterAnEditKeepsTheBreakpointsOfItsLines) {
     EXPECT_EQ(M().m_pMemory[0x0003], 0xF6);
     EXPECT_EQ(M().m_pBreakpoints[0x0006], 0);
     EXPECT_EQ(M().m_pBreakpoints[0x0008], 1);
-    EXPECT_EQ(M().m_pBreakpoints[0x4000], 0);
-    EXPECT_TRUE(M().m_stops.DisabledBreakpoints().empty());
+    EXPECT_EQ(M().m_pBreakpoints[0x4000], 1);
+    EXPECT_EQ(M().m_stops.DisabledBreakpoints(), std::vector<uint16_t>{0x0006});
     EXPECT_TRUE(view->HasBreakpoint(5));
     EXPECT_TRUE(messages.texts.isEmpty());
     // The edit can be undone.
