@@ -1,6 +1,7 @@
 // The Source window's edits are never lost unasked: File > Exit, closing the window and loading another
 // program ask Save / Discard / Cancel; Save of a file that went writes it again, and a write that fails
-// keeps the question open; Save Source As writes a new file that the window then follows.
+// keeps the question open; Save Source As writes a new file that the window then follows; the memory
+// image never goes over the source a document was opened from.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "simulator/brontium.h"
+#include "simulator/brontiumview.h"
 #include "simulator/documentmanager.h"
 #include "simulator/documentprogram.h"
 #include "simulator/machine/cl_simulator.h"
@@ -197,6 +199,37 @@ TEST_F(UnsavedEdits, SaveSourceAsWritesANewFileThatTheWindowAndF7Follow) {
     app->Action(Command::AssembleAndLoad)->trigger();
     EXPECT_EQ(app->RecentFiles().Files().value(0), copy);
     EXPECT_EQ(app->RecentFiles().Files().value(1), path);
+}
+
+TEST_F(UnsavedEdits, TheMemoryImageNeverOverwritesTheSourceItCameFrom) {
+    Start();
+    CBrontiumDoc* doc = app->Documents().OpenDocumentFile(path);
+    ASSERT_NE(doc, nullptr);
+    // Its disassembly window active.
+    for (QMdiSubWindow* frame : app->MainFrame()->MdiArea()->subWindowList()) {
+        auto* view = dynamic_cast<CBrontiumView*>(frame->widget());
+        if (view->GetDocument() == doc && !view->CanSave())
+            app->MainFrame()->MdiArea()->setActiveSubWindow(frame);
+    }
+    ASSERT_EQ(app->ActiveDocument(), doc);
+    ASSERT_FALSE(app->ActiveView()->CanSave());
+    const QString image = dir.filePath("image.hex");
+    AnswerFileDialog(image);
+    QTest::keyClick(app->MainFrame(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadFile(path), kSource);
+    EXPECT_TRUE(ReadFile(image).endsWith(":00000001FF\n"));
+
+    // File > Save Memory Image... asks again, offering the image's file.
+    QString offered;
+    AnswerDialog([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        offered = dialog->selectedFiles().value(0);
+        dialog->reject();
+    });
+    app->Action(Command::SaveMemoryImage)->trigger();
+    EXPECT_EQ(offered, image);
+    Source()->ForgetEdits();
 }
 
 }  // namespace
