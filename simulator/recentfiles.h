@@ -1,4 +1,4 @@
-// The recent files of the File menu: the last four programs opened or saved as documents, newest first,
+// The recent files of the File menu: the last four programs loaded or memory images saved, newest first,
 // kept in the settings. An empty list shows one grey "Recent File" entry. Picking an entry asks for it to
 // be opened; one that no longer opens is removed.
 //   CRecentFiles recent(mainFrame);
