@@ -2,7 +2,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <algorithm>
 
 #include "simulator/viewtext.h"
 
@@ -56,6 +58,20 @@ int CSourceEditor::BlockTop(int blockNumber) const {
     if (!block.isValid() || !block.isVisible()) return -1;
     const int top = int(blockBoundingGeometry(block).translated(contentOffset()).top());
     return top >= 0 && top < viewport()->height() ? top : -1;
+}
+
+void CSourceEditor::KeepLineInView(int blockNumber, int margin) {
+    const QTextBlock block = document()->findBlockByNumber(blockNumber);
+    if (!block.isValid()) return;
+    // Lines do not wrap, so every line is as high as the block's one line.
+    const QRectF line = blockBoundingGeometry(block).translated(contentOffset());
+    const qreal lineHeight = std::max<qreal>(1, line.height());
+    const int rows = std::max(1, int(viewport()->height() / lineHeight));
+    margin = std::clamp(margin, 0, (rows - 1) / 2);
+    if (line.top() >= margin * lineHeight && line.bottom() <= viewport()->height() - margin * lineHeight)
+        return;
+    // Placed a third of the way down, so that stepping on shows several lines before the next scroll.
+    verticalScrollBar()->setValue(block.firstLineNumber() - std::max(margin, rows / 3));
 }
 
 void CSourceEditor::UpdateMarginWidth() {

@@ -25,6 +25,9 @@ public:
     QWidget* Margin() const { return m_margin; }
     // The top of block's line in the margin's coordinates, or -1 when it is not shown.
     int BlockTop(int block) const;
+    // Scrolls, without moving the cursor, so that block is wholly visible with margin lines above and
+    // below it (fewer when the window is too small); the text stays when it already is.
+    void KeepLineInView(int block, int margin);
 
     void PaintMargin(QPaintEvent* event);
 

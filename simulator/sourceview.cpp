@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QTextBlock>
@@ -28,6 +27,8 @@ const QColor kPcLineColour(200, 255, 200);
 const QString kReloadSetting = QLatin1String(SettingsKeys::kReloadAutomatically);
 const QColor kErrorLineColour(255, 220, 220);
 constexpr int kNotMapped = -1;
+// Lines kept visible above and below the program counter's line, so that the next steps show too.
+constexpr int kPcLineMargin = 3;
 
 }  // namespace
 
@@ -152,11 +153,7 @@ void CSourceView::FollowPc() {
         for (QTextBlock block = m_editor->document()->begin(); block.isValid(); block = block.next()) {
             if (block.userState() != line) continue;
             m_pcBlock = block.blockNumber();
-            // Kept in view without moving the cursor, which belongs to the user's editing.
-            QScrollBar* bar = m_editor->verticalScrollBar();
-            const int rows = std::max(1, m_editor->viewport()->height() / m_editor->fontMetrics().height());
-            const int first = block.firstLineNumber();
-            if (first < bar->value() || first >= bar->value() + rows) bar->setValue(first - rows / 3);
+            m_editor->KeepLineInView(m_pcBlock, kPcLineMargin);
             break;
         }
     }

@@ -81,10 +81,13 @@ bool CStopDialog::ReadField(QLineEdit* edit, const char* what, uint16_t& address
         return true;
     }
     int value = 0;
-    if (!m_doc.ReadAddress(text, value) || value < 0 || value > 0xFFFF) {
+    QString unknown;
+    if (!m_doc.ReadAddress(text, value, &unknown) || value < 0 || value > 0xFFFF) {
         m_errorLabel->setText(
-            QStringLiteral("%1: \"%2\" is not an address, a register or a name of the program")
-                .arg(QLatin1String(what), text));
+            unknown.isEmpty()
+                ? QStringLiteral("%1: \"%2\" is not an address, a register or a name of the program")
+                      .arg(QLatin1String(what), text)
+                : QStringLiteral("%1: %2").arg(QLatin1String(what), CBrontiumDoc::NoLabelMessage(unknown)));
         edit->setFocus();
         return false;
     }
