@@ -20,6 +20,7 @@
 #include "simulator/mainfrm.h"
 #include "simulator/sharedprinter.h"
 #include "simulator/startuplayout.h"
+#include "simulator/traceexport.h"
 
 namespace {
 
@@ -113,6 +114,16 @@ constexpr CommandEntry kCommands[] = {
     {Command::Breakpoints, "Breakpoints...", "Ctrl+B",
      "List, add and edit the breakpoints, watchpoints and conditional breakpoints", DocumentActive,
      [](App& app) { app.Documents().OnBreakpoints(); }},
+    {Command::CopyTrace, "Copy Trace", "", "Copy every entry of the trace log to the clipboard as text",
+     DocumentActive,
+     [](App& app) {
+         if (CBrontiumDoc* doc = app.ActiveDocument()) CopyTrace(*doc);
+     }},
+    {Command::SaveTrace, "Save Trace...", "", "Write every entry of the trace log to a text file",
+     DocumentActive,
+     [](App& app) {
+         if (CBrontiumDoc* doc = app.ActiveDocument()) SaveTrace(*doc, app.MainFrame());
+     }},
 
     {Command::NewDisassembly, "New Disassembly", "", "", StartupDocument,
      OpenStartupWindow<StartupWindow::Disassembly>},
@@ -165,10 +176,11 @@ constexpr MenuEntry kNoDocumentMenus[] = {
 
 // The menu bar with a document open.
 constexpr MenuEntry kDocumentMenus[] = {
-    {"&File", {Command::Load, kSeparator, kRecentFiles, kSeparator, Command::Exit}},
+    {"&File", {Command::Load, Command::SaveTrace, kSeparator, kRecentFiles, kSeparator, Command::Exit}},
     {"&Debug",
      {Command::Run, Command::Step, Command::Halt, kSeparator, Command::StepBack, Command::RunBack, kSeparator,
-      Command::Reset, kSeparator, Command::StatsReset, Command::StatsSave, kSeparator, Command::Breakpoints}},
+      Command::Reset, kSeparator, Command::StatsReset, Command::StatsSave, kSeparator, Command::Breakpoints,
+      Command::CopyTrace}},
     {"&Window",
      {Command::NewDisassembly, Command::NewIntRam, Command::NewExtRam, Command::NewLeds, Command::NewTrace,
       Command::NewSource, kSeparator, Command::WindowCascade, Command::WindowTile, Command::WindowArrange,

@@ -35,6 +35,8 @@ enum class Command : int {
     StepBack = 32811,
     RunBack = 32812,
     Breakpoints = 32820,
+    CopyTrace = 32840,
+    SaveTrace = 32841,
     FileNew = 57600,
     FileOpen = 57601,
     FileClose = 57602,
