@@ -61,13 +61,20 @@ int CSourceEditor::BlockTop(int blockNumber) const {
 }
 
 void CSourceEditor::KeepLineInView(int blockNumber, int margin) {
-    const QTextBlock block = document()->findBlockByNumber(blockNumber);
+    if (m_keptBlock < 0) m_scrollBeforeKeeping = verticalScrollBar()->value();
+    m_keptBlock = blockNumber;
+    m_keptMargin = margin;
+    ScrollToKeptLine();
+}
+
+void CSourceEditor::ScrollToKeptLine() {
+    const QTextBlock block = document()->findBlockByNumber(m_keptBlock);
     if (!block.isValid()) return;
     // Lines do not wrap, so every line is as high as the block's one line.
     const QRectF line = blockBoundingGeometry(block).translated(contentOffset());
     const qreal lineHeight = std::max<qreal>(1, line.height());
     const int rows = std::max(1, int(viewport()->height() / lineHeight));
-    margin = std::clamp(margin, 0, (rows - 1) / 2);
+    const int margin = std::clamp(m_keptMargin, 0, (rows - 1) / 2);
     if (line.top() >= margin * lineHeight && line.bottom() <= viewport()->height() - margin * lineHeight)
         return;
     // Placed a third of the way down, so that stepping on shows several lines before the next scroll.
@@ -89,6 +96,15 @@ void CSourceEditor::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
     const QRect area = contentsRect();
     m_margin->setGeometry(area.left(), area.top(), MarginWidth(), area.height());
+    if (m_keptBlock >= 0) {
+        verticalScrollBar()->setValue(m_scrollBeforeKeeping);
+        ScrollToKeptLine();
+    }
+}
+
+void CSourceEditor::paintEvent(QPaintEvent* event) {
+    QPlainTextEdit::paintEvent(event);
+    m_keptBlock = -1;
 }
 
 void CSourceEditor::PaintMargin(QPaintEvent* event) {

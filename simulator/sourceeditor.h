@@ -33,11 +33,20 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Scrolls when the kept line is not wholly in view with its margin.
+    void ScrollToKeptLine();
     void UpdateMarginWidth();
     void UpdateMargin(const QRect& rect, int dy);
 
     QWidget* m_margin;
     QSet<int> m_errorLines;
+    // The line KeepLineInView last kept, and the scroll position before it, until the text is painted:
+    // a window laid out after the call (a new one gets its size only then) keeps the line in view at
+    // its final size, from where the text was.
+    int m_keptBlock = -1;
+    int m_keptMargin = 0;
+    int m_scrollBeforeKeeping = 0;
 };
