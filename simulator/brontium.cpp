@@ -82,6 +82,7 @@ bool CBrontiumApp::InitInstance() {
     });
     m_commands->UpdateCommandStates();
     m_documents->LoadProgramArgument(QCoreApplication::arguments().mid(1));
+    m_layout->PlaceSourceWindow();
     return true;
 }
 

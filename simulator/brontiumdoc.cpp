@@ -137,8 +137,16 @@ bool CBrontiumDoc::AskGotoAddress(QWidget* parent, int low, int high, int& addre
     if (dialog.exec() != QDialog::Accepted) return false;
 
     int value = 0;
-    // Text that does not begin with a number leaves the view where it is.
-    if (!ReadAddress(dialog.m_value, value)) return false;
+    QString unknown;
+    if (!ReadAddress(dialog.m_value, value, &unknown)) {
+        ShowMessage((unknown.isEmpty()
+                         ? QStringLiteral("'%1' is not an address, a register or a name of the program.")
+                               .arg(dialog.m_value.trimmed())
+                         : NoLabelMessage(unknown))
+                        .toUtf8()
+                        .constData());
+        return false;
+    }
     if (low <= value && value < high) {
         address = value;
         return true;
@@ -147,19 +155,44 @@ bool CBrontiumDoc::AskGotoAddress(QWidget* parent, int low, int high, int& addre
     return false;
 }
 
-bool CBrontiumDoc::ReadAddress(const QString& text, int& value) const {
+bool CBrontiumDoc::ReadAddress(const QString& text, int& value, QString* unknownName) const {
     // A register name stands for the register's value.
     const int named = EMU_RegisterIndex(text.toStdString());
-    uint16_t labelled = 0;
     if (named >= 0) {
         value = m_machine.m_registers[named];
-    } else if (m_machine.m_symbols.Resolve(text.trimmed().toStdString(), labelled)) {
-        // A name of the loaded program, with an offset as in the source: loop, table+4.
-        value = labelled;
-    } else {
-        uint32_t number = 0;
-        if (!CRegisterValue::ReadHex(text, number)) return false;
-        value = static_cast<int32_t>(number);
+        return true;
     }
+    uint32_t number = 0;
+    if (!ReadNameOrHex(text, number, unknownName)) return false;
+    value = static_cast<int32_t>(number);
     return true;
+}
+
+bool CBrontiumDoc::ReadValue(const QString& text, bool names, uint32_t& value, QString& error) const {
+    QString unknown;
+    if (names ? ReadNameOrHex(text, value, &unknown) : CRegisterValue::ReadHex(text, value)) return true;
+    error = unknown.isEmpty()
+                ? QStringLiteral("'%1' is not a hexadecimal number%2.")
+                      .arg(text.trimmed(), names ? QStringLiteral(" or a name of the program") : QString())
+                : NoLabelMessage(unknown);
+    return false;
+}
+
+bool CBrontiumDoc::ReadNameOrHex(const QString& text, uint32_t& value, QString* unknownName) const {
+    // A name of the loaded program, with an offset as in the source: loop, table+4.
+    const std::string trimmed = text.trimmed().toStdString();
+    uint16_t labelled = 0;
+    if (m_machine.m_symbols.Resolve(trimmed, labelled)) {
+        value = labelled;
+        return true;
+    }
+    // Text that starts with a hexadecimal digit is a number up to its first other character, even where
+    // it reads as a misspelt name: "dne" is 0xD.
+    if (CRegisterValue::ReadHex(text, value)) return true;
+    if (unknownName) *unknownName = QString::fromStdString(m_machine.m_symbols.UnknownName(trimmed));
+    return false;
+}
+
+QString CBrontiumDoc::NoLabelMessage(const QString& name) {
+    return QStringLiteral("No label named '%1' in the program.").arg(name);
 }

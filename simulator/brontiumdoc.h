@@ -78,8 +78,13 @@ public:
     bool AskGotoAddress(QWidget* parent, int low, int high, int& address);
     // The address a typed text names, as the Goto prompt reads it: a register name (its value), a name
     // of the loaded program, or a hexadecimal number (which may lie outside 0x0000-0xFFFF). False when
-    // the text names none.
-    bool ReadAddress(const QString& text, int& value) const;
+    // the text names none; unknownName then gets the name in it that the program does not define, if any.
+    bool ReadAddress(const QString& text, int& value, QString* unknownName = nullptr) const;
+    // A value typed in a value dialog: a name of the loaded program when names is true, else a
+    // hexadecimal number read as ReadHex reads it. False when it is neither; error then says why.
+    bool ReadValue(const QString& text, bool names, uint32_t& value, QString& error) const;
+    // The message for a typed name that the loaded program does not define.
+    static QString NoLabelMessage(const QString& name);
 
     // The file the document was opened from or last saved to; empty for a new document.
     const QString& PathName() const { return m_pathName; }
@@ -101,6 +106,8 @@ signals:
 
 private:
     friend class CBrontiumView;
+    // A name of the loaded program, else a hexadecimal number; unknownName as for ReadAddress.
+    bool ReadNameOrHex(const QString& text, uint32_t& value, QString* unknownName) const;
     void AddView(CBrontiumView* view);
     void RemoveView(CBrontiumView* view);
     void FlushRepaints();

@@ -23,6 +23,7 @@
 #include "simulator/sharedprinter.h"
 #include "simulator/sourceview.h"
 #include "simulator/startuplayout.h"
+#include "simulator/traceexport.h"
 
 namespace {
 
@@ -135,6 +136,16 @@ constexpr CommandEntry kCommands[] = {
     {Command::AssembleAndLoad, "Assemble and Load", "F7",
      "Assemble the source window's text and load it into the machine", SourceWindowOpen,
      [](App& app) { app.Documents().OnAssembleAndLoad(); }},
+    {Command::CopyTrace, "Copy Trace", "", "Copy every entry of the trace log to the clipboard as text",
+     DocumentActive,
+     [](App& app) {
+         if (CBrontiumDoc* doc = app.ActiveDocument()) CopyTrace(*doc);
+     }},
+    {Command::SaveTrace, "Save Trace...", "", "Write every entry of the trace log to a text file",
+     DocumentActive,
+     [](App& app) {
+         if (CBrontiumDoc* doc = app.ActiveDocument()) SaveTrace(*doc, app.MainFrame());
+     }},
 
     {Command::NewDisassembly, "New Disassembly", "", "", StartupDocument,
      OpenStartupWindow<StartupWindow::Disassembly>},
@@ -193,11 +204,12 @@ constexpr MenuEntry kNoDocumentMenus[] = {
 constexpr MenuEntry kDocumentMenus[] = {
     {"&File",
      {Command::Load, Command::FileOpen, kSeparator, Command::SaveSource, Command::SaveSourceAs,
-      Command::SaveMemoryImage, kSeparator, kRecentFiles, kSeparator, Command::Exit}},
+      Command::SaveMemoryImage, Command::SaveTrace, kSeparator, kRecentFiles, kSeparator, Command::Exit}},
     {"&Debug",
      {Command::Run, Command::Step, Command::Halt, kSeparator, Command::StepBack, Command::RunBack, kSeparator,
       Command::Reset, kSeparator, Command::StatsReset, Command::StatsSave, kSeparator, Command::Breakpoints,
-      Command::ToggleBreakpoint, Command::ClearBreakpoints, kSeparator, Command::AssembleAndLoad}},
+      Command::ToggleBreakpoint, Command::ClearBreakpoints, kSeparator, Command::CopyTrace, kSeparator,
+      Command::AssembleAndLoad}},
     {"&Window",
      {Command::NewDisassembly, Command::NewIntRam, Command::NewExtRam, Command::NewLeds, Command::NewTrace,
       Command::NewSource, kSeparator, Command::WindowCascade, Command::WindowTile, Command::WindowArrange,

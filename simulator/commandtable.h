@@ -41,6 +41,8 @@ enum class Command : int {
     AssembleAndLoad = 32843,
     ToggleBreakpoint = 32844,
     ClearBreakpoints = 32845,
+    CopyTrace = 32846,
+    SaveTrace = 32847,
     FileNew = 57600,
     FileOpen = 57601,
     FileClose = 57602,

@@ -98,9 +98,15 @@ void CDataView::EditByte(int address) {
     dialog.m_label = Hex(static_cast<uint16_t>(address));
     dialog.m_value = QString::asprintf("%02X", machine->m_pMemory[address]);
     dialog.m_title = QStringLiteral("Change Memory Value");
+    if (dialog.exec() != QDialog::Accepted) return;
     uint32_t value = 0;
-    // Cancel, or a text that does not start with a hexadecimal number, leaves the byte as it is.
-    if (dialog.exec() != QDialog::Accepted || !CRegisterValue::ReadHex(dialog.m_value, value)) return;
+    QString error;
+    // A name of the loaded program (such as an .equ constant) or a hexadecimal number, cut to the byte;
+    // any other text leaves the byte as it is, and says why.
+    if (!GetDocument()->ReadValue(dialog.m_value, true, value, error)) {
+        GetDocument()->ShowMessage(error.toUtf8().constData());
+        return;
+    }
     GetDocument()->Edit(&clSimulator::PokeByte, static_cast<uint16_t>(address), static_cast<uint8_t>(value));
 }
 

@@ -12,22 +12,28 @@ int CascadeStep(const QMdiSubWindow& frame) {
     return frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame) + 4;
 }
 
-// The room inside the area's frame. Read from the area itself: the viewport has no size of its own
-// until the main window first shows, and the first frame is placed before that.
-QSize AreaSize(const QMdiArea& area) {
+}  // namespace
+
+// Read from the area itself: the viewport has no size of its own until the main window first shows,
+// and the first frame is placed before that.
+QSize AreaRoom(const QMdiArea& area) {
     return area.contentsRect().size();
 }
 
-}  // namespace
-
 QSize StartupFrameSize(const QMdiSubWindow& frame, const QMdiArea& area) {
-    const QSize room = AreaSize(area);
+    return StartupFrameSize(frame, AreaRoom(area));
+}
+
+QSize StartupFrameSize(const QMdiSubWindow& frame, const QSize& room) {
     return (room * 3 / 4).expandedTo(frame.sizeHint()).boundedTo(room);
 }
 
 void PlaceFrame(QMdiSubWindow& frame, const QMdiSubWindow* previous, const QMdiArea& area) {
-    const QSize room = AreaSize(area);
-    frame.resize(StartupFrameSize(frame, area));
+    PlaceFrame(frame, previous, AreaRoom(area));
+}
+
+void PlaceFrame(QMdiSubWindow& frame, const QMdiSubWindow* previous, const QSize& room) {
+    frame.resize(StartupFrameSize(frame, room));
     const int step = CascadeStep(frame);
     QPoint at(0, 0);
     if (previous) at = previous->pos() + QPoint(step, step);
@@ -37,7 +43,7 @@ void PlaceFrame(QMdiSubWindow& frame, const QMdiSubWindow* previous, const QMdiA
 
 void CascadeFrames(QMdiArea& area) {
     QMdiSubWindow* active = area.activeSubWindow();
-    const QSize room = AreaSize(area);
+    const QSize room = AreaRoom(area);
     int offset = 0;
     for (QMdiSubWindow* frame : area.subWindowList(QMdiArea::StackingOrder)) {
         if (!frame->isVisible() || frame->isMinimized()) continue;

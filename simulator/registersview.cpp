@@ -241,12 +241,12 @@ void CRegistersView::EditRegister(int row) {
     dialog.m_title = QStringLiteral("Change Register Value");
     if (dialog.exec() != QDialog::Accepted) return;
     uint32_t value = 0;
-    uint16_t labelled = 0;
+    QString error;
     // A name of the loaded program (an address: not for PS) comes first; text that neither names
-    // nor begins with a number leaves the register as it was.
-    if (r.index != REG_PS && Machine()->m_symbols.Resolve(dialog.m_value.trimmed().toStdString(), labelled))
-        value = labelled;
-    else if (!CRegisterValue::ReadHex(dialog.m_value, value))
+    // nor begins with a number leaves the register as it was, and says why.
+    if (!GetDocument()->ReadValue(dialog.m_value, r.index != REG_PS, value, error)) {
+        GetDocument()->ShowMessage(error.toUtf8().constData());
         return;
+    }
     GetDocument()->Edit(&clSimulator::SetRegister, r.index, static_cast<uint16_t>(value & r.mask));
 }

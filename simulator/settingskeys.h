@@ -30,6 +30,8 @@ inline constexpr char kPeripheralsWindow[] = "Peripherals";
 inline constexpr char kExternalRamWindow[] = "ExternalRam";
 inline constexpr char kInternalRamWindow[] = "InternalRam";
 inline constexpr char kTraceWindow[] = "Trace";
+// The start-up document's source window, kept beside them once a session has shown it.
+inline constexpr char kSourceWindow[] = "Source";
 
 // The source window's "Reload Changed Files".
 inline constexpr char kReloadAutomatically[] = "Source/ReloadAutomatically";

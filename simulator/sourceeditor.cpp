@@ -4,7 +4,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <algorithm>
 
 #include "simulator/viewtext.h"
 
@@ -70,6 +72,27 @@ int CSourceEditor::BlockTop(int blockNumber) const {
     return top >= 0 && top < viewport()->height() ? top : -1;
 }
 
+void CSourceEditor::KeepLineInView(int blockNumber, int margin) {
+    if (m_keptBlock < 0) m_scrollBeforeKeeping = verticalScrollBar()->value();
+    m_keptBlock = blockNumber;
+    m_keptMargin = margin;
+    ScrollToKeptLine();
+}
+
+void CSourceEditor::ScrollToKeptLine() {
+    const QTextBlock block = document()->findBlockByNumber(m_keptBlock);
+    if (!block.isValid()) return;
+    // Lines do not wrap, so every line is as high as the block's one line.
+    const QRectF line = blockBoundingGeometry(block).translated(contentOffset());
+    const qreal lineHeight = std::max<qreal>(1, line.height());
+    const int rows = std::max(1, int(viewport()->height() / lineHeight));
+    const int margin = std::clamp(m_keptMargin, 0, (rows - 1) / 2);
+    if (line.top() >= margin * lineHeight && line.bottom() <= viewport()->height() - margin * lineHeight)
+        return;
+    // Placed a third of the way down, so that stepping on shows several lines before the next scroll.
+    verticalScrollBar()->setValue(block.firstLineNumber() - std::max(margin, rows / 3));
+}
+
 void CSourceEditor::UpdateMarginWidth() {
     setViewportMargins(MarginWidth(), 0, 0, 0);
 }
@@ -85,6 +108,15 @@ void CSourceEditor::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
     const QRect area = contentsRect();
     m_margin->setGeometry(area.left(), area.top(), MarginWidth(), area.height());
+    if (m_keptBlock >= 0) {
+        verticalScrollBar()->setValue(m_scrollBeforeKeeping);
+        ScrollToKeptLine();
+    }
+}
+
+void CSourceEditor::paintEvent(QPaintEvent* event) {
+    QPlainTextEdit::paintEvent(event);
+    m_keptBlock = -1;
 }
 
 void CSourceEditor::PaintMargin(QPaintEvent* event) {

@@ -31,17 +31,29 @@ public:
     QWidget* Margin() const { return m_margin; }
     // The top of block's line in the margin's coordinates, or -1 when it is not shown.
     int BlockTop(int block) const;
+    // Scrolls, without moving the cursor, so that block is wholly visible with margin lines above and
+    // below it (fewer when the window is too small); the text stays when it already is.
+    void KeepLineInView(int block, int margin);
 
     void PaintMargin(QPaintEvent* event);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Scrolls when the kept line is not wholly in view with its margin.
+    void ScrollToKeptLine();
     void UpdateMarginWidth();
     void UpdateMargin(const QRect& rect, int dy);
 
     QWidget* m_margin;
     QSet<int> m_errorLines;
+    // The line KeepLineInView last kept, and the scroll position before it, until the text is painted:
+    // a window laid out after the call (a new one gets its size only then) keeps the line in view at
+    // its final size, from where the text was.
+    int m_keptBlock = -1;
+    int m_keptMargin = 0;
+    int m_scrollBeforeKeeping = 0;
 };

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QTextBlock>
@@ -31,6 +30,8 @@ const QColor kPcLineColour(200, 255, 200);
 const QString kReloadSetting = QLatin1String(SettingsKeys::kReloadAutomatically);
 const QColor kErrorLineColour(255, 220, 220);
 constexpr int kNotMapped = -1;
+// Lines kept visible above and below the program counter's line, so that the next steps show too.
+constexpr int kPcLineMargin = 3;
 
 }  // namespace
 
@@ -158,11 +159,7 @@ void CSourceView::FollowPc() {
         for (QTextBlock block = m_editor->document()->begin(); block.isValid(); block = block.next()) {
             if (block.userState() != line) continue;
             m_pcBlock = block.blockNumber();
-            // Kept in view without moving the cursor, which belongs to the user's editing.
-            QScrollBar* bar = m_editor->verticalScrollBar();
-            const int rows = std::max(1, m_editor->viewport()->height() / m_editor->fontMetrics().height());
-            const int first = block.firstLineNumber();
-            if (first < bar->value() || first >= bar->value() + rows) bar->setValue(first - rows / 3);
+            m_editor->KeepLineInView(m_pcBlock, kPcLineMargin);
             break;
         }
     }

@@ -1,6 +1,7 @@
 #include "simulator/startuplayout.h"
 
 #include <QMdiArea>
+#include <algorithm>
 
 #include "simulator/brontiumdisassemblyview.h"
 #include "simulator/dataview.h"
@@ -12,6 +13,7 @@
 #include "simulator/ramledsview.h"
 #include "simulator/registersview.h"
 #include "simulator/settingskeys.h"
+#include "simulator/sourceview.h"
 #include "simulator/traceview.h"
 
 namespace {
@@ -59,9 +61,21 @@ CStartupLayout::CStartupLayout(CMainFrame& mainFrame, const CDocumentManager& do
 void CStartupLayout::Open() {
     m_frames[0] = qobject_cast<CChildFrame*>(m_mainFrame.MdiArea()->currentSubWindow());
     for (int i = 1; i < kWindows; ++i) OpenStartupFrame(i);
-    PutDisassemblyOnTop();
+    PutDisassemblyOnTop(nullptr);
     // Then where the user left them last time.
-    RestoreFrames(*m_mainFrame.MdiArea(), StartupFrames());
+    RestoreFrames(*m_mainFrame.MdiArea(), WorkspaceFrames());
+}
+
+void CStartupLayout::PlaceSourceWindow() {
+    CChildFrame* source = SourceFrame();
+    if (!source) return;
+    // Without a kept place for it, the start-up windows' kept places may lie under it: all are laid out
+    // anew, and kept from this session on.
+    if (!HasSavedFrame(QLatin1String(SettingsKeys::kSourceWindow))) {
+        ArrangeBesideSource(*source);
+        return;
+    }
+    RestoreFrames(*m_mainFrame.MdiArea(), WorkspaceFrames());
 }
 
 CBrontiumView* CStartupLayout::OpenWindow(StartupWindow window) {
@@ -79,41 +93,76 @@ void CStartupLayout::OpenStartupFrame(int index) {
     m_frames[index] = view ? qobject_cast<CChildFrame*>(view->Widget()->parentWidget()) : nullptr;
 }
 
-std::vector<NamedFrame> CStartupLayout::StartupFrames() const {
+std::vector<NamedFrame> CStartupLayout::WorkspaceFrames() const {
     std::vector<NamedFrame> frames;
     for (int i = 0; i < kWindows; ++i)
         frames.push_back({QLatin1String(KindOf(static_cast<StartupWindow>(i)).key), m_frames[i].data()});
+    if (CChildFrame* source = SourceFrame())
+        frames.push_back({QLatin1String(SettingsKeys::kSourceWindow), source});
     return frames;
 }
 
-void CStartupLayout::PutDisassemblyOnTop() {
+CChildFrame* CStartupLayout::SourceFrame() const {
+    const CBrontiumDoc* doc = m_documents.StartupDocument();
+    for (QMdiSubWindow* frame : m_mainFrame.MdiArea()->subWindowList()) {
+        auto* view = dynamic_cast<CSourceView*>(frame->widget());
+        if (doc && view && view->GetDocument() == doc) return qobject_cast<CChildFrame*>(frame);
+    }
+    return nullptr;
+}
+
+void CStartupLayout::PutDisassemblyOnTop(const QSize* within) {
     CChildFrame* disassembly = m_frames[0];
     if (!disassembly) return;
-    disassembly->move(kDisassemblyAt);
+    QPoint at = kDisassemblyAt;
+    // Beside the Source window it stays in its half, pulled back towards the top left.
+    if (within)
+        at = QPoint(std::max(0, std::min(at.x(), within->width() - disassembly->width())),
+                    std::max(0, std::min(at.y(), within->height() - disassembly->height())));
+    disassembly->move(at);
     disassembly->raise();
     m_mainFrame.MdiArea()->setActiveSubWindow(disassembly);
 }
 
 void CStartupLayout::Reset() {
     if (!m_documents.StartupDocument()) return;
-    QMdiArea* area = m_mainFrame.MdiArea();
     for (int i = 0; i < kWindows; ++i) {
         if (!m_frames[i]) OpenStartupFrame(i);
         if (m_frames[i]) m_frames[i]->showNormal();
     }
+    if (CChildFrame* source = SourceFrame()) {
+        source->showNormal();
+        ArrangeBesideSource(*source);
+    } else {
+        Cascade(AreaRoom(*m_mainFrame.MdiArea()), false);
+    }
+}
+
+void CStartupLayout::Cascade(const QSize& room, bool besideSource) {
+    QMdiArea* area = m_mainFrame.MdiArea();
     // Activated before the frames are stacked: handing the activation over from another frame raises
     // that frame when the main window is inactive, as it is while the Window menu shows.
     if (m_frames[0]) area->setActiveSubWindow(m_frames[0]);
     const CChildFrame* previous = nullptr;
     for (CChildFrame* frame : m_frames) {
         if (!frame) continue;
-        PlaceFrame(*frame, previous, *area);
+        PlaceFrame(*frame, previous, room);
         frame->raise();
         previous = frame;
     }
-    PutDisassemblyOnTop();
+    PutDisassemblyOnTop(besideSource ? &room : nullptr);
+}
+
+void CStartupLayout::ArrangeBesideSource(CChildFrame& source) {
+    const QSize room = AreaRoom(*m_mainFrame.MdiArea());
+    const int sourceWidth = room.width() - room.width() / 2;
+    source.setGeometry(QRect(QPoint(room.width() - sourceWidth, 0), QSize(sourceWidth, room.height())));
+    Cascade(QSize(room.width() - sourceWidth, room.height()), true);
+    // The program's text is what a user who starts with a source reads first.
+    source.raise();
+    m_mainFrame.MdiArea()->setActiveSubWindow(&source);
 }
 
 void CStartupLayout::SaveWorkspace() const {
-    ::SaveWorkspace(m_mainFrame, *m_mainFrame.MdiArea(), StartupFrames());
+    ::SaveWorkspace(m_mainFrame, *m_mainFrame.MdiArea(), WorkspaceFrames());
 }

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,20 @@ namespace {
 
 const char* const kTitles[] = {"Breakpoint", "Watchpoint", "Conditional Breakpoint"};
 
+// A row of the form whose label is never clipped. A label is drawn without the kerning that its size
+// hint counts, so a text such as "To" would lose the edge of its last letter: the label is given the
+// width of its letters one by one.
+void AddRow(QFormLayout& form, const QString& text, QWidget* field) {
+    auto* label = new QLabel(text, field->parentWidget());
+    label->setBuddy(field);
+    const QFontMetrics metrics(label->font());
+    const QString letters = QString(text).remove(QLatin1Char('&'));
+    int width = 0;
+    for (const QChar c : letters) width += metrics.horizontalAdvance(c);
+    label->setMinimumWidth(width + metrics.horizontalAdvance(QLatin1Char(' ')));
+    form.addRow(label, field);
+}
+
 }  // namespace
 
 CStopDialog::CStopDialog(StopKind kind, const CBrontiumDoc& doc, QWidget* parent)
@@ -22,23 +37,23 @@ CStopDialog::CStopDialog(StopKind kind, const CBrontiumDoc& doc, QWidget* parent
     setWindowTitle(QLatin1String(kTitles[static_cast<int>(kind)]));
     auto* form = new QFormLayout;
     m_addressEdit = new QLineEdit(this);
-    form->addRow(QLatin1String(kind == StopKind::Watchpoint ? "&From" : "&Address"), m_addressEdit);
+    AddRow(*form, QLatin1String(kind == StopKind::Watchpoint ? "&From" : "&Address"), m_addressEdit);
     if (kind == StopKind::Watchpoint) {
         m_endEdit = new QLineEdit(this);
         m_endEdit->setPlaceholderText(QStringLiteral("the same byte"));
-        form->addRow(QStringLiteral("&To"), m_endEdit);
+        AddRow(*form, QStringLiteral("&To"), m_endEdit);
         m_accessBox = new QComboBox(this);
         for (const clWatchKindName& kind : kWatchKindNames) m_accessBox->addItem(QLatin1String(kind.m_name));
-        form->addRow(QStringLiteral("A&ccess"), m_accessBox);
+        AddRow(*form, QStringLiteral("A&ccess"), m_accessBox);
     }
     if (kind == StopKind::Condition) {
         m_conditionEdit = new QLineEdit(this);
         m_conditionEdit->setPlaceholderText(QStringLiteral("R0 == 0x10, Z, !C, [0xA000].W != 0"));
-        form->addRow(QStringLiteral("&Condition"), m_conditionEdit);
+        AddRow(*form, QStringLiteral("&Condition"), m_conditionEdit);
         m_hitCountBox = new QSpinBox(this);
         m_hitCountBox->setRange(0, 1'000'000'000);
         m_hitCountBox->setSpecialValueText(QStringLiteral("every time"));
-        form->addRow(QStringLiteral("Stop from &hit"), m_hitCountBox);
+        AddRow(*form, QStringLiteral("Stop from &hit"), m_hitCountBox);
     }
     m_errorLabel = new QLabel(this);
     m_errorLabel->setStyleSheet(QStringLiteral("color: #b00000"));
@@ -81,10 +96,13 @@ bool CStopDialog::ReadField(QLineEdit* edit, const char* what, uint16_t& address
         return true;
     }
     int value = 0;
-    if (!m_doc.ReadAddress(text, value) || value < 0 || value > 0xFFFF) {
+    QString unknown;
+    if (!m_doc.ReadAddress(text, value, &unknown) || value < 0 || value > 0xFFFF) {
         m_errorLabel->setText(
-            QStringLiteral("%1: \"%2\" is not an address, a register or a name of the program")
-                .arg(QLatin1String(what), text));
+            unknown.isEmpty()
+                ? QStringLiteral("%1: \"%2\" is not an address, a register or a name of the program")
+                      .arg(QLatin1String(what), text)
+                : QStringLiteral("%1: %2").arg(QLatin1String(what), CBrontiumDoc::NoLabelMessage(unknown)));
         edit->setFocus();
         return false;
     }

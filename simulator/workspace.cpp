@@ -124,3 +124,9 @@ void RestoreFrames(QMdiArea& area, const std::vector<NamedFrame>& frames) {
     if (CChildFrame* active = find(settings.value(QLatin1String(kActive)).toString()))
         area.setActiveSubWindow(active);
 }
+
+bool HasSavedFrame(const QString& key) {
+    QSettings settings;
+    settings.beginGroup(QLatin1String(kWorkspaceGroup));
+    return settings.contains(FrameKey(key, kGeometry));
+}

@@ -25,3 +25,5 @@ void SaveWorkspace(const QMainWindow& mainWindow, const QMdiArea& area,
 // False when no geometry was saved (a first start) or it cannot be used.
 bool RestoreMainWindow(QMainWindow& mainWindow);
 void RestoreFrames(QMdiArea& area, const std::vector<NamedFrame>& frames);
+// Whether the workspace keeps a place for the window of that name.
+bool HasSavedFrame(const QString& key);

@@ -61,6 +61,18 @@ bool clProgramSymbols::Resolve(std::string_view text, uint16_t& address) const {
     }
 }
 
+std::string clProgramSymbols::UnknownName(std::string_view text) const {
+    try {
+        const std::vector<clToken> tokens = LexLine(text, 1);
+        if (tokens.empty() || tokens[0].m_kind != clTokenKind::Identifier) return {};
+        for (const clToken& token : tokens)
+            if (token.m_kind == clTokenKind::Identifier && !m_values.contains(token.m_text))
+                return token.m_text;
+    } catch (const clAsmLineError&) {
+    }
+    return {};
+}
+
 bool clProgramSymbols::LabelAddress(const std::string& name, uint16_t& address) const {
     const auto it = m_labels.find(name);
     if (it == m_labels.end()) return false;

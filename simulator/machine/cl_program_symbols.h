@@ -30,6 +30,9 @@ public:
     // "loop", "table+4", "buffer - 0x10". False when the text does not start with a known name or the
     // value is outside 0x0000-0xFFFF.
     bool Resolve(std::string_view text, uint16_t& address) const;
+    // The first name in text that the program does not define, so that a refused text can be explained
+    // ("lop" in "lop+2"); empty when every name is known or the text does not start with a name.
+    std::string UnknownName(std::string_view text) const;
     // The label's address; false when there is no label of that name.
     bool LabelAddress(const std::string& name, uint16_t& address) const;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,6 +31,7 @@
 #include "simulator/mainfrm.h"
 #include "simulator/recentfiles.h"
 #include "simulator/registersview.h"
+#include "simulator/traceexport.h"
 #include "tests/desktop/desktop_test_support.h"
 
 namespace {
@@ -136,12 +138,13 @@ TEST_F(ApplicationTest, MenusCarryEveryItemSeparatorAndKey) {
     ASSERT_EQ(bar.size(), 4);
     EXPECT_EQ(texts(bar[0]->menu()),
               (QStringList{"&Load", "&Open...\tCtrl+O", "-", "Save Source", "Save Source As...\tCtrl+Shift+S",
-                           "Save Memory Image...", "-", "Recent File", "-", "E&xit"}));
+                           "Save Memory Image...", "Save Trace...", "-", "Recent File", "-", "E&xit"}));
     EXPECT_EQ(texts(bar[1]->menu()),
               (QStringList{"Run\tF5", "Step\tF10", "Halt\tShift+F5", "-", "Step Back\tCtrl+F10",
                            "Run Back\tCtrl+F5", "-", "Reset", "-", "Stats Reset", "Stats Save...", "-",
                            "Breakpoints...\tCtrl+B", "Toggle Breakpoint\tF9",
-                           "Clear All Breakpoints\tCtrl+Shift+F9", "-", "Assemble and Load\tF7"}));
+                           "Clear All Breakpoints\tCtrl+Shift+F9", "-", "Copy Trace", "-",
+                           "Assemble and Load\tF7"}));
     EXPECT_EQ(texts(bar[2]->menu()),
               (QStringList{"New Disassembly", "New Int Ram", "New Ext RAM", "New LEDs", "New Trace", "Source",
                            "-", "&Cascade", "&Tile", "&Arrange Icons", "Reset Layout"}));
@@ -505,6 +508,61 @@ TEST_F(ApplicationTest, StatsSaveOffersStatsCsvAndWritesTheCounts) {
     ASSERT_EQ(lines.size(), 65536 + 1);
     EXPECT_EQ(lines[0], "     1");
     EXPECT_EQ(lines[1], "     0");
+}
+
+// The menu item of a menu bar menu, by their texts.
+QAction* MenuItem(CMainFrame* frame, const QString& menu, const QString& item) {
+    for (QAction* title : frame->menuBar()->actions()) {
+        if (title->text() != menu) continue;
+        emit title->menu()->aboutToShow();  // as opening the menu does: the enable states catch up
+        for (QAction* action : title->menu()->actions())
+            if (action->text() == item) return action;
+    }
+    return nullptr;
+}
+
+TEST_F(ApplicationTest, TheTraceIsCopiedAndSavedAsTheTraceLogListsIt) {
+    LoadProgram(Doc(), 0x0000, {});
+    Key(Qt::Key_F10);
+    Key(Qt::Key_F10);
+    QStringList entries;
+    for (int k = 0; k < M().m_traceCount; ++k) entries << QString::fromStdString(M().TraceEntry(k));
+    ASSERT_EQ(entries.size(), 3);  // RESET and two steps, newest first
+    const QString text = entries.join('\n') + '\n';
+
+    QAction* copy = MenuItem(Frame(), "&Debug", "Copy Trace");
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(copy->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    copy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+
+    QAction* save = MenuItem(Frame(), "&File", "Save Trace...");
+    ASSERT_NE(save, nullptr);
+    const QString path = dir.filePath("steps.txt");
+    QString offered;
+    AnswerDialog([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    save->trigger();
+    EXPECT_EQ(offered, "trace.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), text.toLatin1());
+
+    // A file that cannot be written says so and leaves nothing behind.
+    MessageRecorder messages;
+    const QString missing = dir.filePath("no such folder/trace.txt");
+    EXPECT_FALSE(WriteTraceFile(Doc(), missing));
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].startsWith("Could not save the trace to " +
+                                             QDir::toNativeSeparators(missing) + ": "))
+        << messages.texts[0].toStdString();
+    EXPECT_FALSE(QFile::exists(missing));
 }
 
 TEST_F(ApplicationTest, TheAboutBoxShowsItsTextsAndClosesWithOk) {

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QTest>
 #include <cstring>
+#include <string_view>
 
 #include "simulator/brontiumdoc.h"
 #include "simulator/dataview.h"
@@ -76,6 +77,7 @@ TEST_F(DataViewTest, DoubleClickOnAByteEditsIt) {
     };
     for (const Case& c : cases) {
         std::memset(Machine().m_pMemory + 0xA000, 0x55, 0x100);
+        MessageRecorder messages;
         DialogAnswerer answer(QString::fromLatin1(c.answer), c.accept);
         DoubleClick(c.point);
         Settle();
@@ -89,6 +91,8 @@ TEST_F(DataViewTest, DoubleClickOnAByteEditsIt) {
         EXPECT_EQ(answer.m_shownValue, "55") << c.what;
         EXPECT_EQ(answer.m_title, "Change Memory Value") << c.what;
         EXPECT_EQ(Machine().m_pMemory[c.address], c.storedValue) << c.what;
+        const QStringList refusal{QStringLiteral("No label named 'zz' in the program.")};
+        EXPECT_EQ(messages.texts, c.answer == std::string_view("zz") ? refusal : QStringList()) << c.what;
     }
 }
 

@@ -1,11 +1,13 @@
-// The About box and the value dialog give every text the room its font needs, whatever font the
-// system gives.
+// The About box, the value dialog and the Breakpoints window's entry dialogs give every text the room
+// its font needs, whatever font the system gives.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QPushButton>
 
 #include "simulator/aboutdlg.h"
+#include "simulator/brontiumdoc.h"
+#include "simulator/stopdialog.h"
 #include "tests/desktop/desktop_test_support.h"
 
 namespace {
@@ -47,6 +49,22 @@ TEST(DialogTexts, FitAnyFont) {
             qobject_cast<QDialog*>(dialog)->reject();
         });
         value.exec();
+
+        // A form label is drawn letter by letter, without the kerning of its size hint ("To").
+        CBrontiumDoc doc;
+        for (StopKind kind : {StopKind::Breakpoint, StopKind::Watchpoint, StopKind::Condition}) {
+            CStopDialog dialog(kind, doc);
+            dialog.show();
+            QApplication::processEvents();
+            for (QLabel* label : dialog.findChildren<QLabel*>()) {
+                const QString text = QString(label->text()).remove('&');
+                int letters = 0;
+                for (const QChar c : text) letters += label->fontMetrics().horizontalAdvance(c);
+                EXPECT_GE(label->contentsRect().width(), letters) << context << ": " << text.toStdString();
+                EXPECT_TRUE(dialog.rect().contains(label->geometry()))
+                    << context << ": " << text.toStdString();
+            }
+        }
     }
     QApplication::setFont(original);
 }

@@ -61,28 +61,36 @@ TEST_F(RegistersViewTest, DoubleClickOnARowEditsTheRegisterMaskedToItsWidth) {
         uint16_t before;
         const char* shown;
         uint16_t after;
-        bool told;  // a number was typed: every view hears of it
+        const char* message;  // empty: a number was typed, and every view hears of it
     };
     const Case cases[] = {
-        {0, REG_PC, "100", 0x0000, "0000", 0x0100, true}, {1, REG_SP, "0xBEEF", 0x1000, "1000", 0xBEEF, true},
-        {2, REG_PS, "1FF", 0x0012, "0012", 0x00FF, true}, {6, REG_R3, "12345", 0x0000, "0000", 0x2345, true},
-        {3, REG_R0, "zz", 0x4321, "4321", 0x4321, false},
+        {0, REG_PC, "100", 0x0000, "0000", 0x0100, ""},
+        {1, REG_SP, "0xBEEF", 0x1000, "1000", 0xBEEF, ""},
+        {2, REG_PS, "1FF", 0x0012, "0012", 0x00FF, ""},
+        {6, REG_R3, "12345", 0x0000, "0000", 0x2345, ""},
+        {3, REG_R0, "zz", 0x4321, "4321", 0x4321, "No label named 'zz' in the program."},
+        {2, REG_PS, "zz", 0x0012, "0012", 0x0012, "'zz' is not a hexadecimal number."},
+        {3, REG_R0, "#5", 0x4321, "4321", 0x4321,
+         "'#5' is not a hexadecimal number or a name of the program."},
     };
     for (const Case& c : cases) {
         Reg(c.reg) = c.before;
         other.hints.clear();
+        MessageRecorder messages;
         DialogAnswerer answer(QString::fromLatin1(c.typed));
         DoubleClick(10, RowMiddle(c.row));
         EXPECT_EQ(Reg(c.reg), c.after) << c.typed;
         EXPECT_EQ(answer.m_shownValue, c.shown);
         EXPECT_EQ(answer.m_title, "Change Register Value");
         // A new value tells every view, with only the registers flag set; text that is no number
-        // changes nothing and tells nobody.
-        if (c.told) {
+        // changes nothing, tells nobody and says why.
+        if (*c.message == 0) {
+            EXPECT_TRUE(messages.texts.isEmpty()) << c.typed;
             ASSERT_EQ(other.hints.size(), 1u) << c.typed;
             EXPECT_TRUE(other.hints[0].m_registersChanged);
             EXPECT_FALSE(other.hints[0].m_pcChanged);
         } else {
+            EXPECT_EQ(messages.texts, QStringList{QString::fromLatin1(c.message)}) << c.typed;
             EXPECT_TRUE(other.hints.empty());
         }
     }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,6 +16,7 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include "simulator/breakpointsview.h"
 #include "simulator/brontium.h"
 #include "simulator/brontiumdisassemblyview.h"
 #include "simulator/documentmanager.h"
@@ -21,6 +24,7 @@
 #include "simulator/machine/cl_simulator.h"
 #include "simulator/machine/listing_symbols.h"
 #include "simulator/mainfrm.h"
+#include "simulator/registersview.h"
 #include "simulator/sourceeditor.h"
 #include "simulator/sourceview.h"
 #include "tests/desktop/desktop_test_support.h"
@@ -52,11 +56,13 @@ protected:
         return file.fileName();
     }
 
-    CSourceView* Source() const {
+    template <class View>
+    View* Find() const {
         for (QMdiSubWindow* frame : app.MainFrame()->MdiArea()->subWindowList())
-            if (auto* view = dynamic_cast<CSourceView*>(frame->widget())) return view;
+            if (auto* view = dynamic_cast<View*>(frame->widget())) return view;
         return nullptr;
     }
+    CSourceView* Source() const { return Find<CSourceView>(); }
 
     // Clicks the source window's margin beside the 0-based line.
     void ClickMargin(CSourceView* view, int line) {
@@ -179,6 +185,104 @@ TEST_F(SourceWindow, GotoTakesANameOfTheProgram) {
         view->OnGoto();
         EXPECT_EQ(M().m_pListing[view->m_scroller.m_firstLine].m_address, line) << text;
     }
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(SourceWindow, ANameThatNamesNothingIsRefusedWithAMessageAndChangesNothing) {
+    MessageRecorder messages;
+    std::fill_n(M().m_pMemory, clSimulator::kMemorySize, uint8_t{0xFF});
+    ASSERT_TRUE(app.Documents().LoadFile(WriteFile("prog.s", ".org 0x0100\n" + kSource)));
+    const QString noLop = QStringLiteral("No label named 'lop' in the program.");
+
+    app.Action(Command::NewDisassembly)->trigger();
+    auto* listing = dynamic_cast<CDisassemblyView*>(app.ActiveView());
+    ASSERT_NE(listing, nullptr);
+    const int firstLine = listing->m_scroller.m_firstLine;
+    {
+        DialogAnswerer answer(QStringLiteral("lop"));
+        listing->OnGoto();
+    }
+    EXPECT_EQ(listing->m_scroller.m_firstLine, firstLine);
+    EXPECT_EQ(messages.texts, QStringList{noLop});
+
+    // In the register dialog the name that names nothing is picked out of the sum.
+    auto* registers = Find<CRegistersView>();
+    ASSERT_NE(registers, nullptr);
+    Settle();
+    const int r0Row = registers->m_rowTop[3] + registers->LineHeight() / 2;
+    M().m_registers[REG_R0] = 0x1234;
+    for (const auto& [typed, value, message] :
+         {std::tuple{"lop+2", 0x1234, noLop}, {"table+2", 0x010B, QString()}}) {
+        messages.texts.clear();
+        DialogAnswerer answer(QString::fromLatin1(typed));
+        QTest::mouseDClick(registers->viewport(), Qt::LeftButton, {}, QPoint(10, r0Row));
+        EXPECT_TRUE(answer.m_seen) << typed;
+        EXPECT_EQ(M().m_registers[REG_R0], value) << typed;
+        EXPECT_EQ(messages.texts, message.isEmpty() ? QStringList() : QStringList{message}) << typed;
+    }
+
+    // The Breakpoints window's entry dialog says it beside the field and adds nothing.
+    app.Action(Command::Breakpoints)->trigger();
+    auto* breakpoints = Find<CBreakpointsView>();
+    ASSERT_NE(breakpoints, nullptr);
+    QString reason;
+    AnswerDialog([&reason](QWidget* modal) {
+        auto* dialog = qobject_cast<CStopDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->m_addressEdit->setText(QStringLiteral("lop"));
+        dialog->accept();
+        reason = dialog->m_errorLabel->text();
+        dialog->reject();
+    });
+    breakpoints->OnAdd(StopKind::Breakpoint);
+    EXPECT_EQ(reason, "Address: " + noLop);
+    EXPECT_EQ(std::count(M().m_pBreakpoints, M().m_pBreakpoints + clSimulator::kMemorySize, 1), 0);
+}
+
+TEST_F(SourceWindow, ThePcLineStaysWhollyInViewWithLinesAroundIt) {
+    MessageRecorder messages;
+    // Line i holds a one-byte instruction at address i.
+    QByteArray text;
+    for (int i = 0; i < 100; ++i) text += "        ADDQ    R0, #1\n";
+    text += "done:   JMP     done\n";
+    ASSERT_TRUE(app.Documents().LoadFile(WriteFile("long.s", text)));
+    CSourceView* view = Source();
+    ASSERT_NE(view, nullptr);
+    view->parentWidget()->resize(520, 300);
+    app.MainFrame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.MainFrame()));
+    Settle();
+    CSourceEditor* editor = view->Editor();
+    const int blocks = editor->blockCount();
+    // Line n is whole when the next one starts inside the text area.
+    auto whole = [&](int n) {
+        return n < 0 || n >= blocks ||
+               (editor->BlockTop(n) >= 0 && (n + 1 >= blocks || editor->BlockTop(n + 1) >= 0));
+    };
+    auto pcInView = [&] {
+        const int pc = view->PcBlock();
+        return pc >= 0 && whole(pc - 2) && whole(pc) && whole(pc + 2);
+    };
+
+    // The last line that shows at all, even in part.
+    int last = 0;
+    while (editor->BlockTop(last + 1) >= 0) ++last;
+    ASSERT_GT(last, 5);
+    ASSERT_TRUE(pcInView());
+    while (view->PcBlock() < last) {
+        QTest::keyClick(app.MainFrame(), Qt::Key_F10);
+        ASSERT_TRUE(pcInView()) << "after a step to line " << view->PcBlock();
+    }
+    while (view->PcBlock() > 0) {
+        QTest::keyClick(app.MainFrame(), Qt::Key_F10, Qt::ControlModifier);
+        ASSERT_TRUE(pcInView()) << "after a step back to line " << view->PcBlock();
+    }
+    // A run that stops far below, at a breakpoint.
+    app.StartupDocument()->Edit(&clSimulator::ToggleBreakpoint, uint16_t{90});
+    QTest::keyClick(app.MainFrame(), Qt::Key_F5);
+    ASSERT_TRUE(WaitForRunEnd(*app.StartupDocument()));
+    EXPECT_EQ(view->PcBlock(), 90);
+    EXPECT_TRUE(pcInView());
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 

@@ -51,7 +51,7 @@ struct GotoCase {
     const char* typed;
     bool accepted;
     int address;
-    bool outOfRangeMessage;
+    const char* message;  // empty for none
 };
 
 TEST(GotoPrompt, AcceptsAddressesInRangeAndRegisterNames) {
@@ -59,11 +59,21 @@ TEST(GotoPrompt, AcceptsAddressesInRangeAndRegisterNames) {
     doc.Machine().m_registers[REG_PC] = 0x1234;
     doc.Machine().m_registers[REG_R3] = 0x0042;
     doc.Machine().m_registers[REG_SP] = 0x9000;
+    const char* outOfRange = "Address out of range for this view";
     const GotoCase cases[] = {
-        {"pc", true, 0x1234, false}, {"Pc", true, 0x1234, false},   {"PC", true, 0x1234, false},
-        {"r3", true, 0x0042, false}, {"7FFF", true, 0x7FFF, false}, {"0000", true, 0, false},
-        {"8000", false, 0, true},    {"sp", false, 0, true},        {"-1", false, 0, true},
-        {" pc", false, 0, false},    {"pc ", false, 0, false},      {"zz", false, 0, false},
+        {"pc", true, 0x1234, ""},
+        {"Pc", true, 0x1234, ""},
+        {"PC", true, 0x1234, ""},
+        {"r3", true, 0x0042, ""},
+        {"7FFF", true, 0x7FFF, ""},
+        {"0000", true, 0, ""},
+        {"8000", false, 0, outOfRange},
+        {"sp", false, 0, outOfRange},
+        {"-1", false, 0, outOfRange},
+        {" pc", false, 0, "No label named 'pc' in the program."},
+        {"pc ", false, 0, "No label named 'pc' in the program."},
+        {"zz", false, 0, "No label named 'zz' in the program."},
+        {"#12", false, 0, "'#12' is not an address, a register or a name of the program."},
     };
     for (const GotoCase& c : cases) {
         MessageRecorder messages;
@@ -73,9 +83,7 @@ TEST(GotoPrompt, AcceptsAddressesInRangeAndRegisterNames) {
         if (c.accepted) {
             EXPECT_EQ(address, c.address) << c.typed;
         }
-        const QStringList expected = c.outOfRangeMessage
-                                         ? QStringList{QStringLiteral("Address out of range for this view")}
-                                         : QStringList{};
+        const QStringList expected = *c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList{};
         EXPECT_EQ(messages.texts, expected) << c.typed;
         EXPECT_EQ(answer.m_label, "Address");
         EXPECT_EQ(answer.m_shownValue, "0000");

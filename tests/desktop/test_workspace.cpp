@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -16,8 +17,12 @@
 #include "simulator/brontiumdoc.h"
 #include "simulator/childfrm.h"
 #include "simulator/dataview.h"
+#include "simulator/documentmanager.h"
 #include "simulator/framelayout.h"
 #include "simulator/mainfrm.h"
+#include "simulator/sourceeditor.h"
+#include "simulator/sourceview.h"
+#include "simulator/startuplayout.h"
 
 namespace {
 
@@ -183,6 +188,62 @@ TEST_F(WorkspaceTest, ResetLayoutReturnsToWhatAFirstStartShows) {
     EXPECT_EQ(LayoutOf(app), firstStart);
     EXPECT_EQ(Area(app)->activeSubWindow()->windowTitle(), "Disassembly");
     EXPECT_EQ(Area(app)->activeSubWindow()->pos(), QPoint(150, 150));
+}
+
+// A program named on the command line is loaded after the start-up layout, which then places its
+// Source window; a test does the same two steps.
+TEST_F(WorkspaceTest, AStartWithASourceGivesTheSourceWindowRoomOfItsOwnKeptAcrossSessions) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("prog.s");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 80; ++i) file.write("        ADDQ    R0, #1\n");
+    }
+    auto startWithSource = [&](CBrontiumApp& app) {
+        Start(app);
+        ASSERT_TRUE(app.Documents().LoadFile(path));
+        app.Layout().PlaceSourceWindow();
+        Flush();
+    };
+    Layout firstStart;
+    QRect moved;
+    {
+        CBrontiumApp app;
+        startWithSource(app);
+        firstStart = LayoutOf(app);
+        QMdiSubWindow* source = FrameTitled(app, "Source - prog.s");
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(Area(app)->activeSubWindow(), source);
+        const QRect room = Area(app)->viewport()->rect();
+        for (QMdiSubWindow* frame : Area(app)->subWindowList()) {
+            const std::string title = frame->windowTitle().toStdString();
+            EXPECT_TRUE(room.contains(frame->geometry())) << title;
+            if (frame != source) {
+                EXPECT_FALSE(frame->geometry().intersects(source->geometry())) << title;
+            }
+        }
+        EXPECT_GE(source->width(), room.width() / 3);
+        EXPECT_EQ(source->height(), room.height());
+        // The first lines show, whole.
+        CSourceEditor* editor = qobject_cast<CSourceView*>(source->widget())->Editor();
+        EXPECT_GE(editor->BlockTop(0), 0);
+        EXPECT_GE(editor->BlockTop(10), 0);
+
+        source->setGeometry(40, 50, 400, 300);
+        moved = static_cast<CChildFrame*>(source)->NormalGeometry();
+        app.Action(Command::Exit)->trigger();
+        Flush();
+    }
+    CBrontiumApp app;
+    startWithSource(app);
+    Layout kept = firstStart;
+    kept.geometry["Source - prog.s"] = moved;
+    EXPECT_EQ(LayoutOf(app).geometry, kept.geometry);
+
+    app.Action(Command::WindowResetLayout)->trigger();
+    Flush();
+    EXPECT_EQ(LayoutOf(app).geometry, firstStart.geometry);
 }
 
 // Picked from the Window menu while another frame is the active one: the main window is inactive while

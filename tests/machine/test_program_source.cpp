@@ -77,24 +77,28 @@ TEST_F(ProgramSourceTest, NamesAddressesAndLines) {
 
     struct Resolved {
         const char* text;
-        int address;  // -1: not resolved
+        int address;          // -1: not resolved
+        const char* unknown;  // the name that explains a refusal
     };
-    for (const Resolved& r : {Resolved{"loop", 0x13},
-                              {"table+4", 0x1A},
-                              {"table + 0x10", 0x26},
-                              {"loop-start", 3},
-                              {"LAMPS", 0xA000},
-                              {"start-17", -1},
-                              {"Loop", -1},
-                              {"10", -1},
-                              {"loop+", -1},
-                              {"", -1},
-                              {"r0", -1}}) {
+    for (const Resolved& r : {Resolved{"loop", 0x13, ""},
+                              {"table+4", 0x1A, ""},
+                              {"table + 0x10", 0x26, ""},
+                              {"loop-start", 3, ""},
+                              {"LAMPS", 0xA000, ""},
+                              {"start-17", -1, ""},
+                              {"Loop", -1, "Loop"},
+                              {"lop+2", -1, "lop"},
+                              {"table+offset", -1, "offset"},
+                              {"10", -1, ""},
+                              {"loop+", -1, ""},
+                              {"", -1, ""},
+                              {"r0", -1, "r0"}}) {
         uint16_t address = 0;
         EXPECT_EQ(symbols().Resolve(r.text, address), r.address >= 0) << r.text;
         if (r.address >= 0) {
             EXPECT_EQ(address, r.address) << r.text;
         }
+        EXPECT_EQ(symbols().UnknownName(r.text), r.unknown) << r.text;
     }
 
     EXPECT_EQ(symbols().LineOf(0x0010), 3);
