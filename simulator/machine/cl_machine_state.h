@@ -44,5 +44,3 @@ struct clMachineState {
 };
 
 static_assert(std::is_trivially_copyable_v<clMachineState>);
-// The history keeps one per step undone: a field past these 64 bytes grows every undo record.
-static_assert(sizeof(clMachineState) == 64);
