@@ -4,7 +4,9 @@
 // the target, the return address and the stack address (SP after the call: the return word of a JSR,
 // the PS byte of a trap). A frame is gone once SP rises above its stack address: a RET or RETI pops it,
 // and so does a program that moves SP past it. clSimulator::CallStack() lists the frames innermost
-// first.
+// first. The steps test the frames only when they access memory, as every call and return does; a
+// frame that an ADD SP or MOVE R0, SP left is dropped at the next step with an access, and CallStack()
+// and Step Out pass over it meanwhile.
 //
 // The frames live in a ring of kCallSlots plain records (clCallFrames, beside memory); where the ring
 // stands (top, depth, the innermost frame's stack address) is part of clMachineState, so a history's

@@ -226,12 +226,17 @@ private:
         return kind == clInstrKind::clDecodeJSR_ABS || kind == clInstrKind::clDecodeJSR_R0 ||
                kind == clInstrKind::clDecodeTRAP || kind == clInstrKind::clDecodeDIV;
     }
-    // After a step that may call or whose SP rose above the innermost frame: pops the frames SP has
-    // left, and pushes the call's frame (saving the slot it overwrites into undo, when given).
-    void FollowCalls(const clListingLine& listed, uint16_t pc, uint16_t spBefore, clUndoStep* undoStep,
-                     clUndoSink* undo);
+    // After a step that moved SP, from the registers before it: pops the frames SP has left, and pushes
+    // the frame of a call (saving the slot it overwrites into undo, when given). Out of line and cold,
+    // so that the run's loop keeps its registers for the common step.
+    [[gnu::cold, gnu::noinline]] void FollowCalls(const clRegisterFile& before, clUndoStep* undoStep,
+                                                  clUndoSink* undo);
     // Drops the frames whose stack address SP has risen above.
     void PopReturnedCalls();
+    // Frame k of the ring, 0 innermost.
+    const clCallFrame& CallSlot(int k) const;
+    // The innermost frame that SP has not risen above (m_callDepth when none is left).
+    int FirstLiveCall() const;
     // Undoing a step that pushed a frame: the slot it overwrote, saved at entries.
     void RestoreCallSlot(const clUndoStep& step, const clBusAccess* entries);
     // The run's goal, reached after a step: stops the run.

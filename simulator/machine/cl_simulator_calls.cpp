@@ -15,13 +15,14 @@ clCallFrame LoadFrame(const clBusAccess* entries) {
 
 }  // namespace
 
-void clSimulator::FollowCalls(const clListingLine& listed, uint16_t pc, uint16_t spBefore,
-                              clUndoStep* undoStep, clUndoSink* undo) {
+void clSimulator::FollowCalls(const clRegisterFile& before, clUndoStep* undoStep, clUndoSink* undo) {
     PopReturnedCalls();
+    const uint16_t pc = before[REG_PC];
+    const clListingLine& listed = m_pListing[m_pListingIndex[pc]];
     const uint16_t sp = m_registers[REG_SP];
     if (!IsCallKind(listed.m_kind)) return;
-    // A division that did not trap pushed nothing.
-    if (listed.m_kind == clInstrKind::clDecodeDIV && sp == spBefore) return;
+    // A division is a call only when it traps.
+    if (listed.m_kind == clInstrKind::clDecodeDIV && sp == before[REG_SP]) return;
     clCallFrame& slot = m_callFrames.m_slots[m_callTop];
     if (undoStep) {
         SaveFrame(slot, *undo);
@@ -38,8 +39,7 @@ void clSimulator::PopReturnedCalls() {
     while (m_callDepth > 0 && m_registers[REG_SP] > m_callLimit) {
         --m_callDepth;
         --m_callTop;
-        m_callLimit = m_callDepth > 0 ? m_callFrames.m_slots[static_cast<uint8_t>(m_callTop - 1)].m_stack
-                                      : kNoCallLimit;
+        m_callLimit = m_callDepth > 0 ? CallSlot(0).m_stack : kNoCallLimit;
     }
 }
 
@@ -47,11 +47,19 @@ void clSimulator::RestoreCallSlot(const clUndoStep& step, const clBusAccess* ent
     m_callFrames.m_slots[step.m_before.m_callTop] = LoadFrame(entries);
 }
 
+const clCallFrame& clSimulator::CallSlot(int k) const {
+    return m_callFrames.m_slots[static_cast<uint8_t>(m_callTop - 1 - k)];
+}
+
+int clSimulator::FirstLiveCall() const {
+    int k = 0;
+    while (k < m_callDepth && CallSlot(k).m_stack < m_registers[REG_SP]) ++k;
+    return k;
+}
+
 std::vector<clCallFrame> clSimulator::CallStack() const {
     std::vector<clCallFrame> frames;
-    frames.reserve(m_callDepth);
-    for (int k = 0; k < m_callDepth; ++k)
-        frames.push_back(m_callFrames.m_slots[static_cast<uint8_t>(m_callTop - 1 - k)]);
+    for (int k = FirstLiveCall(); k < m_callDepth; ++k) frames.push_back(CallSlot(k));
     return frames;
 }
 
@@ -68,8 +76,9 @@ bool clSimulator::StepOverGoal(clRunGoal& goal) const {
 }
 
 bool clSimulator::StepOutGoal(clRunGoal& goal) const {
-    if (m_callDepth == 0) return false;
-    const clCallFrame& innermost = m_callFrames.m_slots[static_cast<uint8_t>(m_callTop - 1)];
+    const int live = FirstLiveCall();
+    if (live == m_callDepth) return false;
+    const clCallFrame& innermost = CallSlot(live);
     goal.m_address = innermost.m_return;
     goal.m_minSp = innermost.m_stack + 1u;
     return true;

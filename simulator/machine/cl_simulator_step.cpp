@@ -68,16 +68,20 @@ EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line, c
     const int nAccesses = m_bus.m_count;
     record.m_nAccesses = static_cast<uint8_t>(nAccesses);
     LineOutcome outcome;
-    for (int i = 0; i < nAccesses; ++i) {
-        const clBusAccess& access = m_bus.m_log[i];
-        record.m_access[i] = access;
-        outcome.m_wrote = outcome.m_wrote || access.IsWrite();
-        if (access.m_address >= kFirstInvalid)
-            outcome.m_violation = CheckAccess(access) || outcome.m_violation;
+    if (nAccesses > 0) {
+        for (int i = 0; i < nAccesses; ++i) {
+            const clBusAccess& access = m_bus.m_log[i];
+            record.m_access[i] = access;
+            outcome.m_wrote = outcome.m_wrote || access.IsWrite();
+            if (access.m_address >= kFirstInvalid)
+                outcome.m_violation = CheckAccess(access) || outcome.m_violation;
+        }
+        // Calls and returns access the stack, so a step without accesses skips the call stack's test: a
+        // compare a step would cost a tight loop a twentieth of its speed. SP moved by such a step is
+        // caught at the next step with accesses, and CallStack() does not list the frames it left.
+        if (IsCallKind(listed.m_kind) || m_registers[REG_SP] > m_callLimit) [[unlikely]]
+            FollowCalls(record.m_regs, undoStep, undo);
     }
-    // Only a call, or SP risen above the innermost frame, changes the call stack.
-    if (IsCallKind(listed.m_kind) || m_registers[REG_SP] > m_callLimit) [[unlikely]]
-        FollowCalls(listed, pc, record.m_regs[REG_SP], undoStep, undo);
     if (undoStep) {
         undoStep->m_nAccesses = static_cast<uint8_t>(nAccesses);
         for (int i = 0; i < nAccesses; ++i) undo->m_accesses.push_back(m_bus.m_log[i]);
