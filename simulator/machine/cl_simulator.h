@@ -12,14 +12,18 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/emulator/emu_core.h"
 #include "model/emulator/emu_mem_access.h"
+#include "simulator/machine/cl_call_stack.h"
 #include "simulator/machine/cl_history.h"
 #include "simulator/machine/cl_host.h"
 #include "simulator/machine/cl_huge_pages.h"
 #include "simulator/machine/cl_machine_state.h"
 #include "simulator/machine/cl_program_symbols.h"
+#include "simulator/machine/cl_run_goal.h"
+#include "simulator/machine/cl_stop_reason.h"
 #include "simulator/machine/cl_stops.h"
 #include "simulator/machine/cl_trace.h"
 
@@ -68,6 +72,16 @@ public:
     void Step(clHost& host, bool& violation);
     // Starts a run: "RUN" becomes the newest trace entry, m_running := true.
     void BeginRun();
+    // Starts a run that also ends when it reaches goal (cl_run_goal.h), with the stop reason Goal. The
+    // goal is forgotten when the run ends; a run without one pays nothing for it.
+    void BeginRun(const clRunGoal& goal);
+    // Step Over: true, with the goal, when the instruction at PC is a call (a JSR, a TRAP, a DIV by zero);
+    // false for any other, which a single Step steps over.
+    bool StepOverGoal(clRunGoal& goal) const;
+    // Step Out: true, with the goal, when there is a frame to return from.
+    bool StepOutGoal(clRunGoal& goal) const;
+    // The active calls, innermost first (cl_call_stack.h).
+    std::vector<clCallFrame> CallStack() const;
     // Steps while running, at most maxSteps times. A breaking violation (with its message), a breakpoint
     // at the new PC or a PC without a listing line ends the run. Returns the number of steps done.
     long long RunSlice(clHost& host, long long maxSteps);
@@ -75,12 +89,23 @@ public:
     void EndRun(clHost& host);
     // BeginRun, RunSlice until the run stops, EndRun.
     void Run(clHost& host);
-    // Ends a run after the current step; "HALT" becomes the newest trace entry.
+    // Ends a run after the current step; "HALT" becomes the newest trace entry and, when it ends a run,
+    // Halted the stop reason.
     void Halt();
     // Makes text the newest trace entry.
     void AppendTrace(const char* text);
-    // Ends the run for cause, if it has one, with its trace entries: the watchpoint's, then "BREAKPOINT".
+    // Ends the run for cause, if it has one, with its trace entries: the watchpoint's, the condition's,
+    // then "BREAKPOINT"; records the cause as the stop reason unless the run had already stopped.
     void StopFor(const clStopCause& cause);
+    // Why the last run, single step or run back ended (cl_stop_reason.h): a run records what stopped
+    // it (a breakpoint, a watchpoint, a condition, a PC without a line, a breaking violation, Halt, its
+    // goal); a single Step records InvalidPc, Violation or else StepLimit; a run back records the stop
+    // it met, StepLimit at the oldest step kept, Halted when EndRunBack ends it early. StepBack and the
+    // edits leave it alone.
+    const clStopReason& StopReason() const { return m_stopReason; }
+    // For what the machine cannot see: the owner halted a run for a step limit or Ctrl+C (StepLimit,
+    // Interrupted), or stopped stepping when its count was done. Records kind at the present PC.
+    void SetStopReason(clStopKind kind);
     // Every execution count := 0.
     void ClearStats();
     // Trace entry k, 0 newest .. m_traceCount - 1 oldest; empty for any other k.
@@ -191,6 +216,31 @@ private:
     clHugePageArray<int64_t> m_execCounts;
     // Null unless recording; the step tests it once before and once after each instruction.
     std::unique_ptr<clHistory> m_pHistory;
+    // The call frames' ring; where it stands is in clMachineState.
+    clCallFrames m_callFrames;
+    // The goal of the present run, while m_goalSet.
+    clRunGoal m_goal;
+    bool m_goalSet = false;
+
+    static constexpr bool IsCallKind(clInstrKind kind) {
+        return kind == clInstrKind::clDecodeJSR_ABS || kind == clInstrKind::clDecodeJSR_R0 ||
+               kind == clInstrKind::clDecodeTRAP || kind == clInstrKind::clDecodeDIV;
+    }
+    // After a step that moved SP, from the registers before it: pops the frames SP has left, and pushes
+    // the frame of a call (saving the slot it overwrites into undo, when given). Out of line and cold,
+    // so that the run's loop keeps its registers for the common step.
+    [[gnu::cold, gnu::noinline]] void FollowCalls(const clRegisterFile& before, clUndoStep* undoStep,
+                                                  clUndoSink* undo);
+    // Drops the frames whose stack address SP has risen above.
+    void PopReturnedCalls();
+    // Frame k of the ring, 0 innermost.
+    const clCallFrame& CallSlot(int k) const;
+    // The innermost frame that SP has not risen above (m_callDepth when none is left).
+    int FirstLiveCall() const;
+    // Undoing a step that pushed a frame: the slot it overwrote, saved at entries.
+    void RestoreCallSlot(const clUndoStep& step, const clBusAccess* entries);
+    // The run's goal, reached after a step: stops the run.
+    void CheckGoal();
 
     // The next slot of the trace ring, counted as a new entry.
     clTraceRecord& NewTraceRecord() {
@@ -222,4 +272,13 @@ private:
     // then starts it afresh and moves tellAtTraceTotal to where the next one is due.
     void TellUntold(clHost& host, clChangeHint& untold, long long& tellAtTraceTotal);
     void BuildListing();
+    // The stop reason of cause: its watchpoint, else its condition, else the breakpoint byte.
+    void RecordStop(const clStopCause& cause);
+    void RecordStop(clStopKind kind, uint16_t address, const clBusAccess& access = {}, int entry = -1);
+    // A breakpoint byte at the new PC stops a run without watchpoints or conditions: counted and traced.
+    void StopAtBreakpoint();
+    // The first access of the step's bus log that hit an invalid region whose break flag is set.
+    clBusAccess FirstBreakingAccess() const;
+
+    clStopReason m_stopReason;
 };

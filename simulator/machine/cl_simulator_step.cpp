@@ -68,12 +68,19 @@ EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line, c
     const int nAccesses = m_bus.m_count;
     record.m_nAccesses = static_cast<uint8_t>(nAccesses);
     LineOutcome outcome;
-    for (int i = 0; i < nAccesses; ++i) {
-        const clBusAccess& access = m_bus.m_log[i];
-        record.m_access[i] = access;
-        outcome.m_wrote = outcome.m_wrote || access.IsWrite();
-        if (access.m_address >= kFirstInvalid)
-            outcome.m_violation = CheckAccess(access) || outcome.m_violation;
+    if (nAccesses > 0) {
+        for (int i = 0; i < nAccesses; ++i) {
+            const clBusAccess& access = m_bus.m_log[i];
+            record.m_access[i] = access;
+            outcome.m_wrote = outcome.m_wrote || access.IsWrite();
+            if (access.m_address >= kFirstInvalid)
+                outcome.m_violation = CheckAccess(access) || outcome.m_violation;
+        }
+        // Calls and returns access the stack, so a step without accesses skips the call stack's test: a
+        // compare a step would cost a tight loop a twentieth of its speed. SP moved by such a step is
+        // caught at the next step with accesses, and CallStack() does not list the frames it left.
+        if (IsCallKind(listed.m_kind) || m_registers[REG_SP] > m_callLimit) [[unlikely]]
+            FollowCalls(record.m_regs, undoStep, undo);
     }
     if (undoStep) {
         undoStep->m_nAccesses = static_cast<uint8_t>(nAccesses);
@@ -109,6 +116,7 @@ clUndoStep& clSimulator::OpenUndo(clUndoSink& undo) const {
     step.m_before = *this;
     for (int i = 0; i < 3; ++i) step.m_images[i] = GetWord(m_pMemory, kImageAddresses[i]);
     step.m_nAccesses = clUndoStep::kUnlisted;
+    step.m_savedFrame = 0;
     return step;
 }
 
@@ -130,6 +138,7 @@ void clSimulator::UndoStep(const clUndoStep& step, const clBusAccess* accesses) 
     for (int i = 0; i < 3; ++i) PutWord(m_pMemory, kImageAddresses[i], step.m_images[i]);
     const uint16_t pc = step.m_before.m_registers[REG_PC];
     m_execCount[pc] = WrappingAdd(m_execCount[pc], -1);
+    if (step.m_savedFrame) RestoreCallSlot(step, accesses - clUndoStep::kFrameEntries);
     static_cast<clMachineState&>(*this) = step.m_before;
 }
 
@@ -142,11 +151,17 @@ void clSimulator::Step(clHost& host, bool& violation) {
         if (m_pHistory) m_pHistory->EndStep(*this);
         m_running = false;
         violation = false;
+        RecordStop(clStopKind::InvalidPc, pc);
         host.ShowMessage(kNoListingLineMessage);
         return;
     }
     violation = ExecuteLine(line, nullptr).m_violation;
     if (m_pHistory) m_pHistory->EndStep(*this);
+    if (violation) {
+        RecordStop(clStopKind::Violation, m_registers[REG_PC], FirstBreakingAccess());
+    } else {
+        RecordStop(clStopKind::StepLimit, m_registers[REG_PC]);
+    }
     clChangeHint hint;
     AddStep(hint);
     host.UpdateAllViews(hint);
@@ -165,9 +180,9 @@ long long clSimulator::RunSlice(clHost& host, long long maxSteps) {
     clChangeHint untold;
     long long tellAtTraceTotal = m_traceTotal + kUntoldTraceLimit;
     long long done = 0;
-    // Held for the slice: the stops change only between slices, and a run without them pays one
-    // register test a step.
-    const bool armed = m_stops.Armed();
+    // Held for the slice: the stops change only between slices, and a run without them or a goal pays
+    // one register test a step.
+    const bool armed = m_stops.Armed() || m_goalSet;
     while (m_running && done < maxSteps) {
         const uint16_t pc = m_registers[REG_PC];
         const int32_t line = m_pListingIndex[pc];
@@ -190,23 +205,26 @@ long long clSimulator::RunSlice(clHost& host, long long maxSteps) {
         }
         ++done;
         if (violation) {
-            host.ShowMessage(kViolationBreakMessage);
+            RecordStop(clStopKind::Violation, m_registers[REG_PC], FirstBreakingAccess());
             m_running = false;
+            host.ShowMessage(kViolationBreakMessage);
         }
         // Tested at the new PC, so a run started on a breakpoint executes that instruction first.
         // Without watchpoints and conditional breakpoints the breakpoint byte is the only test.
         if (armed) {
             StopFor(m_stops.AfterStep(*this, m_bus));
+            if (m_goalSet) CheckGoal();
         } else if (m_pBreakpoints[m_registers[REG_PC]] != 0) {
-            AppendTrace("BREAKPOINT");
-            m_running = false;
+            StopAtBreakpoint();
         }
     }
     TellUntold(host, untold, tellAtTraceTotal);
+    if (!m_running) m_goalSet = false;
     return done;
 }
 
 void clSimulator::EndRun(clHost& host) {
+    m_goalSet = false;
     clChangeHint hint;
     hint.m_runEnded = true;
     host.UpdateAllViews(hint);
@@ -226,6 +244,7 @@ void clSimulator::TellUntold(clHost& host, clChangeHint& untold, long long& tell
 }
 
 void clSimulator::Halt() {
+    if (m_running) RecordStop(clStopKind::Halted, m_registers[REG_PC]);
     m_running = false;
     AppendTrace("HALT");
 }
