@@ -102,6 +102,11 @@ constexpr clOptionRule kOptionRules[] = {
          options.m_trace = true;
          return {};
      }},
+    {"--why", false, std::nullopt,
+     [](std::string_view, clExecOptions& options) -> std::string {
+         options.m_why = true;
+         return {};
+     }},
     {"--back", true, std::nullopt,
      [](std::string_view value, clExecOptions& options) -> std::string {
          return ParseCountOption("--back", value, 0, options.m_back.emplace());

@@ -63,6 +63,8 @@ struct clExecOptions {
     bool m_breakOnHighInvalid = true;
     std::optional<uint16_t> m_input;
     bool m_trace = false;
+    // Print why the execution ended, one line on standard error.
+    bool m_why = false;
     std::optional<std::string> m_statsPath;
     // Steps to go back after executing; not set without --back.
     std::optional<long long> m_back;

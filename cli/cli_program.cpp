@@ -21,7 +21,12 @@ bool LoadHex(const std::string& path, clSimulator& sim, clHost& host) {
         return false;
     }
     std::istream in(&file);
-    return LoadIntelHex(in, sim, host);
+    clHexStop stop;
+    if (LoadIntelHex(in, sim, host, &stop)) return true;
+    // Ctrl+C while waiting for a FIFO's writer is not the file's fault.
+    const std::string place = InterruptRequested() ? std::string() : HexStopText(path, stop);
+    if (!place.empty()) std::fprintf(stderr, "%s\n", place.c_str());
+    return false;
 }
 
 // Reads a source as HEX files are read, so that Ctrl+C also ends the wait on a FIFO; false with errno

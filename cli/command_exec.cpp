@@ -27,14 +27,19 @@ void ApplyOptions(const clExecOptions& options, clSimulator& sim) {
 }
 
 // The Step command count times; a PC without a listing line shows its message and ends the stepping.
-// Ctrl+C ends it too, and so does a trace that standard output no longer takes.
+// Ctrl+C ends it too, and so does a trace that standard output no longer takes. The machine's stop
+// reason then says which ended it, and step_limit when all count steps were made.
 void StepProgram(clSimulator& sim, clHost& host, long long count) {
-    for (long long i = 0; i < count && !InterruptRequested() && !OutputFailed(); ++i) {
+    for (long long i = 0; i < count; ++i) {
+        if (InterruptRequested()) return sim.SetStopReason(clStopKind::Interrupted);
+        if (OutputFailed()) return sim.SetStopReason(clStopKind::Halted);
         const bool listed = sim.m_pListingIndex[sim.m_registers[REG_PC]] >= 0;
         bool violation = false;
         sim.Step(host, violation);
-        if (!listed) break;
+        // The step recorded invalid_pc.
+        if (!listed) return;
     }
+    sim.SetStopReason(clStopKind::StepLimit);
 }
 
 // The Run command: the run in slices until the machine stops. maxSteps (0: no limit) halts it after
@@ -48,10 +53,26 @@ void RunProgram(clSimulator& sim, clHost& host, long long maxSteps) {
     while (sim.m_running) {
         const long long slice = maxSteps > 0 ? std::min(kSliceSteps, maxSteps - done) : kSliceSteps;
         done += sim.RunSlice(host, slice);
-        if (sim.m_running && ((maxSteps > 0 && done >= maxSteps) || InterruptRequested() || OutputFailed()))
+        const bool limit = maxSteps > 0 && done >= maxSteps;
+        if (sim.m_running && (limit || InterruptRequested() || OutputFailed())) {
+            // Halt records halted, which a trace that standard output no longer takes leaves.
             sim.Halt();
+            if (InterruptRequested()) {
+                sim.SetStopReason(clStopKind::Interrupted);
+            } else if (limit) {
+                sim.SetStopReason(clStopKind::StepLimit);
+            }
+        }
     }
     sim.EndRun(host);
+}
+
+// --why: the one line that says why the execution ended.
+void PrintWhy(const clExecOptions& options, const clSimulator& sim) {
+    if (!options.m_why) return;
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", RunnerStopText(sim.StopReason()).c_str());
+    std::fflush(stderr);
 }
 
 ExitStatus Execute(const clCliArgs& args, ExecMode mode) {
@@ -91,6 +112,7 @@ ExitStatus Execute(const clCliArgs& args, ExecMode mode) {
     // Ctrl+C may have ended the execution before it got that far: it then goes back as far as it can.
     const long long undo = InterruptRequested() ? std::min(back, sim->StepsBack()) : back;
     if (options.m_back && !sim->StepBack(host, undo)) {
+        PrintWhy(options, *sim);
         std::fflush(stdout);
         // Past a budget the history has dropped its oldest steps: fewer than were executed can be undone.
         const bool dropped = sim->StepsBack() < sim->History()->Position();
@@ -109,6 +131,7 @@ ExitStatus Execute(const clCliArgs& args, ExecMode mode) {
 
     const bool saved = !options.m_statsPath || WriteStatsFile(*sim, *options.m_statsPath, host);
     WriteOut(FinalStateLine(*sim));
+    PrintWhy(options, *sim);
     if (!saved) return ExitStatus::kFailed;
     return InterruptRequested() ? ExitStatus::kInterrupted : ExitStatus::kOk;
 }

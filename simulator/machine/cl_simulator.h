@@ -20,6 +20,7 @@
 #include "simulator/machine/cl_huge_pages.h"
 #include "simulator/machine/cl_machine_state.h"
 #include "simulator/machine/cl_program_symbols.h"
+#include "simulator/machine/cl_stop_reason.h"
 #include "simulator/machine/cl_stops.h"
 #include "simulator/machine/cl_trace.h"
 
@@ -75,12 +76,23 @@ public:
     void EndRun(clHost& host);
     // BeginRun, RunSlice until the run stops, EndRun.
     void Run(clHost& host);
-    // Ends a run after the current step; "HALT" becomes the newest trace entry.
+    // Ends a run after the current step; "HALT" becomes the newest trace entry and, when it ends a run,
+    // Halted the stop reason.
     void Halt();
     // Makes text the newest trace entry.
     void AppendTrace(const char* text);
-    // Ends the run for cause, if it has one, with its trace entries: the watchpoint's, then "BREAKPOINT".
+    // Ends the run for cause, if it has one, with its trace entries: the watchpoint's, the condition's,
+    // then "BREAKPOINT"; records the cause as the stop reason unless the run had already stopped.
     void StopFor(const clStopCause& cause);
+    // Why the last run, single step or run back ended (cl_stop_reason.h): a run records what stopped
+    // it (a breakpoint, a watchpoint, a condition, a PC without a line, a breaking violation, Halt, its
+    // goal); a single Step records InvalidPc, Violation or else StepLimit; a run back records the stop
+    // it met, StepLimit at the oldest step kept, Halted when EndRunBack ends it early. StepBack and the
+    // edits leave it alone.
+    const clStopReason& StopReason() const { return m_stopReason; }
+    // For what the machine cannot see: the owner halted a run for a step limit or Ctrl+C (StepLimit,
+    // Interrupted), or stopped stepping when its count was done. Records kind at the present PC.
+    void SetStopReason(clStopKind kind);
     // Every execution count := 0.
     void ClearStats();
     // Trace entry k, 0 newest .. m_traceCount - 1 oldest; empty for any other k.
@@ -222,4 +234,13 @@ private:
     // then starts it afresh and moves tellAtTraceTotal to where the next one is due.
     void TellUntold(clHost& host, clChangeHint& untold, long long& tellAtTraceTotal);
     void BuildListing();
+    // The stop reason of cause: its watchpoint, else its condition, else the breakpoint byte.
+    void RecordStop(const clStopCause& cause);
+    void RecordStop(clStopKind kind, uint16_t address, const clBusAccess& access = {}, int entry = -1);
+    // A breakpoint byte at the new PC stops a run without watchpoints or conditions: counted and traced.
+    void StopAtBreakpoint();
+    // The first access of the step's bus log that hit an invalid region whose break flag is set.
+    clBusAccess FirstBreakingAccess() const;
+
+    clStopReason m_stopReason;
 };

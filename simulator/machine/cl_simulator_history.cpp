@@ -12,19 +12,23 @@ clChangeHint WentBackHint() {
 }
 
 // Undoes at most maxSteps steps through history until PC reaches a breakpoint, m_stops or stop (when
-// given) stops it, or the history begins; stopped tells whether a stop ended it. As a run forward, the
-// first step is undone whatever PC is, and the watchpoints and conditional breakpoints stop it only
-// while one is enabled; no trace entry is added, the trace shows that point.
+// given) stops it, or the history begins; stopped tells whether a stop ended it, cause which of
+// m_stops' (empty when stop did). As a run forward, the first step is undone whatever PC is, and the
+// watchpoints and conditional breakpoints stop it only while one is enabled; no trace entry is added,
+// the trace shows that point, and no hit is counted.
 long long UndoBack(clSimulator& sim, clHistory& history, const clHistory::StopCheck& stop, long long maxSteps,
-                   bool& stopped) {
+                   bool& stopped, clStopCause& cause) {
     const bool armed = sim.m_stops.Armed();
     stopped = false;
     return history.RunBack(
         sim,
-        [&sim, armed, &stop, &stopped](const clSimulator&, const clMemAccess& log) {
-            const bool stops = armed ? static_cast<bool>(sim.m_stops.AfterStep(sim, log))
-                                     : sim.m_pBreakpoints[sim.m_registers[REG_PC]] != 0;
-            stopped = stops || (stop && stop(sim, log));
+        [&sim, armed, &stop, &stopped, &cause](const clSimulator&, const clMemAccess& log) {
+            if (armed) {
+                cause = sim.m_stops.AfterStep(sim, log, false);
+            } else {
+                cause.m_breakpoint = sim.m_pBreakpoints[sim.m_registers[REG_PC]] != 0;
+            }
+            stopped = static_cast<bool>(cause) || (stop && stop(sim, log));
             return stopped;
         },
         maxSteps);
@@ -49,20 +53,37 @@ bool clSimulator::StepBack(clHost& host, long long n) {
 long long clSimulator::RunBack(clHost& host, const clHistory::StopCheck& stop) {
     if (!m_pHistory) return 0;
     bool stopped = false;
-    const long long done = UndoBack(*this, *m_pHistory, stop, LLONG_MAX, stopped);
+    clStopCause cause;
+    const long long done = UndoBack(*this, *m_pHistory, stop, LLONG_MAX, stopped, cause);
+    if (cause) {
+        RecordStop(cause);
+    } else {
+        // The owner's check, or the oldest step kept.
+        RecordStop(stopped ? clStopKind::Halted : clStopKind::StepLimit, m_registers[REG_PC]);
+    }
     if (done > 0) host.UpdateAllViews(WentBackHint());
     return done;
 }
 
 long long clSimulator::RunBackSlice(clHost& host, long long maxSteps) {
     bool stopped = true;
-    const long long done = m_pHistory && m_running ? UndoBack(*this, *m_pHistory, {}, maxSteps, stopped) : 0;
-    if (stopped || StepsBack() == 0) m_running = false;
+    clStopCause cause;
+    const long long done =
+        m_pHistory && m_running ? UndoBack(*this, *m_pHistory, {}, maxSteps, stopped, cause) : 0;
+    if (m_running && (stopped || StepsBack() == 0)) {
+        if (cause) {
+            RecordStop(cause);
+        } else {
+            RecordStop(clStopKind::StepLimit, m_registers[REG_PC]);
+        }
+        m_running = false;
+    }
     if (done > 0) host.UpdateAllViews(WentBackHint());
     return done;
 }
 
 void clSimulator::EndRunBack(clHost& host) {
+    if (m_running) RecordStop(clStopKind::Halted, m_registers[REG_PC]);
     m_running = false;
     clChangeHint hint = WentBackHint();
     hint.m_runEnded = true;

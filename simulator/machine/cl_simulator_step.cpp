@@ -142,11 +142,17 @@ void clSimulator::Step(clHost& host, bool& violation) {
         if (m_pHistory) m_pHistory->EndStep(*this);
         m_running = false;
         violation = false;
+        RecordStop(clStopKind::InvalidPc, pc);
         host.ShowMessage(kNoListingLineMessage);
         return;
     }
     violation = ExecuteLine(line, nullptr).m_violation;
     if (m_pHistory) m_pHistory->EndStep(*this);
+    if (violation) {
+        RecordStop(clStopKind::Violation, m_registers[REG_PC], FirstBreakingAccess());
+    } else {
+        RecordStop(clStopKind::StepLimit, m_registers[REG_PC]);
+    }
     clChangeHint hint;
     AddStep(hint);
     host.UpdateAllViews(hint);
@@ -190,16 +196,16 @@ long long clSimulator::RunSlice(clHost& host, long long maxSteps) {
         }
         ++done;
         if (violation) {
-            host.ShowMessage(kViolationBreakMessage);
+            RecordStop(clStopKind::Violation, m_registers[REG_PC], FirstBreakingAccess());
             m_running = false;
+            host.ShowMessage(kViolationBreakMessage);
         }
         // Tested at the new PC, so a run started on a breakpoint executes that instruction first.
         // Without watchpoints and conditional breakpoints the breakpoint byte is the only test.
         if (armed) {
             StopFor(m_stops.AfterStep(*this, m_bus));
         } else if (m_pBreakpoints[m_registers[REG_PC]] != 0) {
-            AppendTrace("BREAKPOINT");
-            m_running = false;
+            StopAtBreakpoint();
         }
     }
     TellUntold(host, untold, tellAtTraceTotal);
@@ -226,6 +232,7 @@ void clSimulator::TellUntold(clHost& host, clChangeHint& untold, long long& tell
 }
 
 void clSimulator::Halt() {
+    if (m_running) RecordStop(clStopKind::Halted, m_registers[REG_PC]);
     m_running = false;
     AppendTrace("HALT");
 }

@@ -1,54 +1,88 @@
 #include "simulator/machine/cl_stops.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/cl_stop_reason.h"
 
 bool clWatchpoint::Touches(const clBusAccess& access) const {
     if (!(static_cast<unsigned>(m_kind) & (access.IsWrite() ? 2u : 1u))) return false;
     return m_first <= access.m_address && access.m_address <= m_last;
 }
 
-std::string WatchpointTraceText(const clBusAccess& hit) {
-    char text[32];
-    std::snprintf(text, sizeof text, "WATCHPOINT %s.%c@%04X", hit.KindText(), hit.SizeLetter(),
-                  hit.m_address);
-    return text;
+namespace {
+
+void CountHit(uint32_t& hits) {
+    if (hits < UINT32_MAX) ++hits;
 }
 
-clStopCause clStops::AfterStep(const clSimulator& sim, const clMemAccess& log) {
+}  // namespace
+
+std::string WatchpointTraceText(const clBusAccess& hit) {
+    return "WATCHPOINT " + AccessText(hit);
+}
+
+std::string ConditionTraceText(const clConditionalBreakpoint& breakpoint) {
+    return "CONDITION " + breakpoint.m_condition.Text();
+}
+
+clStopCause clStops::AfterStep(const clSimulator& sim, const clMemAccess& log, bool forwards) {
     clStopCause cause;
-    for (int i = 0; i < log.m_count && !cause.m_watch; ++i) {
-        const clBusAccess& access = log.m_log[i];
-        for (const clWatchpoint& watchpoint : m_watchpoints) {
-            if (watchpoint.m_enabled && watchpoint.Touches(access)) {
+    // Every watchpoint the step touched counts its hit once; the first access in the log that touches
+    // one, and the first watchpoint it touches, stop the run.
+    int firstAccess = log.m_count;
+    for (std::size_t w = 0; w < m_watchpoints.size(); ++w) {
+        clWatchpoint& watchpoint = m_watchpoints[w];
+        if (!watchpoint.m_enabled) continue;
+        for (int i = 0; i < log.m_count; ++i) {
+            const clBusAccess& access = log.m_log[i];
+            if (!watchpoint.Touches(access)) continue;
+            if (forwards) CountHit(watchpoint.m_hits);
+            if (i < firstAccess) {
+                firstAccess = i;
                 cause.m_watch = access;
-                break;
+                cause.m_watchIndex = static_cast<int>(w);
             }
+            break;
         }
     }
 
     const uint16_t pc = sim.m_registers[REG_PC];
     cause.m_breakpoint = sim.m_pBreakpoints[pc] != 0;
+    if (cause.m_breakpoint && forwards) CountBreakpointHit(pc);
     // Every conditional breakpoint here counts its hit, even when another one already stops the run.
-    for (clConditionalBreakpoint& breakpoint : m_conditions) {
+    for (std::size_t c = 0; c < m_conditions.size(); ++c) {
+        clConditionalBreakpoint& breakpoint = m_conditions[c];
         if (!breakpoint.m_enabled || breakpoint.m_address != pc) continue;
         if (!breakpoint.m_condition.Holds(sim.m_registers, sim.m_pMemory)) continue;
-        if (breakpoint.m_hits < UINT32_MAX) ++breakpoint.m_hits;
-        if (breakpoint.m_hits >= breakpoint.m_hitCount) cause.m_breakpoint = true;
+        if (forwards) CountHit(breakpoint.m_hits);
+        if (breakpoint.m_hits >= breakpoint.m_hitCount) {
+            cause.m_breakpoint = true;
+            if (cause.m_condition < 0) cause.m_condition = static_cast<int>(c);
+        }
     }
     return cause;
 }
 
+uint32_t clStops::BreakpointHits(uint16_t address) const {
+    const auto found = m_breakpointHits.find(address);
+    return found == m_breakpointHits.end() ? 0 : found->second;
+}
+
+void clStops::CountBreakpointHit(uint16_t address) {
+    CountHit(m_breakpointHits[address]);
+}
+
 void clStops::AddWatchpoint(const clWatchpoint& watchpoint) {
     m_watchpoints.push_back(watchpoint);
+    m_watchpoints.back().m_hits = 0;
     Rearm();
 }
 
 void clStops::SetWatchpoint(std::size_t index, const clWatchpoint& watchpoint) {
     if (index >= m_watchpoints.size()) return;
     m_watchpoints[index] = watchpoint;
+    m_watchpoints[index].m_hits = 0;
     Rearm();
 }
 
@@ -78,7 +112,9 @@ void clStops::RemoveCondition(std::size_t index) {
 }
 
 void clStops::ClearHits() {
+    for (clWatchpoint& watchpoint : m_watchpoints) watchpoint.m_hits = 0;
     for (clConditionalBreakpoint& breakpoint : m_conditions) breakpoint.m_hits = 0;
+    m_breakpointHits.clear();
 }
 
 void clStops::EnableBreakpoint(uint8_t* breakpoints, uint16_t address, bool enabled) {
@@ -90,6 +126,7 @@ void clStops::EnableBreakpoint(uint8_t* breakpoints, uint16_t address, bool enab
 
 void clStops::RemoveBreakpoint(uint8_t* breakpoints, uint16_t address) {
     breakpoints[address] = 0;
+    m_breakpointHits.erase(address);
     m_disabledBreakpoints.erase(
         std::remove(m_disabledBreakpoints.begin(), m_disabledBreakpoints.end(), address),
         m_disabledBreakpoints.end());
@@ -100,11 +137,4 @@ void clStops::Rearm() {
                           [](const clWatchpoint& w) { return w.m_enabled; }) ||
               std::any_of(m_conditions.begin(), m_conditions.end(),
                           [](const clConditionalBreakpoint& c) { return c.m_enabled; });
-}
-
-void clSimulator::StopFor(const clStopCause& cause) {
-    if (!cause) return;
-    if (cause.m_watch) AppendTrace(WatchpointTraceText(*cause.m_watch).c_str());
-    if (cause.m_breakpoint) AppendTrace("BREAKPOINT");
-    m_running = false;
 }

@@ -1,5 +1,6 @@
 #include "simulator/machine/hex_loader.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -100,8 +101,15 @@ RecordResult LoadRecord(std::string_view line, const clHexImage& image, clHost& 
 
 }  // namespace
 
-bool LoadIntelHex(std::istream& in, clSimulator& sim, clHost& host) {
-    if (!LoadIntelHexImage(in, clHexImage{sim.m_pMemory}, host)) return false;
+std::string HexStopText(const std::string& path, const clHexStop& stop) {
+    if (stop.m_line <= 0) return {};
+    return path + ":" + std::to_string(stop.m_line) +
+           (stop.m_endOfFile ? ": the file ends here, before an end record"
+                             : ": the load stopped at this line");
+}
+
+bool LoadIntelHex(std::istream& in, clSimulator& sim, clHost& host, clHexStop* stop) {
+    if (!LoadIntelHexImage(in, clHexImage{sim.m_pMemory}, host, stop)) return false;
     FinishIntelHexLoad(sim, host);
     return true;
 }
@@ -112,32 +120,38 @@ void FinishIntelHexLoad(clSimulator& sim, clHost& host) {
     sim.Reset(host);
 }
 
-bool LoadIntelHexImage(std::istream& in, const clHexImage& image, clHost& host) {
+bool LoadIntelHexImage(std::istream& in, const clHexImage& image, clHost& host, clHexStop* stop) {
     std::streambuf* buffer = in.rdbuf();
     std::string line;
     line.reserve(kMaxLineLength + 2);
+    int number = 0;
+    const auto stopped = [stop, &number](bool endOfFile) {
+        if (stop) *stop = clHexStop{std::max(number, 1), endOfFile};
+        return false;
+    };
     while (true) {
         const LineResult read = buffer ? ReadLine(*buffer, line) : LineResult::kEnd;
         if (read == LineResult::kEnd) {
             host.ShowMessage(kHexNoEndRecord);
-            return false;
+            return stopped(true);
         }
+        ++number;
         if (read == LineResult::kTooLong) {
             host.ShowMessage(kHexBadlyFormed);
-            return false;
+            return stopped(false);
         }
         switch (LoadRecord(line, image, host)) {
             case RecordResult::kNext:
                 break;
             case RecordResult::kStop:
-                return false;
+                return stopped(false);
             case RecordResult::kEnd:
                 return true;
         }
     }
 }
 
-bool LoadIntelHexFile(const std::string& path, clSimulator& sim, clHost& host) {
+bool LoadIntelHexFile(const std::string& path, clSimulator& sim, clHost& host, clHexStop* stop) {
     std::error_code error;
     std::ifstream in;
     // A directory opens like a file on some systems but has no lines to read.
@@ -146,5 +160,5 @@ bool LoadIntelHexFile(const std::string& path, clSimulator& sim, clHost& host) {
         host.ShowMessage(kHexCouldNotOpen);
         return false;
     }
-    return LoadIntelHex(in, sim, host);
+    return LoadIntelHex(in, sim, host, stop);
 }

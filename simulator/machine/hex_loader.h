@@ -6,7 +6,11 @@
 // disagrees with its count is only skipped). Both return true when the end record was reached.
 // LoadIntelHexImage does the same into a bare memory image and leaves the reset to its caller: a load
 // can then run where the machine cannot be touched (another thread) and be applied afterwards.
-#pragma once
+//
+// A load that stops before its end record leaves in memory the bytes of the data records read before the
+// one it stopped at, and those of a record whose checksum is wrong (they are stored before it is
+// compared); it resets nothing. Given a clHexStop, each load says where it stopped; HexStopText makes the
+// runner's second line of the message from it ("prog.hex:3: the load stopped at this line").
 
 #include <cstdint>
 #include <istream>
@@ -23,7 +27,20 @@ inline constexpr const char* kHexChecksumMismatch = "Checksum mismatch";
 inline constexpr const char* kHexTypeNotHandled = "Record type not handled (not 0 or 1)";
 class clSimulator;
 
-bool LoadIntelHex(std::istream& in, clSimulator& sim, clHost& host);
+// Where a load that did not reach its end record stopped.
+struct clHexStop {
+    // The 1-based line of the record refused, or at the end of the file its last line (1 when it is
+    // empty); 0 when nothing was read (the file could not be opened).
+    int m_line = 0;
+    // The file ended before an end record.
+    bool m_endOfFile = false;
+};
+
+// "prog.hex:3: the load stopped at this line", or for a file that ended "prog.hex:3: the file ends
+// here, before an end record"; empty when stop names no line.
+std::string HexStopText(const std::string& path, const clHexStop& stop);
+
+bool LoadIntelHex(std::istream& in, clSimulator& sim, clHost& host, clHexStop* stop = nullptr);
 
 // 64 KiB that a load stores into; m_written, when not null, gets 1 at every address stored.
 struct clHexImage {
@@ -32,9 +49,9 @@ struct clHexImage {
 };
 
 // True when the end record was reached; nothing is reset.
-bool LoadIntelHexImage(std::istream& in, const clHexImage& image, clHost& host);
+bool LoadIntelHexImage(std::istream& in, const clHexImage& image, clHost& host, clHexStop* stop = nullptr);
 // What the end record does to the machine once its image is in memory: the reset, which decodes it.
 void FinishIntelHexLoad(clSimulator& sim, clHost& host);
 
 // "Could not open file." when the path cannot be opened for reading or is a directory.
-bool LoadIntelHexFile(const std::string& path, clSimulator& sim, clHost& host);
+bool LoadIntelHexFile(const std::string& path, clSimulator& sim, clHost& host, clHexStop* stop = nullptr);

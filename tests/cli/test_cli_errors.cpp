@@ -60,7 +60,7 @@ TEST_F(CliTest, UsageErrorsPrintTheUsageOnStandardErrorAndExecuteNothing) {
 TEST_F(CliTest, AProgramThatDoesNotReachItsEndRecordFailsWithTheLoaderMessage) {
     WriteFile(dir / "checksum.hex", ":0100000000FE\n:00000001FF\n");
     WriteFile(dir / "noend.hex", ":0100000000FF\n");
-    WriteFile(dir / "type.hex", ":020000040000FA\n:00000001FF\n");
+    WriteFile(dir / "type.hex", ":0100000000FF\n:020000040000FA\n:00000001FF\n");
     WriteFile(dir / "binary.hex", std::string("\x7F"
                                               "ELF\0\0\0\0",
                                               8));
@@ -68,10 +68,16 @@ TEST_F(CliTest, AProgramThatDoesNotReachItsEndRecordFailsWithTheLoaderMessage) {
     const std::pair<Args, std::string> cases[] = {
         {{"run", "missing.hex"}, "Could not open file.\n"},
         {{"listing", "folder.hex"}, "Could not open file.\n"},
-        {{"step", "checksum.hex", "--count", "1"}, "Checksum mismatch\n"},
-        {{"run", "noend.hex", "--max-steps", "1"}, "Error in, or end of, file before finding end record.\n"},
-        {{"listing", "type.hex"}, "Record type not handled (not 0 or 1)\n"},
-        {{"run", "binary.hex", "--trace"}, "Badly formed hex record\n"},
+        {{"step", "checksum.hex", "--count", "1"},
+         "Checksum mismatch\nchecksum.hex:1: the load stopped at this line\n"},
+        {{"run", "noend.hex", "--max-steps", "1"},
+         "Error in, or end of, file before finding end record.\nnoend.hex:1: the file ends here, before an "
+         "end "
+         "record\n"},
+        {{"listing", "type.hex"},
+         "Record type not handled (not 0 or 1)\ntype.hex:2: the load stopped at this line\n"},
+        {{"run", "binary.hex", "--trace"},
+         "Badly formed hex record\nbinary.hex:1: the load stopped at this line\n"},
     };
     for (const auto& [args, message] : cases) {
         const CliResult r = Run(args);

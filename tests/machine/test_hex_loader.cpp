@@ -31,6 +31,8 @@ struct LoadCase {
     bool reachesEnd;
     // Bytes expected in memory afterwards; every other byte keeps the fixture's 0xFF.
     std::vector<std::pair<int, uint8_t>> stored;
+    // The line a load that does not reach its end record stops at.
+    int stopLine = 0;
 };
 
 // The case's name, so a failing case and the test list name it instead of dumping its bytes.
@@ -48,7 +50,10 @@ TEST_P(HexLoadTest, StoresRecordsReportsAndResetsOnlyAtTheEndRecord) {
     m.m_registers[REG_PC] = 0x4321;
 
     std::istringstream in(c.text);
-    EXPECT_EQ(LoadIntelHex(in, m, host), c.reachesEnd);
+    clHexStop stop;
+    EXPECT_EQ(LoadIntelHex(in, m, host, &stop), c.reachesEnd);
+    EXPECT_EQ(stop.m_line, c.stopLine);
+    EXPECT_EQ(stop.m_endOfFile, c.messages == std::vector<std::string>{kNoEnd});
 
     EXPECT_EQ(host.m_messages, c.messages);
     std::vector<uint8_t> expected(clSimulator::kMemorySize, kNop);
@@ -108,38 +113,48 @@ INSTANTIATE_TEST_SUITE_P(
                  kData0010 + ":0100200056FF\n" + ":0100300077FF\n" + kEnd,
                  {"Checksum mismatch"},
                  false,
-                 kBoth},
+                 kBoth,
+                 2},
         LoadCase{"ExtendedAddressRecord",
                  kData0010 + ":020000040001F9\n" + kData0020 + kEnd,
                  {"Record type not handled (not 0 or 1)"},
                  false,
-                 {{0x10, 0x12}, {0x11, 0x34}}},
+                 {{0x10, 0x12}, {0x11, 0x34}},
+                 2},
         LoadCase{"StartAddressRecord",
                  ":0400000500001000E7\n" + kEnd,
                  {"Record type not handled (not 0 or 1)"},
                  false,
-                 {}},
-        LoadCase{"NoEndRecord", kData0010 + kData0020, {kNoEnd}, false, kBoth},
-        LoadCase{"EmptyFile", "", {kNoEnd}, false, {}},
+                 {},
+                 1},
+        LoadCase{"NoEndRecord", kData0010 + kData0020, {kNoEnd}, false, kBoth, 2},
+        LoadCase{"EmptyFile", "", {kNoEnd}, false, {}, 1},
         LoadCase{"MissingColon",
                  kData0010 + "020020001234A8\n" + kEnd,
                  {kBadlyFormed},
                  false,
-                 {{0x10, 0x12}, {0x11, 0x34}}},
-        LoadCase{"EmptyLine", "\n" + kEnd, {kBadlyFormed}, false, {}},
-        LoadCase{"TrailingBlank", ":00000001FF \n", {kBadlyFormed}, false, {}},
-        LoadCase{"OddLength", ":00000001FF0\n", {kBadlyFormed}, false, {}},
-        LoadCase{"TooShort", ":000000FF\n", {kBadlyFormed}, false, {}},
-        LoadCase{"NonHexDigit", ":0100200G5689\n", {kBadlyFormed}, false, {}},
-        LoadCase{"LoneCarriageReturn", ":00000001FF\r", {kBadlyFormed}, false, {}},
-        LoadCase{"NulInsideRecord", std::string(":00000001FF\0\0\n", 14), {kBadlyFormed}, false, {}},
-        LoadCase{"BinaryJunk", std::string(kJunk, sizeof kJunk), {kBadlyFormed}, false, {}},
+                 {{0x10, 0x12}, {0x11, 0x34}},
+                 2},
+        LoadCase{"EmptyLine", "\n" + kEnd, {kBadlyFormed}, false, {}, 1},
+        LoadCase{"TrailingBlank", ":00000001FF \n", {kBadlyFormed}, false, {}, 1},
+        LoadCase{"OddLength", ":00000001FF0\n", {kBadlyFormed}, false, {}, 1},
+        LoadCase{"TooShort", ":000000FF\n", {kBadlyFormed}, false, {}, 1},
+        LoadCase{"NonHexDigit", ":0100200G5689\n", {kBadlyFormed}, false, {}, 1},
+        LoadCase{"LoneCarriageReturn", ":00000001FF\r", {kBadlyFormed}, false, {}, 1},
+        LoadCase{"NulInsideRecord", std::string(":00000001FF\0\0\n", 14), {kBadlyFormed}, false, {}, 1},
+        LoadCase{"BinaryJunk", std::string(kJunk, sizeof kJunk), {kBadlyFormed}, false, {}, 1},
         // A record is read as at most 549 characters; a longer line is refused whole.
         LoadCase{"LongestLine", PaddedEnd(549), {}, true, {}},
         LoadCase{"LongestLineCrLf", PaddedEnd(549).insert(549, "\r"), {}, true, {}},
-        LoadCase{"LineTooLong", PaddedEnd(551), {kBadlyFormed}, false, {}},
-        LoadCase{"EndlessLine", ":" + Repeat("0123456789", 200000), {kBadlyFormed}, false, {}}),
+        LoadCase{"LineTooLong", PaddedEnd(551), {kBadlyFormed}, false, {}, 1},
+        LoadCase{"EndlessLine", ":" + Repeat("0123456789", 200000), {kBadlyFormed}, false, {}, 1}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+TEST(HexStopText, NamesTheFileAndTheLine) {
+    EXPECT_EQ(HexStopText("p.hex", {3, false}), "p.hex:3: the load stopped at this line");
+    EXPECT_EQ(HexStopText("p.hex", {2, true}), "p.hex:2: the file ends here, before an end record");
+    EXPECT_EQ(HexStopText("p.hex", {}), "");
+}
 
 TEST_F(MachineTest, LoadFromFileAndUnopenablePaths) {
     const std::filesystem::path dir =

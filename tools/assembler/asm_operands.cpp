@@ -16,7 +16,13 @@ int ColumnAt(const std::vector<clToken>& tokens, size_t i, size_t end, int endCo
     return i < end ? tokens[i].m_column : endColumn;
 }
 
-clAsmOperand ParseParenthesised(const std::vector<clToken>& tokens, size_t first, size_t end, int endColumn) {
+// Text after a complete operand: past the last operand nothing may follow, before a later one a comma.
+clAsmLineError TextAfterOperand(const clToken& token, bool last, const std::string& expected) {
+    return {token.m_column, last ? "unexpected text after the operands" : expected};
+}
+
+clAsmOperand ParseParenthesised(const std::vector<clToken>& tokens, size_t first, size_t end, int endColumn,
+                                bool last) {
     clAsmOperand op;
     op.m_column = tokens[first].m_column;
     size_t i = first + 1;
@@ -44,18 +50,20 @@ clAsmOperand ParseParenthesised(const std::vector<clToken>& tokens, size_t first
     if (i >= end || tokens[i].m_kind != clTokenKind::RParen)
         throw clAsmLineError{ColumnAt(tokens, i, end, endColumn), "expected ')'"};
     if (i + 1 != end)
-        throw clAsmLineError{tokens[i + 1].m_column, "expected ',' or the end of the line after ')'"};
+        throw TextAfterOperand(tokens[i + 1], last, "expected ',' or the end of the line after ')'");
     return op;
 }
 
-clAsmOperand ParseOperand(const std::vector<clToken>& tokens, size_t first, size_t end, int endColumn) {
+// last: the operand is the line's last one.
+clAsmOperand ParseOperand(const std::vector<clToken>& tokens, size_t first, size_t end, int endColumn,
+                          bool last) {
     const clToken& head = tokens[first];
-    if (head.m_kind == clTokenKind::LParen) return ParseParenthesised(tokens, first, end, endColumn);
+    if (head.m_kind == clTokenKind::LParen) return ParseParenthesised(tokens, first, end, endColumn, last);
     clAsmOperand op;
     op.m_column = head.m_column;
     if (head.m_kind == clTokenKind::String) {
         if (first + 1 != end)
-            throw clAsmLineError{tokens[first + 1].m_column, "expected ',' or the end of the line"};
+            throw TextAfterOperand(tokens[first + 1], last, "expected ',' or the end of the line");
         op.m_kind = clOperandKind::String;
         op.m_text = head.m_text;
         return op;
@@ -64,7 +72,7 @@ clAsmOperand ParseOperand(const std::vector<clToken>& tokens, size_t first, size
         if (first + 1 == end)
             throw clAsmLineError{ColumnAt(tokens, first + 1, end, endColumn), "expected a value after '#'"};
         op.m_kind = clOperandKind::Immediate;
-        op.m_expr = ParseExpression(tokens, first + 1, end);
+        op.m_expr = ParseExpression(tokens, first + 1, end, last);
         return op;
     }
     const int reg = RegisterAt(tokens, first, end);
@@ -73,14 +81,18 @@ clAsmOperand ParseOperand(const std::vector<clToken>& tokens, size_t first, size
         op.m_reg = reg;
         return op;
     }
+    // A register followed by anything but a sign is a whole operand with text after it.
+    if (reg >= 0 && tokens[first + 1].m_kind != clTokenKind::Plus &&
+        tokens[first + 1].m_kind != clTokenKind::Minus)
+        throw TextAfterOperand(tokens[first + 1], last, "expected ',' or the end of the line");
     op.m_kind = clOperandKind::Address;
-    op.m_expr = ParseExpression(tokens, first, end);
+    op.m_expr = ParseExpression(tokens, first, end, last);
     return op;
 }
 
 }  // namespace
 
-clAsmExpr ParseExpression(const std::vector<clToken>& tokens, size_t first, size_t end) {
+clAsmExpr ParseExpression(const std::vector<clToken>& tokens, size_t first, size_t end, bool lastOperand) {
     clAsmExpr expr;
     if (first >= end) {
         const int column =
@@ -120,8 +132,9 @@ clAsmExpr ParseExpression(const std::vector<clToken>& tokens, size_t first, size
             negative = false;
             continue;
         }
-        throw clAsmLineError{tokens[i].m_column, "expected '+', '-', ',' or the end of the line, found " +
-                                                     DescribeToken(tokens[i])};
+        throw TextAfterOperand(
+            tokens[i], lastOperand,
+            "expected '+', '-', ',' or the end of the line, found " + DescribeToken(tokens[i]));
     }
 }
 
@@ -153,7 +166,7 @@ std::vector<clAsmOperand> ParseOperands(const std::vector<clToken>& tokens, size
                 throw clAsmLineError{column, operands.empty() && !atEnd ? "expected an operand before ','"
                                                                         : "expected an operand after ','"};
             }
-            operands.push_back(ParseOperand(tokens, start, i, endColumn));
+            operands.push_back(ParseOperand(tokens, start, i, endColumn, atEnd));
             start = i + 1;
         }
     }

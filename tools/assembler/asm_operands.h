@@ -46,8 +46,10 @@ struct clAsmOperand {
     int m_column = 0;
 };
 
-// Parses tokens[first, end) as one expression covering the whole range.
-clAsmExpr ParseExpression(const std::vector<clToken>& tokens, size_t first, size_t end);
+// Parses tokens[first, end) as one expression covering the whole range. lastOperand: the expression is
+// the line's last operand, so text after a complete expression is "unexpected text after the operands".
+clAsmExpr ParseExpression(const std::vector<clToken>& tokens, size_t first, size_t end,
+                          bool lastOperand = false);
 
 // Parses tokens[first, end) as a comma-separated operand list; endColumn is the column just past the
 // line's text, for errors about something missing at the end.
