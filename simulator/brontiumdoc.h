@@ -49,6 +49,9 @@ public:
     // clHost
     void UpdateAllViews(const clChangeHint& hint) override;
     void ShowMessage(const char* text) override;
+    // A message with a second, smaller text under it (the box's informative text), e.g. where in a
+    // file a load stopped.
+    void ShowMessage(const QString& text, const QString& informative);
 
     // Debug commands; each does nothing while its enable rule says no.
     void OnRun();
@@ -85,9 +88,10 @@ public:
     const QString& PathName() const { return m_pathName; }
     void SetPathName(const QString& path) { m_pathName = path; }
 
-    // Replaces the message box, for tests: every message goes to the sink instead. An empty sink
-    // restores the box.
-    static void SetMessageSink(std::function<void(const QString&)> sink);
+    // Replaces the message box, for tests: every message goes to the sink instead, with its
+    // informative text (empty for none). An empty sink restores the box.
+    using MessageSinkFunction = std::function<void(const QString& text, const QString& informative)>;
+    static void SetMessageSink(MessageSinkFunction sink);
 
 signals:
     // The running state changed (a run began or ended): menus recompute their enable state.
@@ -104,7 +108,7 @@ private:
     void AddView(CBrontiumView* view);
     void RemoveView(CBrontiumView* view);
     void FlushRepaints();
-    static void ShowMessageNow(const QString& message);
+    static void ShowMessageNow(const QString& message, const QString& informative);
     // Starts the timer of a run forward or back that the machine has begun.
     void StartRunTimer(bool back);
     void OnRunTimer();

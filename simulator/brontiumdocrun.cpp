@@ -118,6 +118,7 @@ void CBrontiumDoc::FinishRun() {
     }
     m_runStatus.running = false;
     m_runStatus.ended = true;
+    m_runStatus.reason = m_machine.StopReason();
     emit runningChanged();
     emit runStatusChanged();
 }
