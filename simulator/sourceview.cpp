@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -76,6 +77,11 @@ CSourceView::CSourceView(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(tools);
+    m_note = new QLabel(this);
+    m_note->setWordWrap(true);
+    m_note->setMargin(4);
+    m_note->hide();
+    layout->addWidget(m_note);
     layout->addWidget(splitter);
 
     m_editor->HasBreakpoint = [this](int block) { return HasBreakpoint(block); };
@@ -100,13 +106,21 @@ void CSourceView::OnUpdate(const clChangeHint* hint) {
 void CSourceView::ShowProgram() {
     const CDocumentProgram& program = GetDocument()->Program();
     // A failed Assemble and Load of this window's own text keeps the lines of the loaded program.
+    // A program loaded from a HEX file has no source: the window shows an empty text rather than the
+    // old source under the new file's name. Edits not saved were asked about before the load.
+    const bool withoutSource = !program.IsSource() && !program.Path().isEmpty();
     if (!m_loadingOwnText) {
-        if (program.IsSource()) {
+        if (program.IsSource() || withoutSource) {
             m_editor->setPlainText(QString::fromUtf8(program.Text()));
             m_editor->document()->setModified(false);
         }
         MapBlocks(program.IsSource() && program.TextIsLoaded());
     }
+    m_note->setVisible(withoutSource);
+    if (withoutSource)
+        m_note->setText(QStringLiteral("The loaded program, %1, has no source. A program typed here is "
+                                       "assembled and loaded by F7 and saved under a new name.")
+                            .arg(QFileInfo(program.Path()).fileName()));
     m_errors->clear();
     QSet<int> errorLines;
     for (const CSourceError& error : program.Errors()) {
@@ -185,7 +199,8 @@ void CSourceView::UpdateSelections() {
 }
 
 void CSourceView::UpdateCaption() {
-    const QString path = GetDocument() ? GetDocument()->Program().Path() : QString();
+    const CDocumentProgram* program = GetDocument() ? &GetDocument()->Program() : nullptr;
+    const QString path = program && program->IsSource() ? program->Path() : QString();
     const QString name = path.isEmpty() ? QStringLiteral("untitled.s") : QFileInfo(path).fileName();
     SetFrameCaption(QStringLiteral("Source - %1%2").arg(name, m_editor->document()->isModified() ? "*" : ""));
 }
@@ -241,7 +256,8 @@ bool CSourceView::HasUnsavedEdits() const {
 
 CSourceView::EditsAnswer CSourceView::AskAboutEdits() {
     while (HasUnsavedEdits()) {
-        const QString path = GetDocument()->Program().Path();
+        const CDocumentProgram& program = GetDocument()->Program();
+        const QString path = program.IsSource() ? program.Path() : QString();
         QMessageBox box(QMessageBox::Question, QStringLiteral("Brontium"),
                         QStringLiteral("Save the changes to %1?")
                             .arg(path.isEmpty() ? QStringLiteral("untitled.s") : QFileInfo(path).fileName()),
@@ -298,12 +314,17 @@ bool CSourceView::AssembleAndLoad() {
     std::vector<int> setBlocks, offBlocks;
     std::vector<uint16_t> set, off;
     const std::vector<uint16_t>& disabled = machine.m_stops.DisabledBreakpoints();
+    // Conditional breakpoints follow their lines as well: each one's index and block.
+    const std::vector<clConditionalBreakpoint>& conditions = machine.m_stops.Conditions();
+    std::vector<std::pair<std::size_t, int>> conditionBlocks;
     for (QTextBlock block = m_editor->document()->begin(); block.isValid(); block = block.next()) {
         uint16_t address = 0;
         if (!BlockAddress(block, address)) continue;
         if (machine.m_pBreakpoints[address]) setBlocks.push_back(block.blockNumber());
         if (std::find(disabled.begin(), disabled.end(), address) != disabled.end())
             offBlocks.push_back(block.blockNumber());
+        for (std::size_t i = 0; i < conditions.size(); ++i)
+            if (conditions[i].m_address == address) conditionBlocks.emplace_back(i, block.blockNumber());
     }
     for (int a = 0; a < clSimulator::kMemorySize; ++a)
         if (machine.m_pBreakpoints[a] && !StartsStatement(static_cast<uint16_t>(a)))
@@ -325,6 +346,16 @@ bool CSourceView::AssembleAndLoad() {
     placeBlocks(setBlocks, set);
     placeBlocks(offBlocks, off);
     program.ReplaceBreakpoints(set, off);
+    // One whose line no longer holds a statement stays at its address, as the Breakpoints window shows.
+    if (!conditionBlocks.empty()) {
+        GetDocument()->Edit(&clSimulator::EditStops, [&machine, &conditionBlocks](clStops& stops) {
+            for (const auto& [index, block] : conditionBlocks) {
+                clConditionalBreakpoint moved = stops.Conditions()[index];
+                if (machine.m_symbols.AddressOfLine(block + 1, moved.m_address))
+                    stops.SetCondition(index, moved);
+            }
+        });
+    }
     FollowPc();
     return true;
 }

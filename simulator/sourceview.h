@@ -3,9 +3,11 @@
 // end of a run), breakpoints toggled in the margin (on the address of the line's statement), errors
 // marked on their lines and listed below the text (a double-click goes to the line), and editing with
 // undo. Save writes the text to its file (Save As to another); Assemble and Load (F7) assembles the
-// edited text into the machine, each breakpoint following its line where the addresses moved. Before
-// edits not saved would be lost, the window asks Save / Discard / Cancel. The toolbar also holds two
-// settings: reloading changed program files without asking, and labels in the trace windows.
+// edited text into the machine, each breakpoint (conditional ones too) following its line where the
+// addresses moved. Before edits not saved would be lost, the window asks Save / Discard / Cancel. The
+// toolbar also holds two settings: reloading changed program files without asking, and labels in the
+// trace windows. After a HEX file is loaded the window shows an empty text and a note that the program
+// has no source.
 #pragma once
 
 #include <QWidget>
@@ -15,6 +17,7 @@
 class CAsmHighlighter;
 class CSourceEditor;
 class QAction;
+class QLabel;
 class QListWidget;
 class QTextBlock;
 
@@ -58,6 +61,8 @@ public:
 
     CSourceEditor* Editor() const { return m_editor; }
     QListWidget* ErrorList() const { return m_errors; }
+    // The note shown when the loaded program has no source.
+    QLabel* Note() const { return m_note; }
     // The 0-based block of the program counter's line, or -1 when none is highlighted.
     int PcBlock() const { return m_pcBlock; }
     // Whether the 0-based block carries a breakpoint.
@@ -86,6 +91,8 @@ private:
     CSourceEditor* m_editor;
     CAsmHighlighter* m_highlighter;
     QListWidget* m_errors;
+    // Says that the loaded program has no source (it came from a HEX file).
+    QLabel* m_note;
     QAction* m_assemble;
     int m_pcBlock = -1;
     // The blocks carry the lines of the loaded program (MapBlocks).
