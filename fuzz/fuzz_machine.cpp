@@ -1,7 +1,7 @@
 // The machine on any memory image: reset (which decodes all of external RAM), single steps, then a
 // bounded run; no crash and no undefined behaviour whatever the bytes, the vector base and the
 // break-on-access switches. With a recorded history, stepping back over the run returns to exactly the
-// state it started from.
+// state it started from, its call stack included.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -19,13 +19,16 @@ constexpr long long kRunSteps = 4096;
 // LD.W R0, #0xD0D0
 constexpr uint8_t kFiller = 0xD0;
 
-// What stepping back must restore: registers, memory, counters and the trace as it reads.
+// What stepping back must restore: registers, memory, counters, the trace as it reads and the call stack.
 struct State {
     clRegisterFile registers;
     std::vector<uint8_t> memory;
     int64_t instructions, cycles;
     uint16_t counter, timer;
     std::vector<std::string> trace;
+    std::vector<clCallFrame> calls;
+    uint16_t callLimit;
+    uint8_t callTop, callDepth;
 
     explicit State(const clSimulator& sim)
         : registers(sim.m_registers),
@@ -33,13 +36,19 @@ struct State {
           instructions(sim.m_instructionCount),
           cycles(sim.m_cycleCount),
           counter(sim.m_counter),
-          timer(sim.m_timer) {
+          timer(sim.m_timer),
+          calls(sim.CallStack()),
+          callLimit(sim.m_callLimit),
+          callTop(sim.m_callTop),
+          callDepth(sim.m_callDepth) {
         for (int k = 0; k < sim.m_traceCount; ++k) trace.push_back(sim.TraceEntry(k));
     }
     bool operator==(const State& other) const {
         return std::equal(registers.m_regs, registers.m_regs + 8, other.registers.m_regs) &&
                memory == other.memory && instructions == other.instructions && cycles == other.cycles &&
-               counter == other.counter && timer == other.timer && trace == other.trace;
+               counter == other.counter && timer == other.timer && trace == other.trace &&
+               calls == other.calls && callLimit == other.callLimit && callTop == other.callTop &&
+               callDepth == other.callDepth;
     }
 };
 
@@ -75,7 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(!sim.m_running, "the run did not end");
     for (int k = 0; k < sim.m_traceCount; ++k) FUZZ_CHECK(!sim.TraceEntry(k).empty(), "an empty trace entry");
     if (recording) {
-        FUZZ_CHECK(sim.StepBack(host, sim.History()->Position() - runStart), "the run could not be undone");
+        // The first step back replays the run's segment; the rest undo the records that replay made, the
+        // call slots that calls overwrote included.
+        const long long steps = sim.History()->Position() - runStart;
+        if (steps > 0) FUZZ_CHECK(sim.StepBack(host, 1), "the last step could not be undone");
+        FUZZ_CHECK(sim.StepBack(host, steps > 0 ? steps - 1 : 0), "the run could not be undone");
         FUZZ_CHECK(State(sim) == beforeRun, "stepping back over the run did not restore its start");
     }
     return 0;

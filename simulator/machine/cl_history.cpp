@@ -71,6 +71,8 @@ struct clHistory::Checkpoint {
     std::vector<Executed> m_executed;
     std::array<clTraceRecord, clSimulator::kTraceSize> m_trace;
     std::array<std::string, clSimulator::kTraceSize> m_traceText;
+    // The call frames kept then, innermost first; the state says where they go in the ring.
+    std::vector<clCallFrame> m_calls;
     // What it holds, counted when it is taken.
     long long m_bytes = 0;
 
@@ -91,7 +93,9 @@ struct clHistory::Checkpoint {
         }
         std::copy_n(sim.m_trace, clSimulator::kTraceSize, m_trace.begin());
         std::copy_n(sim.m_traceText, clSimulator::kTraceSize, m_traceText.begin());
-        m_bytes = static_cast<long long>(sizeof(Checkpoint) + m_executed.capacity() * sizeof(Executed));
+        m_calls = sim.CallStack();
+        m_bytes = static_cast<long long>(sizeof(Checkpoint) + m_executed.capacity() * sizeof(Executed) +
+                                         m_calls.capacity() * sizeof(clCallFrame));
         for (const std::string& text : m_traceText) m_bytes += HeapBytes(text);
     }
 
@@ -102,6 +106,8 @@ struct clHistory::Checkpoint {
         for (const Executed& executed : m_executed) sim.m_execCount[executed.m_address] = executed.m_count;
         std::copy(m_trace.begin(), m_trace.end(), sim.m_trace);
         std::copy(m_traceText.begin(), m_traceText.end(), sim.m_traceText);
+        for (std::size_t k = 0; k < m_calls.size(); ++k)
+            sim.m_callFrames.m_slots[static_cast<uint8_t>(m_state.m_callTop - 1 - k)] = m_calls[k];
     }
 };
 
@@ -285,6 +291,7 @@ void clHistory::UndoOne(clSimulator& sim) {
     const clUndoStep& step = (*m_undoSteps)[static_cast<std::size_t>(m_pos - 1 - m_undoFirst)];
     m_accessEnd -= static_cast<std::size_t>(step.Accesses());
     sim.UndoStep(step, m_undoAccesses->data() + m_accessEnd);
+    m_accessEnd -= static_cast<std::size_t>(step.FrameEntries());
     --m_pos;
 }
 
@@ -345,6 +352,7 @@ void clHistory::RebuildTrace(clSimulator& sim) const {
         const int nAccesses = step.m_nAccesses;
         accessEnd -= static_cast<std::size_t>(nAccesses);
         const clBusAccess* accesses = m_undoAccesses->data() + accessEnd;
+        accessEnd -= static_cast<std::size_t>(step.FrameEntries());
         for (int i = nAccesses - 1; i >= 0; --i) {
             if (!clSimulator::IsInvalidAddress(accesses[i].m_address)) continue;
             clTraceRecord violation;

@@ -53,18 +53,26 @@ private:
 
 // What undoes one step, written by the step itself: the state before it and the memory words it copied
 // into the peripheral images; its bus log, with the bytes its writes overwrote, follows in the sink's
-// access array.
+// access array. A step that pushed a call frame first puts there the ring slot the frame overwrote, as
+// kFrameEntries entries (call site and target, then return and stack address, in each entry's address
+// and value); a call logs at most 3 accesses, so the array's room of kLogCapacity a step holds them.
 struct clUndoStep {
     static constexpr uint8_t kUnlisted = 0xFF;
+    static constexpr int kFrameEntries = 2;
 
     clMachineState m_before;
     // The words at the input, counter and timer images before the step wrote them.
     uint16_t m_images[3];
     // Entries of the bus log; kUnlisted for a PC without a listing line, where nothing executed.
     uint8_t m_nAccesses;
+    // 1 when the overwritten call slot precedes the bus log.
+    uint8_t m_savedFrame;
 
     int Accesses() const { return m_nAccesses == kUnlisted ? 0 : m_nAccesses; }
+    int FrameEntries() const { return m_savedFrame ? kFrameEntries : 0; }
 };
+// The saved call slot takes what was padding: the undo records stay as large as before.
+static_assert(sizeof(clUndoStep) == sizeof(clMachineState) + 8);
 
 // Where a step writes its undo record: a replay passes one, a run forward none.
 struct clUndoSink {

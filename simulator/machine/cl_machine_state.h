@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "model/emulator/emu_core.h"
+#include "simulator/machine/cl_call_stack.h"
 
 struct clMachineState {
     // R0, R1, R2, R3, SP, PC, PS, vector base.
@@ -32,6 +33,12 @@ struct clMachineState {
     uint16_t m_joystick = 0;
     // Input word: joystick bits 0-3 (0 = pressed), switches 4-15 (memory image at 0x8032).
     uint16_t m_input = 0xFFFF;
+    // The call stack (cl_call_stack.h): the stack address of the innermost frame, kNoCallLimit without
+    // one; the ring slot the next frame takes; the frames kept, 0..kMaxCallDepth. They fill what would
+    // be padding, so the undo record of every step stays as small as before.
+    uint16_t m_callLimit = kNoCallLimit;
+    uint8_t m_callTop = 0;
+    uint8_t m_callDepth = 0;
 
     bool operator==(const clMachineState&) const = default;
 };

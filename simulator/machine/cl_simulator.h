@@ -12,14 +12,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/emulator/emu_core.h"
 #include "model/emulator/emu_mem_access.h"
+#include "simulator/machine/cl_call_stack.h"
 #include "simulator/machine/cl_history.h"
 #include "simulator/machine/cl_host.h"
 #include "simulator/machine/cl_huge_pages.h"
 #include "simulator/machine/cl_machine_state.h"
 #include "simulator/machine/cl_program_symbols.h"
+#include "simulator/machine/cl_run_goal.h"
 #include "simulator/machine/cl_stop_reason.h"
 #include "simulator/machine/cl_stops.h"
 #include "simulator/machine/cl_trace.h"
@@ -69,6 +72,16 @@ public:
     void Step(clHost& host, bool& violation);
     // Starts a run: "RUN" becomes the newest trace entry, m_running := true.
     void BeginRun();
+    // Starts a run that also ends when it reaches goal (cl_run_goal.h), with the stop reason Goal. The
+    // goal is forgotten when the run ends; a run without one pays nothing for it.
+    void BeginRun(const clRunGoal& goal);
+    // Step Over: true, with the goal, when the instruction at PC is a call (a JSR, a TRAP, a DIV by zero);
+    // false for any other, which a single Step steps over.
+    bool StepOverGoal(clRunGoal& goal) const;
+    // Step Out: true, with the goal, when there is a frame to return from.
+    bool StepOutGoal(clRunGoal& goal) const;
+    // The active calls, innermost first (cl_call_stack.h).
+    std::vector<clCallFrame> CallStack() const;
     // Steps while running, at most maxSteps times. A breaking violation (with its message), a breakpoint
     // at the new PC or a PC without a listing line ends the run. Returns the number of steps done.
     long long RunSlice(clHost& host, long long maxSteps);
@@ -203,6 +216,26 @@ private:
     clHugePageArray<int64_t> m_execCounts;
     // Null unless recording; the step tests it once before and once after each instruction.
     std::unique_ptr<clHistory> m_pHistory;
+    // The call frames' ring; where it stands is in clMachineState.
+    clCallFrames m_callFrames;
+    // The goal of the present run, while m_goalSet.
+    clRunGoal m_goal;
+    bool m_goalSet = false;
+
+    static constexpr bool IsCallKind(clInstrKind kind) {
+        return kind == clInstrKind::clDecodeJSR_ABS || kind == clInstrKind::clDecodeJSR_R0 ||
+               kind == clInstrKind::clDecodeTRAP || kind == clInstrKind::clDecodeDIV;
+    }
+    // After a step that may call or whose SP rose above the innermost frame: pops the frames SP has
+    // left, and pushes the call's frame (saving the slot it overwrites into undo, when given).
+    void FollowCalls(const clListingLine& listed, uint16_t pc, uint16_t spBefore, clUndoStep* undoStep,
+                     clUndoSink* undo);
+    // Drops the frames whose stack address SP has risen above.
+    void PopReturnedCalls();
+    // Undoing a step that pushed a frame: the slot it overwrote, saved at entries.
+    void RestoreCallSlot(const clUndoStep& step, const clBusAccess* entries);
+    // The run's goal, reached after a step: stops the run.
+    void CheckGoal();
 
     // The next slot of the trace ring, counted as a new entry.
     clTraceRecord& NewTraceRecord() {

@@ -18,6 +18,8 @@ clChangeHint HintOf(bool clChangeHint::*field) {
 clChangeHint clSimulator::SetRegister(int index, uint16_t value) {
     if (index == REG_VBASE) return SetVectorBase(value);
     m_registers[index] = value;
+    // SP set above a frame's return word leaves that call as a RET would.
+    if (index == REG_SP) PopReturnedCalls();
     EndHistory();
     return HintOf(&clChangeHint::m_registersChanged);
 }

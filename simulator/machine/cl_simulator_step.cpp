@@ -75,6 +75,9 @@ EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line, c
         if (access.m_address >= kFirstInvalid)
             outcome.m_violation = CheckAccess(access) || outcome.m_violation;
     }
+    // Only a call, or SP risen above the innermost frame, changes the call stack.
+    if (IsCallKind(listed.m_kind) || m_registers[REG_SP] > m_callLimit) [[unlikely]]
+        FollowCalls(listed, pc, record.m_regs[REG_SP], undoStep, undo);
     if (undoStep) {
         undoStep->m_nAccesses = static_cast<uint8_t>(nAccesses);
         for (int i = 0; i < nAccesses; ++i) undo->m_accesses.push_back(m_bus.m_log[i]);
@@ -109,6 +112,7 @@ clUndoStep& clSimulator::OpenUndo(clUndoSink& undo) const {
     step.m_before = *this;
     for (int i = 0; i < 3; ++i) step.m_images[i] = GetWord(m_pMemory, kImageAddresses[i]);
     step.m_nAccesses = clUndoStep::kUnlisted;
+    step.m_savedFrame = 0;
     return step;
 }
 
@@ -130,6 +134,7 @@ void clSimulator::UndoStep(const clUndoStep& step, const clBusAccess* accesses) 
     for (int i = 0; i < 3; ++i) PutWord(m_pMemory, kImageAddresses[i], step.m_images[i]);
     const uint16_t pc = step.m_before.m_registers[REG_PC];
     m_execCount[pc] = WrappingAdd(m_execCount[pc], -1);
+    if (step.m_savedFrame) RestoreCallSlot(step, accesses - clUndoStep::kFrameEntries);
     static_cast<clMachineState&>(*this) = step.m_before;
 }
 
@@ -171,9 +176,9 @@ long long clSimulator::RunSlice(clHost& host, long long maxSteps) {
     clChangeHint untold;
     long long tellAtTraceTotal = m_traceTotal + kUntoldTraceLimit;
     long long done = 0;
-    // Held for the slice: the stops change only between slices, and a run without them pays one
-    // register test a step.
-    const bool armed = m_stops.Armed();
+    // Held for the slice: the stops change only between slices, and a run without them or a goal pays
+    // one register test a step.
+    const bool armed = m_stops.Armed() || m_goalSet;
     while (m_running && done < maxSteps) {
         const uint16_t pc = m_registers[REG_PC];
         const int32_t line = m_pListingIndex[pc];
@@ -204,15 +209,18 @@ long long clSimulator::RunSlice(clHost& host, long long maxSteps) {
         // Without watchpoints and conditional breakpoints the breakpoint byte is the only test.
         if (armed) {
             StopFor(m_stops.AfterStep(*this, m_bus));
+            if (m_goalSet) CheckGoal();
         } else if (m_pBreakpoints[m_registers[REG_PC]] != 0) {
             StopAtBreakpoint();
         }
     }
     TellUntold(host, untold, tellAtTraceTotal);
+    if (!m_running) m_goalSet = false;
     return done;
 }
 
 void clSimulator::EndRun(clHost& host) {
+    m_goalSet = false;
     clChangeHint hint;
     hint.m_runEnded = true;
     host.UpdateAllViews(hint);
