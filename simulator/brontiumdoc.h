@@ -1,10 +1,10 @@
 // One document = one simulated machine and the views that show it.
 // The document constructs, randomises and resets its machine, records its history, carries the Debug
-// commands (Run, Step, Step Back, Run Back, Halt, Reset, Stats Reset, Stats Save..., Clear All
-// Breakpoints) with their enable rules, and is the machine's host: it passes change hints to every view
-// and shows messages. A run lives in Qt's event loop: a zero-interval timer runs slices of about 10 ms,
-// so events (Halt, clicks, other documents' runs) happen between slices. Views register through
-// CBrontiumView::AttachDocument.
+// commands (Run, Step, Step Over, Step Out, Run to an address, Step Back, Run Back, Halt, Reset, Stats
+// Reset, Stats Save..., Clear All Breakpoints) with their enable rules, and is the machine's host: it passes
+// change hints to every view and shows messages. A run lives in Qt's event loop: a zero-interval timer runs
+// slices of about 10 ms, so events (Halt, clicks, other documents' runs) happen between slices. Views
+// register through CBrontiumView::AttachDocument.
 #pragma once
 
 #include <QObject>
@@ -56,6 +56,13 @@ public:
     // Debug commands; each does nothing while its enable rule says no.
     void OnRun();
     void OnStep();
+    // Runs like Run until the call at PC (a JSR, a TRAP) has returned; any other instruction is a Step.
+    void OnStepOver();
+    // Runs like Run until the innermost subroutine has returned; false, with nothing done, when the
+    // machine is in no subroutine.
+    bool OnStepOut();
+    // Runs like Run until PC reaches address.
+    void OnRunTo(uint16_t address);
     // Undo the last step; run back to the previous breakpoint or the start of the history, in slices
     // as a run forward, which Halt ends where it is.
     void OnStepBack();
@@ -111,6 +118,8 @@ private:
     static void ShowMessageNow(const QString& message, const QString& informative);
     // Starts the timer of a run forward or back that the machine has begun.
     void StartRunTimer(bool back);
+    // A run forward that also ends at goal.
+    void RunToGoal(const clRunGoal& goal);
     void OnRunTimer();
     void RunSlice();
     void FinishRun();

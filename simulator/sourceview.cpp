@@ -90,6 +90,12 @@ CSourceView::CSourceView(QWidget* parent)
         GoToLine(item->data(Qt::UserRole).toInt(), item->data(Qt::UserRole + 1).toInt());
     });
     connect(m_editor->document(), &QTextDocument::modificationChanged, this, [this] { UpdateCaption(); });
+    connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        const int block = m_editor->textCursor().blockNumber();
+        if (block == m_cursorBlock) return;
+        m_cursorBlock = block;
+        emit cursorLineChanged();
+    });
 }
 
 void CSourceView::OnInitialUpdate() {
@@ -206,6 +212,21 @@ void CSourceView::UpdateCaption() {
 }
 
 void CSourceView::GoToLine(int line, int column) {
+    ShowLine(line, column);
+    m_editor->setFocus();
+}
+
+void CSourceView::ShowAddress(uint16_t address) {
+    const int line = Machine() ? Machine()->m_symbols.LineOf(address) : 0;
+    if (line <= 0) return;
+    for (QTextBlock block = m_editor->document()->begin(); block.isValid(); block = block.next()) {
+        if (block.userState() != line) continue;
+        ShowLine(block.blockNumber() + 1);
+        return;
+    }
+}
+
+void CSourceView::ShowLine(int line, int column) {
     const QTextBlock block = m_editor->document()->findBlockByNumber(line - 1);
     if (!block.isValid()) return;
     QTextCursor cursor(block);
@@ -213,7 +234,6 @@ void CSourceView::GoToLine(int line, int column) {
                         std::clamp(column - 1, 0, std::max(0, block.length() - 1)));
     m_editor->setTextCursor(cursor);
     m_editor->centerCursor();
-    m_editor->setFocus();
 }
 
 bool CSourceView::Save() {
@@ -297,6 +317,11 @@ void CSourceView::closeEvent(QCloseEvent* event) {
 
 void CSourceView::ToggleBreakpointAtCursor() {
     ToggleBreakpoint(m_editor->textCursor().blockNumber());
+}
+
+bool CSourceView::CursorAddress(uint16_t& address) const {
+    // PC can only stop where the listing starts a line.
+    return BlockAddress(m_editor->textCursor().block(), address) && Machine()->m_pListingIndex[address] >= 0;
 }
 
 bool CSourceView::StartsStatement(uint16_t address) const {

@@ -42,6 +42,9 @@ public:
     QAction* AssembleAction() const { return m_assemble; }
     // Toggles the breakpoint on the statement of the cursor's line.
     void ToggleBreakpointAtCursor();
+    // The address of the instruction on the cursor's line (Run to Cursor); false when the line holds
+    // none of the loaded program.
+    bool CursorAddress(uint16_t& address) const;
 
     // Whether the text holds edits not saved to its file.
     bool HasUnsavedEdits() const;
@@ -52,8 +55,11 @@ public:
     EditsAnswer AskAboutEdits();
     // The edits not saved are given up: closing or loading no longer asks about them.
     void ForgetEdits();
-    // Puts the cursor on a 1-based line (and column) and brings it into view.
+    // Puts the cursor on a 1-based line (and column), brings it into view and gives the text the focus.
     void GoToLine(int line, int column = 1);
+    // Puts the cursor on the line of the statement at address, as far as the text still holds the
+    // loaded program's lines, without taking the focus from another window.
+    void ShowAddress(uint16_t address);
 
     // The setting "Reload Changed Files" of the toolbar: a program file that changes on disk is loaded
     // again without asking.
@@ -68,6 +74,10 @@ public:
     // Whether the 0-based block carries a breakpoint.
     bool HasBreakpoint(int block) const;
 
+signals:
+    // The cursor moved to another line: whether Run to Cursor applies may have changed.
+    void cursorLineChanged();
+
 protected:
     // Closing the window asks about edits not saved; Cancel keeps it open.
     void closeEvent(QCloseEvent* event) override;
@@ -75,6 +85,8 @@ protected:
 private:
     // Writes the text to path and makes it the program's source file; false (with a message) on failure.
     bool WriteTo(const QString& path);
+    // GoToLine without the focus.
+    void ShowLine(int line, int column = 1);
     // Shows the document's program text and errors.
     void ShowProgram();
     // The address of the statement on the block, as the loaded program knows it.
@@ -95,6 +107,8 @@ private:
     QLabel* m_note;
     QAction* m_assemble;
     int m_pcBlock = -1;
+    // The cursor's block when cursorLineChanged was last sent.
+    int m_cursorBlock = 0;
     // The blocks carry the lines of the loaded program (MapBlocks).
     bool m_blocksMapped = false;
     // Set while this window loads its own text, so that the text is not replaced.
