@@ -45,6 +45,8 @@ void CCallStackView::OnInitialUpdate() {
 
 void CCallStackView::OnUpdate(const clChangeHint* hint) {
     if (!hint || !Machine() || Machine()->m_running) return;
+    // A load brings new names for the same addresses.
+    if (hint->m_reset) m_frames.clear();
     if (hint->m_pcChanged || hint->m_runEnded || hint->m_wentBack || hint->m_reset) Refresh();
 }
 
@@ -52,6 +54,7 @@ void CCallStackView::Refresh() {
     const clSimulator* sim = Machine();
     if (!sim) return;
     const std::vector<clCallFrame> frames = sim->CallStack();
+    // Unchanged frames keep their rows, and the row the user selected.
     if (frames == m_frames && m_list->topLevelItemCount() == static_cast<int>(frames.size())) return;
     m_frames = frames;
     m_list->clear();
