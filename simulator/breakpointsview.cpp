@@ -35,6 +35,28 @@ std::vector<uint16_t> BreakpointAddresses(const clSimulator& sim) {
     return addresses;
 }
 
+// Whether row shows the entry that stopped the last run. An entry edited since no longer counts: a
+// watchpoint must still take the access, a condition still be the same text at the same address.
+bool StoppedTheRun(const clSimulator& sim, StopKind kind, std::size_t index) {
+    const clStopReason& reason = sim.StopReason();
+    switch (kind) {
+        case StopKind::Breakpoint:
+            return reason.m_kind == clStopKind::Breakpoint && reason.m_address == index;
+        case StopKind::Watchpoint:
+            return reason.m_kind == clStopKind::Watchpoint && reason.m_entry == static_cast<int>(index) &&
+                   sim.m_stops.Watchpoints()[index].Touches(reason.m_access);
+        case StopKind::Condition: {
+            const clConditionalBreakpoint& c = sim.m_stops.Conditions()[index];
+            return reason.m_kind == clStopKind::Condition && reason.m_entry == static_cast<int>(index) &&
+                   c.m_address == reason.m_address && c.m_condition.Text() == reason.m_condition;
+        }
+    }
+    return false;
+}
+
+// The stopping entry's row stands out from the others.
+const QColor kStoppedRowColour(255, 236, 150);
+
 }  // namespace
 
 CBreakpointsView::CBreakpointsView(QWidget* parent) : QWidget(parent) {
@@ -85,7 +107,9 @@ void CBreakpointsView::OnInitialUpdate() {
 void CBreakpointsView::OnUpdate(const clChangeHint* hint) {
     if (!hint || !Machine() || Machine()->m_running) return;
     // Deferred: the hint may come from this list's own signal, which must not see its items go.
-    if (hint->m_breakpointsChanged || hint->m_runEnded || hint->m_reset)
+    // A step or a step back changes which entry last stopped the machine.
+    if (hint->m_breakpointsChanged || hint->m_runEnded || hint->m_reset || hint->m_pcChanged ||
+        hint->m_wentBack)
         QMetaObject::invokeMethod(this, &CBreakpointsView::Refresh, Qt::QueuedConnection);
 }
 
@@ -100,16 +124,27 @@ void CBreakpointsView::Refresh() {
     const QSignalBlocker blocker(m_list);
     m_list->clear();
     m_rows.clear();
-    auto add = [this](const Row& row, bool enabled, const QString& where, const QString& when,
-                      const QString& hits) {
+    m_stoppedRow = -1;
+    auto add = [this, sim](const Row& row, bool enabled, const QString& where, const QString& when,
+                           const QString& hits) {
         auto* item = new QTreeWidgetItem(
             m_list, {QLatin1String(kKindNames[static_cast<int>(row.m_kind)]), where, when, hits});
         item->setCheckState(0, enabled ? Qt::Checked : Qt::Unchecked);
+        if (m_stoppedRow < 0 && StoppedTheRun(*sim, row.m_kind, row.m_index)) {
+            m_stoppedRow = static_cast<int>(m_rows.size());
+            QFont bold = item->font(0);
+            bold.setBold(true);
+            for (int column = 0; column < m_list->columnCount(); ++column) {
+                item->setFont(column, bold);
+                item->setBackground(column, kStoppedRowColour);
+                item->setToolTip(column, QStringLiteral("This entry stopped the last run"));
+            }
+        }
         m_rows.push_back(row);
     };
     for (uint16_t address : BreakpointAddresses(*sim))
         add({StopKind::Breakpoint, address}, sim->m_pBreakpoints[address] != 0, Where(*sim, address),
-            QStringLiteral("reached"), {});
+            QStringLiteral("reached"), QString::number(sim->m_stops.BreakpointHits(address)));
     const std::vector<clWatchpoint>& watchpoints = sim->m_stops.Watchpoints();
     for (std::size_t i = 0; i < watchpoints.size(); ++i) {
         const clWatchpoint& w = watchpoints[i];
@@ -118,7 +153,8 @@ void CBreakpointsView::Refresh() {
                                   : Where(*sim, w.m_first) + QStringLiteral(" - ") + Where(*sim, w.m_last);
         const auto kind = std::find_if(std::begin(kWatchKindNames), std::end(kWatchKindNames),
                                        [&w](const clWatchKindName& k) { return k.m_kind == w.m_kind; });
-        add({StopKind::Watchpoint, i}, w.m_enabled, range, QLatin1String(kind->m_name), {});
+        add({StopKind::Watchpoint, i}, w.m_enabled, range, QLatin1String(kind->m_name),
+            QString::number(w.m_hits));
     }
     const std::vector<clConditionalBreakpoint>& conditions = sim->m_stops.Conditions();
     for (std::size_t i = 0; i < conditions.size(); ++i) {

@@ -1,8 +1,9 @@
 // The "Breakpoints" window: every breakpoint, watchpoint and conditional breakpoint of a document's
 // machine, one a row, with a check box that enables it; buttons add one of each kind, edit the selected
 // row (a double-click does too) and remove it. Edits go to the machine at once, also during a run, and
-// every view hears of them through a breakpoints-changed hint. The list stands still during a run and
-// catches up (hit counts included) when it ends.
+// every view hears of them through a breakpoints-changed hint. Every entry shows its hits, and the one
+// that stopped the last run stands out. The list stands still during a run and catches up (hit counts
+// included) when it ends.
 #pragma once
 
 #include <QWidget>
@@ -40,6 +41,8 @@ public:
     };
     const std::vector<Row>& Rows() const { return m_rows; }
     QTreeWidget* List() const { return m_list; }
+    // The row of the entry that stopped the last run, or -1.
+    int StoppedRow() const { return m_stoppedRow; }
 
 private:
     void OnItemChanged(QTreeWidgetItem* item, int column);
@@ -51,4 +54,5 @@ private:
     QPushButton* m_editButton;
     QPushButton* m_removeButton;
     std::vector<Row> m_rows;
+    int m_stoppedRow = -1;
 };

@@ -14,8 +14,8 @@
 
 namespace {
 
-std::function<void(const QString&)>& MessageSink() {
-    static std::function<void(const QString&)> sink;
+CBrontiumDoc::MessageSinkFunction& MessageSink() {
+    static CBrontiumDoc::MessageSinkFunction sink;
     return sink;
 }
 
@@ -35,7 +35,7 @@ CBrontiumDoc::~CBrontiumDoc() {
     }
 }
 
-void CBrontiumDoc::SetMessageSink(std::function<void(const QString&)> sink) {
+void CBrontiumDoc::SetMessageSink(MessageSinkFunction sink) {
     MessageSink() = std::move(sink);
 }
 
@@ -70,31 +70,43 @@ void CBrontiumDoc::FlushRepaints() {
 }
 
 void CBrontiumDoc::ShowMessage(const char* text) {
-    const QString message = QString::fromUtf8(text);
+    ShowMessage(QString::fromUtf8(text), QString());
+}
+
+void CBrontiumDoc::ShowMessage(const QString& message, const QString& informative) {
     // A message box has its own event loop, which must not run inside a slice: the slice would be
     // re-entered, or the document closed under it. Such a message shows right after the slice.
     if (m_inSlice) {
         QMetaObject::invokeMethod(
-            this, [message] { ShowMessageNow(message); }, Qt::QueuedConnection);
+            this, [message, informative] { ShowMessageNow(message, informative); }, Qt::QueuedConnection);
         return;
     }
-    ShowMessageNow(message);
+    ShowMessageNow(message, informative);
 }
 
-void CBrontiumDoc::ShowMessageNow(const QString& message) {
+void CBrontiumDoc::ShowMessageNow(const QString& message, const QString& informative) {
     if (MessageSink()) {
-        MessageSink()(message);
+        MessageSink()(message, informative);
         return;
     }
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Brontium"), message, QMessageBox::Ok,
                     QApplication::activeWindow());
+    box.setInformativeText(informative);
     box.exec();
 }
 
 void CBrontiumDoc::OnStep() {
     if (!CanStep()) return;
     bool violation = false;
+    const long long before = m_machine.m_instructionCount;
     m_machine.Step(*this, violation);
+    // A step that ended for a cause of its own (no instruction at PC, a breaking access) says so in
+    // the run pane; an ordinary step leaves the last run's text there.
+    if (m_machine.StopReason().m_kind != clStopKind::StepLimit) {
+        m_runStatus =
+            CRunStatus{false, true, -1, m_machine.m_instructionCount - before, false, m_machine.StopReason()};
+        emit runStatusChanged();
+    }
     emit historyChanged();
 }
 

@@ -1,10 +1,10 @@
 // One document = one simulated machine and the views that show it.
 // The document constructs, randomises and resets its machine, records its history, carries the Debug
-// commands (Run, Step, Step Back, Run Back, Halt, Reset, Stats Reset, Stats Save..., Clear All
-// Breakpoints) with their enable rules, and is the machine's host: it passes change hints to every view
-// and shows messages. A run lives in Qt's event loop: a zero-interval timer runs slices of about 10 ms,
-// so events (Halt, clicks, other documents' runs) happen between slices. Views register through
-// CBrontiumView::AttachDocument.
+// commands (Run, Step, Step Over, Step Out, Run to an address, Step Back, Run Back, Halt, Reset, Stats
+// Reset, Stats Save..., Clear All Breakpoints) with their enable rules, and is the machine's host: it passes
+// change hints to every view and shows messages. A run lives in Qt's event loop: a zero-interval timer runs
+// slices of about 10 ms, so events (Halt, clicks, other documents' runs) happen between slices. Views
+// register through CBrontiumView::AttachDocument.
 #pragma once
 
 #include <QObject>
@@ -49,10 +49,20 @@ public:
     // clHost
     void UpdateAllViews(const clChangeHint& hint) override;
     void ShowMessage(const char* text) override;
+    // A message with a second, smaller text under it (the box's informative text), e.g. where in a
+    // file a load stopped.
+    void ShowMessage(const QString& text, const QString& informative);
 
     // Debug commands; each does nothing while its enable rule says no.
     void OnRun();
     void OnStep();
+    // Runs like Run until the call at PC (a JSR, a TRAP) has returned; any other instruction is a Step.
+    void OnStepOver();
+    // Runs like Run until the innermost subroutine has returned; false, with nothing done, when the
+    // machine is in no subroutine.
+    bool OnStepOut();
+    // Runs like Run until PC reaches address.
+    void OnRunTo(uint16_t address);
     // Undo the last step; run back to the previous breakpoint or the start of the history, in slices
     // as a run forward, which Halt ends where it is.
     void OnStepBack();
@@ -90,9 +100,10 @@ public:
     const QString& PathName() const { return m_pathName; }
     void SetPathName(const QString& path) { m_pathName = path; }
 
-    // Replaces the message box, for tests: every message goes to the sink instead. An empty sink
-    // restores the box.
-    static void SetMessageSink(std::function<void(const QString&)> sink);
+    // Replaces the message box, for tests: every message goes to the sink instead, with its
+    // informative text (empty for none). An empty sink restores the box.
+    using MessageSinkFunction = std::function<void(const QString& text, const QString& informative)>;
+    static void SetMessageSink(MessageSinkFunction sink);
 
 signals:
     // The running state changed (a run began or ended): menus recompute their enable state.
@@ -111,9 +122,11 @@ private:
     void AddView(CBrontiumView* view);
     void RemoveView(CBrontiumView* view);
     void FlushRepaints();
-    static void ShowMessageNow(const QString& message);
+    static void ShowMessageNow(const QString& message, const QString& informative);
     // Starts the timer of a run forward or back that the machine has begun.
     void StartRunTimer(bool back);
+    // A run forward that also ends at goal.
+    void RunToGoal(const clRunGoal& goal);
     void OnRunTimer();
     void RunSlice();
     void FinishRun();

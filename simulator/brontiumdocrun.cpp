@@ -1,7 +1,8 @@
-// The document's run in Qt's event loop. OnRun (or OnRunBack) starts a zero-interval timer; each tick
-// runs one slice of the machine's run forward (or back) until about 10 ms have passed or a repaint is
-// due, and returns to the loop, so Halt, clicks, repaints and other documents' runs happen between
-// slices. A modal dialog suspends the run; when the machine stops, the run's end goes to the views.
+// The document's run in Qt's event loop. OnRun (or OnRunBack, or a run to a goal: Step Over, Step Out,
+// Run to Cursor) starts a zero-interval timer; each tick runs one slice of the machine's run forward (or
+// back) until about 10 ms have passed or a repaint is due, and returns to the loop, so Halt, clicks,
+// repaints and other documents' runs happen between slices. A modal dialog suspends the run; when the
+// machine stops, the run's end goes to the views.
 #include <QApplication>
 #include <algorithm>
 
@@ -34,6 +35,32 @@ void CBrontiumDoc::OnRun() {
     // The machine was halted directly, before the timer's next tick noticed: end that run first.
     FinishRun();
     m_machine.BeginRun();
+    StartRunTimer(false);
+}
+
+void CBrontiumDoc::OnStepOver() {
+    if (!CanStep()) return;
+    clRunGoal goal;
+    if (m_machine.StepOverGoal(goal))
+        RunToGoal(goal);
+    else
+        OnStep();
+}
+
+bool CBrontiumDoc::OnStepOut() {
+    clRunGoal goal;
+    if (!CanRun() || !m_machine.StepOutGoal(goal)) return false;
+    RunToGoal(goal);
+    return true;
+}
+
+void CBrontiumDoc::OnRunTo(uint16_t address) {
+    if (CanRun()) RunToGoal(clRunGoal{address, 0});
+}
+
+void CBrontiumDoc::RunToGoal(const clRunGoal& goal) {
+    FinishRun();
+    m_machine.BeginRun(goal);
     StartRunTimer(false);
 }
 
@@ -118,6 +145,7 @@ void CBrontiumDoc::FinishRun() {
     }
     m_runStatus.running = false;
     m_runStatus.ended = true;
+    m_runStatus.reason = m_machine.StopReason();
     emit runningChanged();
     emit runStatusChanged();
 }

@@ -37,6 +37,8 @@ enum class EnabledWhen {
     // The active document has a source window; the active view is it.
     SourceWindowOpen,
     SourceViewActive,
+    // The source window is active and its cursor's line holds an instruction to run to.
+    CanRunToCursor,
     CanRun,
     CanStep,
     CanStepBack,
@@ -111,6 +113,13 @@ constexpr CommandEntry kCommands[] = {
 
     {Command::Run, "Run", "F5", "", CanRun, OnActiveDocument<&CBrontiumDoc::OnRun>},
     {Command::Step, "Step", "F10", "", CanStep, OnActiveDocument<&CBrontiumDoc::OnStep>},
+    {Command::StepOver, "Step Over", "F8", "Step; a subroutine call or trap runs until it returns", CanStep,
+     OnActiveDocument<&CBrontiumDoc::OnStepOver>},
+    {Command::StepOut, "Step Out", "Shift+F8", "Run until the current subroutine returns", CanRun,
+     [](App& app) { app.Documents().OnStepOut(); }},
+    {Command::RunToCursor, "Run to Cursor", "F4",
+     "Run until the program reaches the source window's cursor line", CanRunToCursor,
+     [](App& app) { app.Documents().OnRunToCursor(); }},
     {Command::Halt, "Halt", "Shift+F5", "", CanHalt, OnActiveDocument<&CBrontiumDoc::OnHalt>},
     {Command::StepBack, "Step Back", "Ctrl+F10", "Undo the last step", CanStepBack,
      OnActiveDocument<&CBrontiumDoc::OnStepBack>},
@@ -127,6 +136,8 @@ constexpr CommandEntry kCommands[] = {
     {Command::Breakpoints, "Breakpoints...", "Ctrl+B",
      "List, add and edit the breakpoints, watchpoints and conditional breakpoints", DocumentActive,
      [](App& app) { app.Documents().OnBreakpoints(); }},
+    {Command::CallStack, "Call Stack", "", "List the subroutine calls the program is in, innermost first",
+     DocumentActive, [](App& app) { app.Documents().OnCallStack(); }},
     {Command::ToggleBreakpoint, "Toggle Breakpoint", "F9",
      "Set or remove the breakpoint on the source window's cursor line", SourceViewActive,
      [](App& app) { app.Documents().OnToggleBreakpoint(); }},
@@ -205,11 +216,18 @@ constexpr MenuEntry kDocumentMenus[] = {
     {"&File",
      {Command::Load, Command::FileOpen, kSeparator, Command::SaveSource, Command::SaveSourceAs,
       Command::SaveMemoryImage, Command::SaveTrace, kSeparator, kRecentFiles, kSeparator, Command::Exit}},
+    // One line for each group between separators.
+    // clang-format off
     {"&Debug",
-     {Command::Run, Command::Step, Command::Halt, kSeparator, Command::StepBack, Command::RunBack, kSeparator,
-      Command::Reset, kSeparator, Command::StatsReset, Command::StatsSave, kSeparator, Command::Breakpoints,
-      Command::ToggleBreakpoint, Command::ClearBreakpoints, kSeparator, Command::CopyTrace, kSeparator,
+     {Command::Run, Command::Step, Command::Halt, kSeparator,
+      Command::StepOver, Command::StepOut, Command::RunToCursor, kSeparator,
+      Command::StepBack, Command::RunBack, kSeparator,
+      Command::Reset, kSeparator,
+      Command::StatsReset, Command::StatsSave, kSeparator,
+      Command::Breakpoints, Command::ToggleBreakpoint, Command::ClearBreakpoints, Command::CallStack, kSeparator,
+      Command::CopyTrace, kSeparator,
       Command::AssembleAndLoad}},
+    // clang-format on
     {"&Window",
      {Command::NewDisassembly, Command::NewIntRam, Command::NewExtRam, Command::NewLeds, Command::NewTrace,
       Command::NewSource, kSeparator, Command::WindowCascade, Command::WindowTile, Command::WindowArrange,
@@ -324,6 +342,9 @@ void CCommandTable::UpdateCommandStates() {
                 break;
             case EnabledWhen::SourceViewActive:
                 enabled = doc && view && m_app.Documents().SourceWindowOf(*doc) == view;
+                break;
+            case EnabledWhen::CanRunToCursor:
+                enabled = m_app.Documents().CanRunToCursor();
                 break;
             case EnabledWhen::CanRun:
                 enabled = doc && doc->CanRun();

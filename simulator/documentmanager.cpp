@@ -10,6 +10,7 @@
 #include "simulator/breakpointsview.h"
 #include "simulator/brontiumdisassemblyview.h"
 #include "simulator/brontiumdoc.h"
+#include "simulator/callstackview.h"
 #include "simulator/childfrmnonclose.h"
 #include "simulator/documentprogram.h"
 #include "simulator/localpath.h"
@@ -43,7 +44,8 @@ CDocumentManager::CDocumentManager(CMainFrame& mainFrame)
     : m_mainFrame(mainFrame),
       m_disassemblyTemplate(CDocTemplate::Of<CDisassemblyView>(FrameKind::Closable)),
       m_sourceTemplate(CDocTemplate::Of<CSourceView>(FrameKind::Closable)),
-      m_breakpointsTemplate(CDocTemplate::Of<CBreakpointsView>(FrameKind::Closable)) {}
+      m_breakpointsTemplate(CDocTemplate::Of<CBreakpointsView>(FrameKind::Closable)),
+      m_callStackTemplate(CDocTemplate::Of<CCallStackView>(FrameKind::Closable)) {}
 
 CDocumentManager::~CDocumentManager() {
     for (auto& doc : m_documents) disconnect(doc.get(), nullptr, this, nullptr);
@@ -239,6 +241,12 @@ void CDocumentManager::OnBreakpoints() {
     if (CBrontiumDoc* doc = ActiveDocument())
         ShowViewOf(*doc, m_breakpointsTemplate,
                    [](CBrontiumView* view) { return dynamic_cast<CBreakpointsView*>(view) != nullptr; });
+}
+
+void CDocumentManager::OnCallStack() {
+    if (CBrontiumDoc* doc = ActiveDocument())
+        ShowViewOf(*doc, m_callStackTemplate,
+                   [](CBrontiumView* view) { return dynamic_cast<CCallStackView*>(view) != nullptr; });
 }
 
 CBrontiumView* CDocumentManager::ShowViewOf(CBrontiumDoc& doc, const CDocTemplate& tmpl,

@@ -1,9 +1,9 @@
 // The open documents and what opens, loads, saves and closes them. File > New and Open make a document
 // with its disassembly window; Load, a program named on the command line and a dropped file go into the
 // start-up document (the first one, whose windows the Window menu opens). A document goes when its last
-// window closes. Also a document's Breakpoints and Source windows with their commands, the question
-// whether to load a program file again that changed on disk, and the Save / Discard / Cancel question
-// before a close, a quit or a load would lose the Source windows' edits.
+// window closes. Also a document's Breakpoints, Call Stack and Source windows with their commands, the
+// question whether to load a program file again that changed on disk, and the Save / Discard / Cancel
+// question before a close, a quit or a load would lose the Source windows' edits.
 //   CDocumentManager documents(mainFrame);
 //   CBrontiumDoc* doc = documents.OpenStartupDocument();
 //   documents.LoadFile(path);    // into the start-up document
@@ -62,6 +62,14 @@ public:
 
     // Debug > Breakpoints: the Breakpoints window of the active document, opened or brought to the front.
     void OnBreakpoints();
+    // Debug > Call Stack: the same for the Call Stack window.
+    void OnCallStack();
+    // Debug > Step Out: when the active document is in no subroutine, the message pane says so.
+    void OnStepOut();
+    // Debug > Run to Cursor: runs the active document to the instruction on its source window's cursor
+    // line; whether it can (the source window is active, the line holds an instruction, no run).
+    void OnRunToCursor();
+    bool CanRunToCursor() const;
     // Window > Source: the source window of the start-up document, opened or brought to the front.
     void OnNewSource();
     // The source window of doc, opened when there is none; it is activated.
@@ -112,6 +120,7 @@ private:
     CDocTemplate m_disassemblyTemplate;
     CDocTemplate m_sourceTemplate;
     CDocTemplate m_breakpointsTemplate;
+    CDocTemplate m_callStackTemplate;
     // Documents whose program changed on disk during a run: offered a reload when it ends.
     QList<CBrontiumDoc*> m_reloadAfterRun;
     // Documents whose reload question is open.

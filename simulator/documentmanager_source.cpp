@@ -25,9 +25,14 @@ void CDocumentManager::OnNewSource() {
 }
 
 CSourceView* CDocumentManager::ShowSourceWindow(CBrontiumDoc& doc) {
-    return dynamic_cast<CSourceView*>(ShowViewOf(doc, m_sourceTemplate, [](CBrontiumView* view) {
+    auto* view = dynamic_cast<CSourceView*>(ShowViewOf(doc, m_sourceTemplate, [](CBrontiumView* view) {
         return dynamic_cast<CSourceView*>(view) != nullptr;
     }));
+    // Run to Cursor depends on the cursor's line.
+    if (view)
+        connect(view, &CSourceView::cursorLineChanged, this, &CDocumentManager::commandStatesChanged,
+                Qt::UniqueConnection);
+    return view;
 }
 
 CSourceView* CDocumentManager::SourceWindowOf(const CBrontiumDoc& doc) const {
@@ -58,6 +63,26 @@ void CDocumentManager::OnToggleBreakpoint() {
     CBrontiumDoc* doc = ActiveDocument();
     CSourceView* view = doc ? SourceWindowOf(*doc) : nullptr;
     if (view && view == ActiveView()) view->ToggleBreakpointAtCursor();
+}
+
+void CDocumentManager::OnStepOut() {
+    CBrontiumDoc* doc = ActiveDocument();
+    if (doc && doc->CanRun() && !doc->OnStepOut())
+        m_mainFrame.ShowMessage(QStringLiteral("Not in a subroutine: there is nothing to step out of"));
+}
+
+bool CDocumentManager::CanRunToCursor() const {
+    CBrontiumDoc* doc = ActiveDocument();
+    CSourceView* view = doc ? SourceWindowOf(*doc) : nullptr;
+    uint16_t address = 0;
+    return view && view == ActiveView() && doc->CanRun() && view->CursorAddress(address);
+}
+
+void CDocumentManager::OnRunToCursor() {
+    CBrontiumDoc* doc = ActiveDocument();
+    CSourceView* view = doc ? SourceWindowOf(*doc) : nullptr;
+    uint16_t address = 0;
+    if (CanRunToCursor() && view->CursorAddress(address)) doc->OnRunTo(address);
 }
 
 bool CDocumentManager::AskAboutSourceEdits(const std::vector<CBrontiumDoc*>& docs,

@@ -61,6 +61,11 @@ bool CDocumentProgram::Load(const QString& path, QWidget* dialogParent) {
 }
 
 bool CDocumentProgram::AssembleAndLoad(const QByteArray& text) {
+    // Text typed after a HEX load is a new source: its file is not the HEX file.
+    if (!m_isSource && !m_path.isEmpty()) {
+        m_path.clear();
+        Watch();
+    }
     m_isSource = true;
     return LoadSourceText(text, false);
 }

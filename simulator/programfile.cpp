@@ -36,6 +36,8 @@ struct clLoadResult {
     std::vector<uint8_t> m_written = std::vector<uint8_t>(clSimulator::kMemorySize);
     std::vector<std::string> m_messages;
     bool m_reachedEnd = false;
+    // Where a load that did not reach its end record stopped.
+    clHexStop m_stop;
     // A source's text, read whole instead of loaded.
     std::string m_text;
 };
@@ -82,8 +84,8 @@ clLoadResult LoadInWorker(int fd, const std::atomic<bool>& cancel, std::atomic<i
     if (textOnly)
         result.m_text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     else
-        result.m_reachedEnd =
-            LoadIntelHexImage(in, clHexImage{result.m_memory.data(), result.m_written.data()}, host);
+        result.m_reachedEnd = LoadIntelHexImage(
+            in, clHexImage{result.m_memory.data(), result.m_written.data()}, host, &result.m_stop);
     close(fd);
     result.m_messages = std::move(host.m_messages);
     return result;
@@ -139,7 +141,14 @@ bool LoadProgramStream(int fd, int64_t size, const QString& name, CBrontiumDoc& 
     for (int address = 0; address < clSimulator::kMemorySize; ++address) {
         if (result.m_written[address]) sim.PokeByte(static_cast<uint16_t>(address), result.m_memory[address]);
     }
-    for (const std::string& message : result.m_messages) doc.ShowMessage(message.c_str());
+    // The message that stopped the load (the last one) names the file and its line beneath its text.
+    const QString where = result.m_reachedEnd
+                              ? QString()
+                              : QString::fromStdString(HexStopText(name.toStdString(), result.m_stop));
+    for (size_t i = 0; i < result.m_messages.size(); ++i) {
+        const bool last = i + 1 == result.m_messages.size();
+        doc.ShowMessage(QString::fromStdString(result.m_messages[i]), last ? where : QString());
+    }
     if (result.m_reachedEnd) FinishIntelHexLoad(sim, doc);
     return result.m_reachedEnd;
 }

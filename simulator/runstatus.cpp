@@ -19,11 +19,24 @@ QString RunStatusText(const CRunStatus& status) {
         return QStringLiteral("Running: %1 instructions/s").arg(Grouped(std::llround(status.rate)));
     }
     if (!status.ended) return QString();
-    if (status.back)
-        return QStringLiteral("Went back %1 %2")
-            .arg(Grouped(status.instructions),
-                 status.instructions == 1 ? QStringLiteral("step") : QStringLiteral("steps"));
-    return QStringLiteral("Stopped after %1 %2")
-        .arg(Grouped(status.instructions),
-             status.instructions == 1 ? QStringLiteral("instruction") : QStringLiteral("instructions"));
+    const QString cause = QString::fromStdString(DesktopStopText(status.reason));
+    if (status.back) {
+        const QString steps = QStringLiteral("%1 %2").arg(
+            Grouped(status.instructions),
+            status.instructions == 1 ? QStringLiteral("step") : QStringLiteral("steps"));
+        switch (status.reason.m_kind) {
+            case clStopKind::None:
+                return QStringLiteral("Went back ") + steps;
+            // A run back's step limit is the oldest step the history keeps.
+            case clStopKind::StepLimit:
+                return QStringLiteral("Reached the start of the history after going back ") + steps;
+            default:
+                return cause + QStringLiteral(" after going back ") + steps;
+        }
+    }
+    const QString instructions = QStringLiteral("%1 %2").arg(
+        Grouped(status.instructions),
+        status.instructions == 1 ? QStringLiteral("instruction") : QStringLiteral("instructions"));
+    if (status.reason.m_kind == clStopKind::None) return QStringLiteral("Stopped after ") + instructions;
+    return cause + QStringLiteral(" after ") + instructions;
 }

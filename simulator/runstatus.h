@@ -1,10 +1,15 @@
 // What the status bar says about a document's run: while it runs, its speed (or that it runs back);
-// once it has ended, how many instructions it executed, or for a Run Back how many steps it undid.
+// once it has ended, why it stopped and how many instructions it executed, or for a Run Back how many
+// steps it undid.
 //   CRunStatus status{true, false, 12.5e6, 0};
 //   RunStatusText(status);  // "Running: 12,500,000 instructions/s"
+//   CRunStatus stopped{false, true, -1, 1234, false, machine.StopReason()};
+//   RunStatusText(stopped);  // "Stopped at breakpoint 0x0010 (done) after 1,234 instructions"
 #pragma once
 
 #include <QString>
+
+#include "simulator/machine/cl_stop_reason.h"
 
 struct CRunStatus {
     bool running = false;
@@ -16,6 +21,8 @@ struct CRunStatus {
     long long instructions = 0;
     // The last run was a Run Back.
     bool back = false;
+    // Why the last run ended, as the machine recorded it; None says nothing of the cause.
+    clStopReason reason = {};
 };
 
 // Empty for a document that has never run.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QSettings>
@@ -77,6 +78,11 @@ CSourceView::CSourceView(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(tools);
+    m_note = new QLabel(this);
+    m_note->setWordWrap(true);
+    m_note->setMargin(4);
+    m_note->hide();
+    layout->addWidget(m_note);
     layout->addWidget(splitter);
 
     m_editor->HasBreakpoint = [this](int block) { return HasBreakpoint(block); };
@@ -85,6 +91,12 @@ CSourceView::CSourceView(QWidget* parent)
         GoToLine(item->data(Qt::UserRole).toInt(), item->data(Qt::UserRole + 1).toInt());
     });
     connect(m_editor->document(), &QTextDocument::modificationChanged, this, [this] { UpdateCaption(); });
+    connect(m_editor, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        const int block = m_editor->textCursor().blockNumber();
+        if (block == m_cursorBlock) return;
+        m_cursorBlock = block;
+        emit cursorLineChanged();
+    });
 }
 
 void CSourceView::OnInitialUpdate() {
@@ -101,13 +113,21 @@ void CSourceView::OnUpdate(const clChangeHint* hint) {
 void CSourceView::ShowProgram() {
     const CDocumentProgram& program = GetDocument()->Program();
     // A failed Assemble and Load of this window's own text keeps the lines of the loaded program.
+    // A program loaded from a HEX file has no source: the window shows an empty text rather than the
+    // old source under the new file's name. Edits not saved were asked about before the load.
+    const bool withoutSource = !program.IsSource() && !program.Path().isEmpty();
     if (!m_loadingOwnText) {
-        if (program.IsSource()) {
+        if (program.IsSource() || withoutSource) {
             m_editor->setPlainText(QString::fromUtf8(program.Text()));
             m_editor->document()->setModified(false);
         }
         MapBlocks(program.IsSource() && program.TextIsLoaded());
     }
+    m_note->setVisible(withoutSource);
+    if (withoutSource)
+        m_note->setText(QStringLiteral("The loaded program, %1, has no source. A program typed here is "
+                                       "assembled and loaded by F7 and saved under a new name.")
+                            .arg(QFileInfo(program.Path()).fileName()));
     m_errors->clear();
     QSet<int> errorLines;
     for (const CSourceError& error : program.Errors()) {
@@ -182,12 +202,28 @@ void CSourceView::UpdateSelections() {
 }
 
 void CSourceView::UpdateCaption() {
-    const QString path = GetDocument() ? GetDocument()->Program().Path() : QString();
+    const CDocumentProgram* program = GetDocument() ? &GetDocument()->Program() : nullptr;
+    const QString path = program && program->IsSource() ? program->Path() : QString();
     const QString name = path.isEmpty() ? QStringLiteral("untitled.s") : QFileInfo(path).fileName();
     SetFrameCaption(QStringLiteral("Source - %1%2").arg(name, m_editor->document()->isModified() ? "*" : ""));
 }
 
 void CSourceView::GoToLine(int line, int column) {
+    ShowLine(line, column);
+    m_editor->setFocus();
+}
+
+void CSourceView::ShowAddress(uint16_t address) {
+    const int line = Machine() ? Machine()->m_symbols.LineOf(address) : 0;
+    if (line <= 0) return;
+    for (QTextBlock block = m_editor->document()->begin(); block.isValid(); block = block.next()) {
+        if (block.userState() != line) continue;
+        ShowLine(block.blockNumber() + 1);
+        return;
+    }
+}
+
+void CSourceView::ShowLine(int line, int column) {
     const QTextBlock block = m_editor->document()->findBlockByNumber(line - 1);
     if (!block.isValid()) return;
     QTextCursor cursor(block);
@@ -195,7 +231,6 @@ void CSourceView::GoToLine(int line, int column) {
                         std::clamp(column - 1, 0, std::max(0, block.length() - 1)));
     m_editor->setTextCursor(cursor);
     m_editor->centerCursor();
-    m_editor->setFocus();
 }
 
 bool CSourceView::Save() {
@@ -238,7 +273,8 @@ bool CSourceView::HasUnsavedEdits() const {
 
 CSourceView::EditsAnswer CSourceView::AskAboutEdits() {
     while (HasUnsavedEdits()) {
-        const QString path = GetDocument()->Program().Path();
+        const CDocumentProgram& program = GetDocument()->Program();
+        const QString path = program.IsSource() ? program.Path() : QString();
         QMessageBox box(QMessageBox::Question, QStringLiteral("Brontium"),
                         QStringLiteral("Save the changes to %1?")
                             .arg(path.isEmpty() ? QStringLiteral("untitled.s") : QFileInfo(path).fileName()),
@@ -280,6 +316,11 @@ void CSourceView::ToggleBreakpointAtCursor() {
     ToggleBreakpoint(m_editor->textCursor().blockNumber());
 }
 
+bool CSourceView::CursorAddress(uint16_t& address) const {
+    // PC can only stop where the listing starts a line.
+    return BlockAddress(m_editor->textCursor().block(), address) && Machine()->m_pListingIndex[address] >= 0;
+}
+
 bool CSourceView::StartsStatement(uint16_t address) const {
     const clSimulator& machine = *Machine();
     uint16_t start = 0;
@@ -295,12 +336,17 @@ bool CSourceView::AssembleAndLoad() {
     std::vector<int> setBlocks, offBlocks;
     std::vector<uint16_t> set, off;
     const std::vector<uint16_t>& disabled = machine.m_stops.DisabledBreakpoints();
+    // Conditional breakpoints follow their lines as well: each one's index and block.
+    const std::vector<clConditionalBreakpoint>& conditions = machine.m_stops.Conditions();
+    std::vector<std::pair<std::size_t, int>> conditionBlocks;
     for (QTextBlock block = m_editor->document()->begin(); block.isValid(); block = block.next()) {
         uint16_t address = 0;
         if (!BlockAddress(block, address)) continue;
         if (machine.m_pBreakpoints[address]) setBlocks.push_back(block.blockNumber());
         if (std::find(disabled.begin(), disabled.end(), address) != disabled.end())
             offBlocks.push_back(block.blockNumber());
+        for (std::size_t i = 0; i < conditions.size(); ++i)
+            if (conditions[i].m_address == address) conditionBlocks.emplace_back(i, block.blockNumber());
     }
     for (int a = 0; a < clSimulator::kMemorySize; ++a)
         if (machine.m_pBreakpoints[a] && !StartsStatement(static_cast<uint16_t>(a)))
@@ -322,6 +368,16 @@ bool CSourceView::AssembleAndLoad() {
     placeBlocks(setBlocks, set);
     placeBlocks(offBlocks, off);
     program.ReplaceBreakpoints(set, off);
+    // One whose line no longer holds a statement stays at its address, as the Breakpoints window shows.
+    if (!conditionBlocks.empty()) {
+        GetDocument()->Edit(&clSimulator::EditStops, [&machine, &conditionBlocks](clStops& stops) {
+            for (const auto& [index, block] : conditionBlocks) {
+                clConditionalBreakpoint moved = stops.Conditions()[index];
+                if (machine.m_symbols.AddressOfLine(block + 1, moved.m_address))
+                    stops.SetCondition(index, moved);
+            }
+        });
+    }
     FollowPc();
     return true;
 }

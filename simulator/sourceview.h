@@ -3,9 +3,11 @@
 // end of a run), breakpoints toggled in the margin (on the address of the line's statement), errors
 // marked on their lines and listed below the text (a double-click goes to the line), and editing with
 // undo. Save writes the text to its file (Save As to another); Assemble and Load (F7) assembles the
-// edited text into the machine, each breakpoint following its line where the addresses moved. Before
-// edits not saved would be lost, the window asks Save / Discard / Cancel. The toolbar also holds two
-// settings: reloading changed program files without asking, and labels in the trace windows.
+// edited text into the machine, each breakpoint (conditional ones too) following its line where the
+// addresses moved. Before edits not saved would be lost, the window asks Save / Discard / Cancel. The
+// toolbar also holds two settings: reloading changed program files without asking, and labels in the
+// trace windows. After a HEX file is loaded the window shows an empty text and a note that the program
+// has no source.
 #pragma once
 
 #include <QWidget>
@@ -15,6 +17,7 @@
 class CAsmHighlighter;
 class CSourceEditor;
 class QAction;
+class QLabel;
 class QListWidget;
 class QTextBlock;
 
@@ -39,6 +42,9 @@ public:
     QAction* AssembleAction() const { return m_assemble; }
     // Toggles the breakpoint on the statement of the cursor's line.
     void ToggleBreakpointAtCursor();
+    // The address of the instruction on the cursor's line (Run to Cursor); false when the line holds
+    // none of the loaded program.
+    bool CursorAddress(uint16_t& address) const;
 
     // Whether the text holds edits not saved to its file.
     bool HasUnsavedEdits() const;
@@ -49,8 +55,11 @@ public:
     EditsAnswer AskAboutEdits();
     // The edits not saved are given up: closing or loading no longer asks about them.
     void ForgetEdits();
-    // Puts the cursor on a 1-based line (and column) and brings it into view.
+    // Puts the cursor on a 1-based line (and column), brings it into view and gives the text the focus.
     void GoToLine(int line, int column = 1);
+    // Puts the cursor on the line of the statement at address, as far as the text still holds the
+    // loaded program's lines, without taking the focus from another window.
+    void ShowAddress(uint16_t address);
 
     // The setting "Reload Changed Files" of the toolbar: a program file that changes on disk is loaded
     // again without asking.
@@ -58,10 +67,16 @@ public:
 
     CSourceEditor* Editor() const { return m_editor; }
     QListWidget* ErrorList() const { return m_errors; }
+    // The note shown when the loaded program has no source.
+    QLabel* Note() const { return m_note; }
     // The 0-based block of the program counter's line, or -1 when none is highlighted.
     int PcBlock() const { return m_pcBlock; }
     // Whether the 0-based block carries a breakpoint.
     bool HasBreakpoint(int block) const;
+
+signals:
+    // The cursor moved to another line: whether Run to Cursor applies may have changed.
+    void cursorLineChanged();
 
 protected:
     // Closing the window asks about edits not saved; Cancel keeps it open.
@@ -70,6 +85,8 @@ protected:
 private:
     // Writes the text to path and makes it the program's source file; false (with a message) on failure.
     bool WriteTo(const QString& path);
+    // GoToLine without the focus.
+    void ShowLine(int line, int column = 1);
     // Shows the document's program text and errors.
     void ShowProgram();
     // The address of the statement on the block, as the loaded program knows it.
@@ -86,8 +103,12 @@ private:
     CSourceEditor* m_editor;
     CAsmHighlighter* m_highlighter;
     QListWidget* m_errors;
+    // Says that the loaded program has no source (it came from a HEX file).
+    QLabel* m_note;
     QAction* m_assemble;
     int m_pcBlock = -1;
+    // The cursor's block when cursorLineChanged was last sent.
+    int m_cursorBlock = 0;
     // The blocks carry the lines of the loaded program (MapBlocks).
     bool m_blocksMapped = false;
     // Set while this window loads its own text, so that the text is not replaced.

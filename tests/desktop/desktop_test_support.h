@@ -21,16 +21,21 @@
 #include "simulator/brontiumdoc.h"
 #include "simulator/registervalue.h"
 
-// Records every message box of every document while it lives.
+// Records every message box of every document while it lives, with its informative text (empty for
+// none) at the same index.
 struct MessageRecorder {
     MessageRecorder() {
-        CBrontiumDoc::SetMessageSink([this](const QString& text) { texts.append(text); });
+        CBrontiumDoc::SetMessageSink([this](const QString& text, const QString& informative) {
+            texts.append(text);
+            informativeTexts.append(informative);
+        });
     }
     ~MessageRecorder() { CBrontiumDoc::SetMessageSink(nullptr); }
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
     QStringList texts;
+    QStringList informativeTexts;
 };
 
 // Runs answer on the next modal dialog that opens; the answer must close it.

@@ -82,19 +82,19 @@ TEST_F(BreakpointsWindowTest, ListsEveryKindAndItsCheckBoxesAndRemoveChangeTheMa
     doc.UpdateAllViews(changed);
 
     EXPECT_EQ(RowTexts(),
-              (QStringList{"[x]|Breakpoint|0004|reached|", "[x]|Watchpoint|A000 - A00F|read or write|",
+              (QStringList{"[x]|Breakpoint|0004|reached|0", "[x]|Watchpoint|A000 - A00F|read or write|0",
                            "[x]|Condition|0001|R0 == 5|0 of 3"}));
 
     view.List()->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
     EXPECT_FALSE(Machine().m_stops.Watchpoints()[0].m_enabled);
     view.List()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
     EXPECT_EQ(Machine().m_pBreakpoints[0x0004], 0);
-    EXPECT_EQ(RowTexts().at(0), "[ ]|Breakpoint|0004|reached|");
+    EXPECT_EQ(RowTexts().at(0), "[ ]|Breakpoint|0004|reached|0");
 
     // A view that sets the byte again enables the listed breakpoint.
     Machine().m_pBreakpoints[0x0004] = 1;
     doc.UpdateAllViews(changed);
-    EXPECT_EQ(RowTexts().at(0), "[x]|Breakpoint|0004|reached|");
+    EXPECT_EQ(RowTexts().at(0), "[x]|Breakpoint|0004|reached|0");
 
     Select(2);
     view.OnRemove();
@@ -102,7 +102,7 @@ TEST_F(BreakpointsWindowTest, ListsEveryKindAndItsCheckBoxesAndRemoveChangeTheMa
     Select(0);
     view.OnRemove();
     EXPECT_EQ(Machine().m_pBreakpoints[0x0004], 0);
-    EXPECT_EQ(RowTexts(), QStringList{"[ ]|Watchpoint|A000 - A00F|read or write|"});
+    EXPECT_EQ(RowTexts(), QStringList{"[ ]|Watchpoint|A000 - A00F|read or write|0"});
 }
 
 TEST_F(BreakpointsWindowTest, AddAndEditTakeGotoAddressesAndRefuseBadFields) {
@@ -169,8 +169,35 @@ TEST_F(BreakpointsWindowTest, AWatchpointStopsARunAndTheListShowsTheHits) {
     EXPECT_EQ(Machine().m_registers[REG_PC], 0x0004);
     EXPECT_EQ(Machine().m_instructionCount, 2);
     EXPECT_EQ(Machine().TraceEntry(0), "WATCHPOINT Wr.B@A006");
-    EXPECT_EQ(RowTexts().at(1), "[x]|Condition|0001|R0 >= 1|1 of 1000");
+    EXPECT_EQ(RowTexts(),
+              (QStringList{"[x]|Watchpoint|A006|write|1", "[x]|Condition|0001|R0 >= 1|1 of 1000"}));
     EXPECT_TRUE(messages.texts.isEmpty());
+}
+
+TEST_F(BreakpointsWindowTest, TheEntryThatStoppedTheRunStandsOutUntilTheNextStep) {
+    // The runs stop in turn at the breakpoint at 0001 and at the write to A005, and on the third round
+    // at the condition, which comes before the breakpoint at the same place.
+    Machine().m_pBreakpoints[0x0001] = 1;
+    Machine().m_stops.AddWatchpoint({0xA005, 0xA005, clWatchKind::Write});
+    AddCondition(0x0001, "R0 == 3", 0);
+    const struct {
+        int row;
+        QString hits;
+    } stops[] = {{0, "1|0|0"}, {1, "1|1|0"}, {0, "2|1|0"}, {1, "2|2|0"}, {2, "3|2|1"}};
+    for (const auto& stop : stops) {
+        doc.OnRun();
+        ASSERT_TRUE(WaitForRunEnd(doc));
+        Settle();
+        EXPECT_EQ(view.StoppedRow(), stop.row);
+        QStringList hits;
+        for (int i = 0; i < 3; ++i) hits << view.List()->topLevelItem(i)->text(3);
+        EXPECT_EQ(hits.join('|'), stop.hits);
+        EXPECT_TRUE(view.List()->topLevelItem(stop.row)->font(1).bold());
+    }
+    // A step is no stop of a run: nothing stands out.
+    doc.OnStep();
+    Settle();
+    EXPECT_EQ(view.StoppedRow(), -1);
 }
 
 }  // namespace

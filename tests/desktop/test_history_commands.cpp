@@ -105,7 +105,7 @@ TEST_F(HistoryCommandsTest, RunBackStopsAtTheBreakpointThenAtTheStart) {
     // PC stood on 0x0004 after the 2nd step and again after the 5th.
     RunBackKey();
     EXPECT_EQ(Now(), shown[4]);
-    EXPECT_EQ(Frame()->RunStatusText(), "Went back 2 steps");
+    EXPECT_EQ(Frame()->RunStatusText(), "Stopped at breakpoint 0x0004 after going back 2 steps");
     RunBackKey();
     EXPECT_EQ(Now(), shown[1]);
     RunBackKey();

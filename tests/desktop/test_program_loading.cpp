@@ -80,6 +80,27 @@ TEST_F(ProgramLoading, AnArgumentThatDoesNotLoadShowsTheLoaderMessageAndTheProgr
     EXPECT_EQ(app.MainFrame()->MdiArea()->subWindowList().size(), 7);
 }
 
+TEST_F(ProgramLoading, ARefusedHexFileNamesItsLineBelowTheMessage) {
+    const struct {
+        const char* file;
+        QByteArray text;
+        const char* message;
+        const char* where;
+    } cases[] = {
+        {"sum.hex", ":03000000F300000A\n:02001000545544\n:00000001FF\n", "Checksum mismatch",
+         "sum.hex:2: the load stopped at this line"},
+        {"short.hex", ":03000000F300000A\n:02001000545545\n",
+         "Error in, or end of, file before finding end record.",
+         "short.hex:2: the file ends here, before an end record"},
+    };
+    for (const auto& c : cases) {
+        MessageRecorder messages;
+        EXPECT_FALSE(app.Documents().LoadFile(WriteFile(c.file, c.text)));
+        EXPECT_EQ(messages.texts, QStringList{c.message}) << c.file;
+        EXPECT_EQ(messages.informativeTexts, QStringList{c.where});
+    }
+}
+
 TEST_F(ProgramLoading, ADroppedHexFileLoadsOtherFilesAreRefused) {
     MessageRecorder messages;
     M().m_pMemory[0x0011] = 0x00;

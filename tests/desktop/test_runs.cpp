@@ -119,7 +119,7 @@ TEST_F(RunsTest, TheStatusBarShowsTheSpeedOfTheActiveDocumentsRunThenItsInstruct
     const long long executed = Count(first) - 5'000'000'000LL;
     EXPECT_EQ(
         Frame()->RunStatusText(),
-        QStringLiteral("Stopped after %1 instructions").arg(QLocale(QLocale::English).toString(executed)));
+        QStringLiteral("Halted after %1 instructions").arg(QLocale(QLocale::English).toString(executed)));
     EXPECT_EQ(Frame()->MessageText(), "Ready");
 }
 
@@ -152,8 +152,8 @@ TEST_F(RunsTest, HaltEndsARunBackWhereItIsWhileAnotherDocumentKeepsRunning) {
     // Where it is: each undone step took its instruction with it, and no "HALT" marks the place.
     EXPECT_EQ(m.m_instructionCount, left);
     EXPECT_NE(m.TraceEntry(0), "HALT");
-    EXPECT_EQ(Frame()->RunStatusText(),
-              QStringLiteral("Went back %1 steps").arg(QLocale(QLocale::English).toString(recorded - left)));
+    EXPECT_EQ(Frame()->RunStatusText(), QStringLiteral("Halted after going back %1 steps")
+                                            .arg(QLocale(QLocale::English).toString(recorded - left)));
     EXPECT_TRUE(Enabled(Command::RunBack));
     const long long secondAtHalt = Count(second);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Count(second) > secondAtHalt; }, 10000));
@@ -161,6 +161,12 @@ TEST_F(RunsTest, HaltEndsARunBackWhereItIsWhileAnotherDocumentKeepsRunning) {
 }
 
 TEST(RunStatusText, SaysWhatTheRunDoesInShortWords) {
+    clStopReason halted, breakpoint, oldest;
+    halted.m_kind = clStopKind::Halted;
+    breakpoint.m_kind = clStopKind::Breakpoint;
+    breakpoint.m_address = 0x0010;
+    breakpoint.m_label = "done";
+    oldest.m_kind = clStopKind::StepLimit;
     const struct {
         CRunStatus status;
         const char* text;
@@ -173,6 +179,13 @@ TEST(RunStatusText, SaysWhatTheRunDoesInShortWords) {
         {{false, true, -1, 1, true}, "Went back 1 step"},
         {{false, true, -1, 10'300'000, true}, "Went back 10,300,000 steps"},
         {{true, false, 12345678.4, 99, true}, "Running back"},
+        {{false, true, -1, 1234, false, halted}, "Halted after 1,234 instructions"},
+        {{false, true, -1, 1, false, breakpoint}, "Stopped at breakpoint 0x0010 (done) after 1 instruction"},
+        {{false, true, -1, 2, true, breakpoint},
+         "Stopped at breakpoint 0x0010 (done) after going back 2 steps"},
+        {{false, true, -1, 1, true, oldest}, "Reached the start of the history after going back 1 step"},
+        // While it runs, the last run's cause is not the news.
+        {{true, false, -1, 0, false, halted}, "Running"},
     };
     for (const auto& c : cases) EXPECT_EQ(RunStatusText(c.status), c.text);
 }

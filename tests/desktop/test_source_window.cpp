@@ -145,6 +145,13 @@ TEST_F(SourceWindow, AssembleAndLoadAfterAnEditMovesTheBreakpointsWithTheirLines
     ClickMargin(view, 4);                 // done
     M().m_pBreakpoints[0x4000] = 1;       // on no statement: it stays
     M().EnableBreakpoint(0x0004, false);  // switched off on the BNE: it follows, still off
+    // Conditional breakpoints: one on `done` follows it, one on no statement stays.
+    for (uint16_t address : {0x0006, 0x4000}) {
+        clConditionalBreakpoint condition;
+        condition.m_address = address;
+        ASSERT_EQ(ParseCondition("R0 == 1", condition.m_condition), "");
+        M().m_stops.AddCondition(condition);
+    }
     ASSERT_EQ(M().m_pBreakpoints[0x0006], 1);
 
     // Two bytes more before `done`; an error first, then the fix.
@@ -167,10 +174,39 @@ TEST_F(SourceWindow, AssembleAndLoadAfterAnEditMovesTheBreakpointsWithTheirLines
     EXPECT_EQ(M().m_pBreakpoints[0x0008], 1);
     EXPECT_EQ(M().m_pBreakpoints[0x4000], 1);
     EXPECT_EQ(M().m_stops.DisabledBreakpoints(), std::vector<uint16_t>{0x0006});
+    EXPECT_EQ(M().m_stops.Conditions().at(0).m_address, 0x0008);
+    EXPECT_EQ(M().m_stops.Conditions().at(1).m_address, 0x4000);
     EXPECT_TRUE(view->HasBreakpoint(5));
     EXPECT_TRUE(messages.texts.isEmpty());
     // The edit can be undone.
     EXPECT_TRUE(view->Editor()->document()->isUndoAvailable());
+}
+
+TEST_F(SourceWindow, AfterAHexLoadTheWindowShowsNoSourceAndATypedProgramIsANewFile) {
+    MessageRecorder messages;
+    ASSERT_TRUE(app.Documents().LoadFile(WriteFile("prog.s", kSource)));
+    CSourceView* view = Source();
+    ASSERT_NE(view, nullptr);
+    const QString hex = WriteFile("prog.hex", kHex);
+    ASSERT_TRUE(app.Documents().LoadFile(hex));
+
+    ASSERT_EQ(Source(), view);
+    EXPECT_EQ(view->Editor()->toPlainText(), "");
+    EXPECT_FALSE(view->HasUnsavedEdits());
+    EXPECT_TRUE(view->Note()->isVisibleTo(view));
+    EXPECT_TRUE(view->Note()->text().contains("prog.hex, has no source"))
+        << view->Note()->text().toStdString();
+    EXPECT_EQ(view->parentWidget()->windowTitle(), "Source - untitled.s");
+
+    // A program typed there and loaded is a new source: the HEX file is neither its name nor written.
+    view->Editor()->setPlainText("        NOP\n");
+    EXPECT_TRUE(view->AssembleAndLoad());
+    EXPECT_FALSE(view->Note()->isVisibleTo(view));
+    EXPECT_TRUE(app.StartupDocument()->Program().Path().isEmpty());
+    QFile file(hex);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kHex);
+    EXPECT_TRUE(messages.texts.isEmpty());
 }
 
 TEST_F(SourceWindow, GotoTakesANameOfTheProgram) {
