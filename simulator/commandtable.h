@@ -43,6 +43,7 @@ enum class Command : int {
     ClearBreakpoints = 32845,
     CopyTrace = 32846,
     SaveTrace = 32847,
+    HighlightChanges = 32860,
     FileNew = 57600,
     FileOpen = 57601,
     FileClose = 57602,
