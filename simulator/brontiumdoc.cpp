@@ -23,6 +23,7 @@ CBrontiumDoc::MessageSinkFunction& MessageSink() {
 
 CBrontiumDoc::CBrontiumDoc(QObject* parent) : QObject(parent), m_program(new CDocumentProgram(*this)) {
     connect(&m_runTimer, &QTimer::timeout, this, &CBrontiumDoc::OnRunTimer);
+    connect(this, &CBrontiumDoc::runningChanged, this, &CBrontiumDoc::OnRunningChanged);
     m_machine.RandomiseMemory();
     m_machine.Reset(*this);
     m_machine.SetRecording(true);
@@ -51,6 +52,11 @@ void CBrontiumDoc::RemoveView(CBrontiumView* view) {
 }
 
 void CBrontiumDoc::UpdateAllViews(const clChangeHint& hint) {
+    m_changes.Observe(hint, IsRunning());
+    SendToViews(hint);
+}
+
+void CBrontiumDoc::SendToViews(const clChangeHint& hint) {
     // Indexing (not iterators): a view may go while others are told.
     if (m_machine.m_running) {
         for (size_t i = 0; i < m_runViews.size(); ++i) m_runViews[i]->OnUpdate(&hint);
@@ -61,8 +67,15 @@ void CBrontiumDoc::UpdateAllViews(const clChangeHint& hint) {
 }
 
 void CBrontiumDoc::Tell(const clChangeHint& hint) {
-    UpdateAllViews(hint);
+    m_changes.AbsorbEdit(hint);
+    SendToViews(hint);
     emit historyChanged();
+}
+
+void CBrontiumDoc::OnRunningChanged() {
+    if (!IsRunning() || !m_changes.Clear()) return;
+    for (CBrontiumView* view : m_views) view->RequestRepaint();
+    FlushRepaints();
 }
 
 void CBrontiumDoc::FlushRepaints() {

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "simulator/changemarks.h"
 #include "simulator/machine/cl_host.h"
 #include "simulator/machine/cl_simulator.h"
 #include "simulator/runstatus.h"
@@ -45,6 +46,8 @@ public:
     }
     // Tells every view of what edits of the machine changed; an edit may have ended the history.
     void Tell(const clChangeHint& hint);
+    // What the machine changed between its last two stops, for the views to highlight.
+    const CChangeMarks& Changes() const { return m_changes; }
 
     // clHost
     void UpdateAllViews(const clChangeHint& hint) override;
@@ -122,6 +125,10 @@ private:
     void AddView(CBrontiumView* view);
     void RemoveView(CBrontiumView* view);
     void FlushRepaints();
+    // Passes a hint to the views: during a run only to those that follow it.
+    void SendToViews(const clChangeHint& hint);
+    // A run begins or ends: a beginning unmarks the last stop's changes and repaints what showed them.
+    void OnRunningChanged();
     static void ShowMessageNow(const QString& message, const QString& informative);
     // Starts the timer of a run forward or back that the machine has begun.
     void StartRunTimer(bool back);
@@ -132,6 +139,7 @@ private:
     void FinishRun();
 
     clSimulator m_machine;
+    CChangeMarks m_changes{m_machine};
     std::vector<CBrontiumView*> m_views;
     // A child object of the document.
     CDocumentProgram* m_program;

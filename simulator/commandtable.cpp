@@ -24,6 +24,7 @@
 #include "simulator/sourceview.h"
 #include "simulator/startuplayout.h"
 #include "simulator/traceexport.h"
+#include "simulator/viewoptions.h"
 
 namespace {
 
@@ -75,6 +76,14 @@ void OnPrint(CBrontiumApp& app) {
 void OnPrintSetup(CBrontiumApp& app) {
     QPageSetupDialog dialog(&SharedPrinter(), app.MainFrame());
     dialog.exec();
+}
+
+void OnHighlightChanges(CBrontiumApp& app) {
+    CViewOptions::SetHighlightChanges(!CViewOptions::HighlightChanges());
+    // Every window of every document draws its values again, with or without their changed ground.
+    for (QMdiSubWindow* frame : app.MainFrame()->MdiArea()->subWindowList()) {
+        for (QWidget* widget : frame->findChildren<QWidget*>()) widget->update();
+    }
 }
 
 void OnAbout(CBrontiumApp& app) {
@@ -158,6 +167,10 @@ constexpr CommandEntry kCommands[] = {
          if (CBrontiumDoc* doc = app.ActiveDocument()) SaveTrace(*doc, app.MainFrame());
      }},
 
+    {Command::HighlightChanges, "Highlight Changes", "",
+     "Show the registers, flags and bytes that the last step or run changed on a coloured ground", Always,
+     OnHighlightChanges},
+
     {Command::NewDisassembly, "New Disassembly", "", "", StartupDocument,
      OpenStartupWindow<StartupWindow::Disassembly>},
     {Command::NewIntRam, "New Int Ram", "", "", StartupDocument,
@@ -182,6 +195,15 @@ constexpr CommandEntry kCommands[] = {
 // Commands whose key a window binds itself: the menu shows the key, and the command's action does not
 // bind it a second time.
 constexpr Command kKeysOfWindows[] = {Command::AssembleAndLoad};
+
+// Commands that switch an option on and off: their items carry a check mark showing it.
+struct CheckedCommand {
+    Command command;
+    bool (*isOn)();
+};
+constexpr CheckedCommand kCheckedCommands[] = {
+    {Command::HighlightChanges, &CViewOptions::HighlightChanges},
+};
 
 // A menu item: a command, a separator, or the recent files.
 struct MenuItem {
@@ -228,6 +250,7 @@ constexpr MenuEntry kDocumentMenus[] = {
       Command::CopyTrace, kSeparator,
       Command::AssembleAndLoad}},
     // clang-format on
+    {"&View", {Command::HighlightChanges}},
     {"&Window",
      {Command::NewDisassembly, Command::NewIntRam, Command::NewExtRam, Command::NewLeds, Command::NewTrace,
       Command::NewSource, kSeparator, Command::WindowCascade, Command::WindowTile, Command::WindowArrange,
@@ -260,6 +283,10 @@ void CCommandTable::CreateActions() {
         m_mainFrame.addAction(action);
         connect(action, &QAction::triggered, this, [this, handler = entry.handler] { handler(m_app); });
         m_actions.insert(static_cast<int>(entry.command), action);
+    }
+    for (const CheckedCommand& checked : kCheckedCommands) {
+        Action(checked.command)->setCheckable(true);
+        Action(checked.command)->setChecked(checked.isOn());
     }
 }
 
@@ -364,4 +391,6 @@ void CCommandTable::UpdateCommandStates() {
         }
         Action(entry.command)->setEnabled(enabled);
     }
+    for (const CheckedCommand& checked : kCheckedCommands)
+        Action(checked.command)->setChecked(checked.isOn());
 }

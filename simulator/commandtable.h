@@ -47,6 +47,7 @@ enum class Command : int {
     StepOut = 32851,
     RunToCursor = 32852,
     CallStack = 32853,
+    HighlightChanges = 32860,
     FileNew = 57600,
     FileOpen = 57601,
     FileClose = 57602,

@@ -3,7 +3,10 @@
 //   view->SetRange("Internal RAM data", 0xA000, 256);
 // A double-click on a byte edits it (CRegisterValue) and tells every view of the document; "Goto..." in
 // the context menu scrolls to a typed address, "Watchpoint on XXXX" (on a byte) stops runs that write it. It
-// redraws on written memory, at the end of a run and on a reset, never during a run.
+// redraws on written memory, at the end of a run and on a reset, never during a run. The context menu
+// also switches to 16-bit little-endian words (eight to a row) and adds an ASCII column, each kept in the
+// settings for the view's range. Hovering a byte shows it in every format; the bytes the last step or
+// run wrote are drawn on a coloured ground while View > Highlight Changes is on.
 #pragma once
 
 #include <QFont>
@@ -31,6 +34,13 @@ public:
     void Draw(QPainter& painter);
     // Adds a watchpoint on writes to the byte at address and tells every view.
     void WatchByte(int address);
+    // The words display and the ASCII column; each change is kept in the settings.
+    bool ShowsWords() const { return m_words; }
+    bool ShowsAscii() const { return m_ascii; }
+    void SetShowWords(bool on);
+    void SetShowAscii(bool on);
+    // The tooltip of the byte under a point of the widget; empty elsewhere.
+    QString ToolTipAt(QPoint widgetPoint) const;
 
     static constexpr int kBytesPerRow = 16;
 
@@ -38,19 +48,28 @@ public:
     int m_nofLines = 100;
     int m_baseAddress = 0;
     int m_size = 100 * kBytesPerRow;
-    // Left and right x of each byte column's text, as last drawn; a double-click between them edits it.
+    // Left and right x of each byte's digits, as last drawn (in a word, the high byte's come first); a
+    // double-click between them edits it.
     int m_columnLeft[kBytesPerRow] = {};
     int m_columnRight[kBytesPerRow] = {};
+    // Left x of the ASCII column and the width of one of its characters, as last drawn; 0 without it.
+    int m_asciiLeft = 0;
+    int m_charWidth = 0;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // Fits the scrolling width to the columns shown.
+    void MeasureWidth();
     void EditByte(int address);
     // The address of the byte drawn under a point of the widget, or -1.
     int ByteAt(QPoint widgetPoint) const;
 
     QFont m_font;
+    bool m_words = false;
+    bool m_ascii = false;
 };

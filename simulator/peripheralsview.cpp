@@ -1,12 +1,15 @@
 #include "simulator/peripheralsview.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include "simulator/brontiumdoc.h"
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/valueformat.h"
 #include "simulator/viewtext.h"
+#include "simulator/viewtooltip.h"
 
 namespace {
 
@@ -26,6 +29,8 @@ constexpr JoystickCircle kJoystick[] = {
     {2, 3, "2", -1, 0},     // 3 left: digit to the left
     {6, 3, "3", 1, 0},      // 4 right: digit to the right
 };
+// The directions' names in the tooltips, by position.
+constexpr const char* kJoystickNames[] = {"centre", "up", "down", "left", "right"};
 
 // The symbol in the row above each switch box (the buttons of a game pad).
 enum class SwitchSymbol { None, Square, Triangle, Circle, Cross, Text };
@@ -207,4 +212,37 @@ void CPeripheralsView::mousePressEvent(QMouseEvent* event) {
         if (s >= 0) GetDocument()->Edit(&clSimulator::ToggleSwitch, s);
     }
     QAbstractScrollArea::mousePressEvent(event);
+}
+
+QString CPeripheralsView::ToolTipAt(QPoint viewportPoint) const {
+    const clSimulator* machine = Machine();
+    if (!machine || m_joystickBase < 0) return QString();
+    const QPoint point = viewportPoint + ContentOffset();
+    const int position = JoystickAt(point);
+    const int s = SwitchAt(point);
+    QString what;
+    if (position == 0) {
+        what = QStringLiteral("joystick centre");
+    } else if (position > 0) {
+        // A direction's bit is 0 while the joystick points there.
+        const int bit = position - 1;
+        what = QStringLiteral("joystick %1 (bit %2): %3")
+                   .arg(QLatin1String(kJoystickNames[position]))
+                   .arg(bit)
+                   .arg((machine->m_input >> bit) & 1);
+    } else if (s >= 0) {
+        what =
+            QStringLiteral("switch %1 (bit %2): %3").arg(s).arg(s + 4).arg((machine->m_input >> (s + 4)) & 1);
+    } else {
+        return QString();
+    }
+    const QString heading = AddressHeading(*machine, static_cast<uint16_t>(clSimulator::kInputAddress)) +
+                            QStringLiteral(" input, ") + what;
+    return ValueTooltip(heading, machine->m_input, 16);
+}
+
+bool CPeripheralsView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return CContentScrollArea::viewportEvent(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    return ShowViewToolTip(*help, viewport(), ToolTipAt(help->pos()));
 }

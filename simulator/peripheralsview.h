@@ -2,7 +2,8 @@
 // joystick (five circles) and twelve switches (boxes, crossed while the switch bit is 1). A click on a
 // circle or a box changes the machine's inputs through the document's edits (SelectJoystick /
 // ToggleSwitch); the machine copies the input word into memory at its next step. Every change hint repaints
-// the view, also during a run, so the counters follow each step.
+// the view, also during a run, so the counters follow each step. Hovering a circle or a box shows the
+// input word in every format.
 #pragma once
 
 #include <QFont>
@@ -24,6 +25,8 @@ public:
 
     // Draws the view in content coordinates and records the joystick base line.
     void Draw(QPainter& painter);
+    // The tooltip of the joystick circle or switch box under a point of the viewport; empty elsewhere.
+    QString ToolTipAt(QPoint viewportPoint) const;
 
     // Column of switch 0, in rows; switch s stands at column kFirstSwitchColumn + 2 s.
     static constexpr int kFirstSwitchColumn = 10;
@@ -40,6 +43,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void DrawJoystick(QPainter& painter);

@@ -1,11 +1,14 @@
 #include "simulator/ramledsview.h"
 
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 
 #include "simulator/machine/cl_change_hint.h"
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/valueformat.h"
+#include "simulator/viewtooltip.h"
 
 namespace {
 
@@ -89,4 +92,22 @@ void CRAMledsView::paintEvent(QPaintEvent* event) {
     const QPoint offset = ContentOffset();
     painter.translate(-offset);
     Draw(painter, event->rect().translated(offset));
+}
+
+QString CRAMledsView::ToolTipAt(QPoint viewportPoint) const {
+    const clSimulator* machine = Machine();
+    const QPoint point = viewportPoint + ContentOffset();
+    if (!machine || !QRect(QPoint(0, 0), kContentSize).contains(point)) return QString();
+    const int column = point.x() / kLedSize;
+    const int bit = column % 8;
+    const uint16_t address =
+        static_cast<uint16_t>(kRamBase + kBytesPerRow * (point.y() / kLedSize) + column / 8);
+    return MemoryTooltip(*machine, address) +
+           QStringLiteral("\nLamp: bit %1 = %2").arg(bit).arg((machine->m_pMemory[address] >> bit) & 1);
+}
+
+bool CRAMledsView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return CContentScrollArea::viewportEvent(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    return ShowViewToolTip(*help, viewport(), ToolTipAt(help->pos()));
 }

@@ -2,7 +2,7 @@
 // for 0, 32 lamps across (four bytes, least significant bit on the left of each) and 64 rows down, with
 // a black grid every eight lamps. It follows memory writes byte by byte, also during a run, by asking
 // to repaint only the eight lamps of each written internal-RAM byte (or the rows of a written range);
-// a reset repaints it whole.
+// a reset repaints it whole. Hovering a lamp shows its byte in every format.
 #pragma once
 
 #include <QBrush>
@@ -24,6 +24,8 @@ public:
 
     // Draws the lamps that meet clip (content coordinates) and the whole grid.
     void Draw(QPainter& painter, const QRect& clip);
+    // The tooltip of the lamp under a point of the viewport; empty elsewhere.
+    QString ToolTipAt(QPoint viewportPoint) const;
 
     // Side of the square cell of one lamp.
     static constexpr int kLedSize = 10;
@@ -38,6 +40,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     QBrush m_litBrush;

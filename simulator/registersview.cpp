@@ -1,15 +1,23 @@
 #include "simulator/registersview.h"
 
+#include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSettings>
 
 #include "model/emulator/register_names.h"
 #include "simulator/brontiumdoc.h"
 #include "simulator/hextext.h"
 #include "simulator/machine/cl_simulator.h"
 #include "simulator/registervalue.h"
+#include "simulator/settingskeys.h"
+#include "simulator/viewoptions.h"
 #include "simulator/viewtext.h"
+#include "simulator/viewtooltip.h"
 
 namespace {
 
@@ -41,6 +49,17 @@ constexpr MapRow kMapRows[] = {
 
 // The vector base each selector stands for.
 constexpr uint16_t kVectorBases[2] = {0x0000, 0xFFF0};
+
+// The formats the context menu offers, with their menu texts, which are also their settings values.
+struct FormatChoice {
+    ValueFormat format;
+    const char* text;
+};
+constexpr FormatChoice kFormatChoices[] = {
+    {ValueFormat::Hexadecimal, "Hexadecimal"},
+    {ValueFormat::Unsigned, "Unsigned"},
+    {ValueFormat::Signed, "Signed"},
+};
 
 const QColor kClearFlagColour(0x40, 0x40, 0x40);
 const QColor kLabelColour(0, 0, 160);
@@ -80,6 +99,20 @@ CRegistersView::CRegistersView(QWidget* parent) : CContentScrollArea(parent), m_
     QPalette palette = viewport()->palette();
     palette.setColor(QPalette::Base, Qt::white);
     viewport()->setPalette(palette);
+    const QString kept = QSettings().value(QLatin1String(SettingsKeys::kRegisterFormat)).toString();
+    for (const FormatChoice& choice : kFormatChoices) {
+        if (kept == QLatin1String(choice.text)) m_format = choice.format;
+    }
+}
+
+void CRegistersView::SetFormat(ValueFormat format) {
+    for (const FormatChoice& choice : kFormatChoices) {
+        if (choice.format != format) continue;
+        m_format = format;
+        QSettings().setValue(QLatin1String(SettingsKeys::kRegisterFormat), QLatin1String(choice.text));
+        SetContentSize(DrawnSize());
+        viewport()->update();
+    }
 }
 
 void CRegistersView::OnInitialUpdate() {
@@ -108,6 +141,9 @@ void CRegistersView::paintEvent(QPaintEvent*) {
 void CRegistersView::Draw(QPainter& p) {
     const clSimulator& sim = *Machine();
     const int h = LineHeight();
+    // Null while nothing is highlighted.
+    const CChangeMarks* changes =
+        CViewOptions::HighlightChanges() && GetDocument() ? &GetDocument()->Changes() : nullptr;
     p.setFont(m_font);
     p.setPen(Qt::black);
     // Every other mark lies inside the text rows, left of their text's end.
@@ -118,9 +154,18 @@ void CRegistersView::Draw(QPainter& p) {
 
     for (int row = 0; row < kNofRows; ++row) {
         const RegisterRow& r = kRows[row];
-        const QString text =
-            QString::asprintf("%12s : %04X", EMU_RegisterNames[r.index], sim.m_registers[r.index] & r.mask);
-        const int width = TextAt(p, m_drawn, 0, y, text);
+        const uint16_t value = sim.m_registers[r.index] & r.mask;
+        const QString name = QString::asprintf("%12s : ", EMU_RegisterNames[r.index]);
+        // Decimal values stand right-aligned in the widest text of their width.
+        const QString number = m_format == ValueFormat::Hexadecimal
+                                   ? FormatValue(value, 16, m_format)
+                                   : FormatValue(value, r.mask == 0xFF ? 8 : 16, m_format).rightJustified(6);
+        if (changes && changes->RegisterChanged(r.index)) {
+            const QFontMetrics metrics = p.fontMetrics();
+            p.fillRect(QRect(metrics.horizontalAdvance(name), y, metrics.horizontalAdvance(number), h),
+                       CViewOptions::ChangedColour());
+        }
+        const int width = TextAt(p, m_drawn, 0, y, name + number);
         m_rowTop[row] = y;
         if (r.index == REG_PC) {
             // The label nearest below PC, when the program has names.
@@ -139,7 +184,9 @@ void CRegistersView::Draw(QPainter& p) {
                 p.setPen(set ? QColor(Qt::black) : kClearFlagColour);
                 const QString letter(QLatin1Char(kFlagLetters[k]));
                 const int x = m_flagsLeft + (k + 1) * h;
-                p.fillRect(QRect(x, y, p.fontMetrics().horizontalAdvance(letter), h), Qt::white);
+                const bool changed = changes && changes->FlagChanged(7 - k);
+                p.fillRect(QRect(x, y, p.fontMetrics().horizontalAdvance(letter), h),
+                           changed ? CViewOptions::ChangedColour() : QColor(Qt::white));
                 TextAt(p, m_drawn, x, y, letter);
             }
             p.setFont(m_font);
@@ -213,23 +260,72 @@ void CRegistersView::mousePressEvent(QMouseEvent* event) {
     }
 }
 
+int CRegistersView::RowAt(QPoint at, int& bit) const {
+    const int h = LineHeight();
+    bit = -1;
+    for (int row = 0; row < kNofRows; ++row) {
+        const int top = m_rowTop[row];
+        if (!(top < at.y() && at.y() < top + h)) continue;
+        if (at.x() < m_flagsLeft) return row;
+        if (row != kPsRow) return -1;
+        const int cellBit = 7 - (at.x() - m_flagsLeft - h) / h;
+        if (Within(cellBit, 0, 7)) bit = cellBit;
+        return bit >= 0 ? row : -1;
+    }
+    return -1;
+}
+
 void CRegistersView::mouseDoubleClickEvent(QMouseEvent* event) {
     const clSimulator* sim = Machine();
-    const int h = LineHeight();
     const QPoint at = event->position().toPoint() + ContentOffset();
-    if (sim && event->button() == Qt::LeftButton) {
-        for (int row = 0; row < kNofRows; ++row) {
-            const int top = m_rowTop[row];
-            if (!(top < at.y() && at.y() < top + h)) continue;
-            if (at.x() < m_flagsLeft) {
-                EditRegister(row);
-            } else if (row == kPsRow) {
-                const int bit = 7 - (at.x() - m_flagsLeft - h) / h;
-                if (Within(bit, 0, 7))
-                    GetDocument()->Edit(&clSimulator::SetFlag, bit, !(sim->m_registers[REG_PS] & (1 << bit)));
-            }
-        }
+    if (!sim || event->button() != Qt::LeftButton) return;
+    int bit = -1;
+    const int row = RowAt(at, bit);
+    if (row < 0) return;
+    if (bit < 0)
+        EditRegister(row);
+    else
+        GetDocument()->Edit(&clSimulator::SetFlag, bit, !(sim->m_registers[REG_PS] & (1 << bit)));
+}
+
+QString CRegistersView::ToolTipAt(QPoint viewportPoint) const {
+    const clSimulator* sim = Machine();
+    int bit = -1;
+    const int row = sim ? RowAt(viewportPoint + ContentOffset(), bit) : -1;
+    if (row < 0) return QString();
+    const RegisterRow& r = kRows[row];
+    const uint16_t value = sim->m_registers[r.index] & r.mask;
+    if (bit >= 0) {
+        const QString heading = QStringLiteral("%1 flag (PS bit %2): %3")
+                                    .arg(QLatin1Char(kFlagLetters[7 - bit]))
+                                    .arg(bit)
+                                    .arg((value >> bit) & 1);
+        return ValueTooltip(heading, value, 8);
     }
+    QString heading = QLatin1String(EMU_RegisterNames[r.index]);
+    // A register may hold an address: its name in the program, if any.
+    const std::string label = r.index == REG_PS ? std::string() : sim->m_symbols.Describe(value);
+    if (!label.empty()) heading += QStringLiteral(" (%1)").arg(QString::fromStdString(label));
+    return ValueTooltip(heading, value, r.mask == 0xFF ? 8 : 16);
+}
+
+bool CRegistersView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return CContentScrollArea::viewportEvent(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    return ShowViewToolTip(*help, viewport(), ToolTipAt(help->pos()));
+}
+
+void CRegistersView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    auto* group = new QActionGroup(&menu);
+    for (const FormatChoice& choice : kFormatChoices) {
+        QAction* action = menu.addAction(QLatin1String(choice.text));
+        action->setCheckable(true);
+        action->setChecked(choice.format == m_format);
+        action->setActionGroup(group);
+        connect(action, &QAction::triggered, this, [this, format = choice.format] { SetFormat(format); });
+    }
+    menu.exec(event->globalPos());
 }
 
 void CRegistersView::EditRegister(int row) {

@@ -1,7 +1,10 @@
 // The "Registers" window: PC, SP, PS with its eight flags, R0-R3, the memory map with the two
 // break-on-access boxes, and the vector base selector. A double-click on a register row edits its value
 // (CRegisterValue), on a flag cell flips that PS bit; a click on a box or a selector changes the
-// machine at once. Positions found by the last Draw are what the mouse handlers hit-test.
+// machine at once. Positions found by the last Draw are what the mouse handlers hit-test. Hovering a
+// register or a flag shows its value in every format; the context menu shows the registers in
+// hexadecimal (at first), unsigned or signed decimal. The registers and flags that the last step or run
+// changed are drawn on a coloured ground while View > Highlight Changes is on.
 #pragma once
 
 #include <QFont>
@@ -9,6 +12,7 @@
 
 #include "simulator/brontiumview.h"
 #include "simulator/contentscrollarea.h"
+#include "simulator/valueformat.h"
 
 class QPainter;
 
@@ -22,6 +26,11 @@ public:
 
     // Draws the view in content coordinates and records the hit-test positions.
     void Draw(QPainter& painter);
+    // The tooltip of the register or flag under a point of the viewport; empty elsewhere.
+    QString ToolTipAt(QPoint viewportPoint) const;
+    // The registers' number format: Hexadecimal, Unsigned or Signed; kept in the settings.
+    ValueFormat Format() const { return m_format; }
+    void SetFormat(ValueFormat format);
 
     static constexpr int kNofRows = 7;
     // Left of each vector base selector, in rows.
@@ -43,8 +52,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    // The row whose register holds a content point, or -1; bit gets the PS flag cell's bit there, or -1.
+    int RowAt(QPoint at, int& bit) const;
     // The scrolling size: everything Draw draws, measured by drawing once.
     QSize DrawnSize();
     void EditRegister(int row);
@@ -53,4 +66,5 @@ private:
     QFont m_boldFont;
     QFont m_italicFont;
     QPen m_crossPen;
+    ValueFormat m_format = ValueFormat::Hexadecimal;
 };

@@ -36,4 +36,13 @@ inline constexpr char kSourceWindow[] = "Source";
 // The source window's "Reload Changed Files".
 inline constexpr char kReloadAutomatically[] = "Source/ReloadAutomatically";
 
+// View > Highlight Changes (bool).
+inline constexpr char kHighlightChanges[] = "View/HighlightChanges";
+// The registers view's number format: "Hexadecimal", "Unsigned" or "Signed".
+inline constexpr char kRegisterFormat[] = "View/RegisterFormat";
+// A data view's word-wise display and ASCII column (bools), "%1" being the first address of its range
+// in four hexadecimal digits.
+inline constexpr char kDataWords[] = "View/Data%1/Words";
+inline constexpr char kDataAscii[] = "View/Data%1/Ascii";
+
 }  // namespace SettingsKeys

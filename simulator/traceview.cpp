@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPaintEvent>
@@ -12,11 +13,15 @@
 #include "simulator/machine/cl_change_hint.h"
 #include "simulator/machine/cl_simulator.h"
 #include "simulator/machine/listing_symbols.h"
+#include "simulator/valueformat.h"
 #include "simulator/viewtext.h"
+#include "simulator/viewtooltip.h"
 
 namespace {
 
 const QColor kLabelColour(0, 0, 160);
+// Left of every line's text.
+constexpr int kTextLeft = 15;
 
 }  // namespace
 
@@ -73,13 +78,13 @@ void CTraceView::Draw(QPainter& painter) {
     for (int i = 0; i < m_scroller.m_nofVisibleLines; ++i) {
         const QString text = LineText(i);
         painter.setPen(Qt::black);
-        DrawTextTopLeft(painter, 15, i * m_lineHeight, text);
+        DrawTextTopLeft(painter, kTextLeft, i * m_lineHeight, text);
         const std::string labels =
             s_showLabels ? TraceSymbols(*machine, m_scroller.m_firstLine + i) : std::string();
         if (labels.empty()) continue;
         painter.setPen(kLabelColour);
-        DrawTextTopLeft(painter, 15 + painter.fontMetrics().horizontalAdvance(text) + gap, i * m_lineHeight,
-                        QString::fromStdString(labels));
+        DrawTextTopLeft(painter, kTextLeft + painter.fontMetrics().horizontalAdvance(text) + gap,
+                        i * m_lineHeight, QString::fromStdString(labels));
     }
 }
 
@@ -97,4 +102,43 @@ void CTraceView::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), Qt::white);
     painter.translate(-m_scroller.m_xOffset, 0);
     Draw(painter);
+}
+
+QString CTraceView::ToolTipAt(QPoint widgetPoint) const {
+    const clSimulator* machine = Machine();
+    const int i = widgetPoint.y() / m_lineHeight;
+    const int k = m_scroller.m_firstLine + i;
+    if (!machine || widgetPoint.y() < 0 || k >= machine->m_traceCount) return QString();
+    const clTraceRecord& record = machine->TraceRecord(k);
+    // The face is fixed-pitch: the character under the point follows from its x.
+    const int x = widgetPoint.x() + m_scroller.m_xOffset - kTextLeft;
+    const int column = x < 0 ? -1 : x / QFontMetrics(m_font).horizontalAdvance(QLatin1Char('M'));
+    const QString text = LineText(i);
+    if (column < 0 || column >= text.size()) return QString();
+    int access = -1;
+    if (record.m_kind == clTraceKind::Violation) {
+        access = 0;
+    } else if (record.m_kind == clTraceKind::Instruction) {
+        // The accesses follow the last "||", each ended by a '|'.
+        int start = text.lastIndexOf(QStringLiteral("||")) + 2;
+        for (int n = 0; n < record.m_nAccesses && start > 1; ++n) {
+            const int end = text.indexOf(QLatin1Char('|'), start);
+            if (end < 0) break;
+            if (column >= start && column < end) access = n;
+            start = end + 1;
+        }
+    }
+    if (access < 0) return QString();
+    const clBusAccess& bus = record.m_access[access];
+    const QString heading = QStringLiteral("%1.%2 %3")
+                                .arg(QLatin1String(bus.KindText()))
+                                .arg(QLatin1Char(bus.SizeLetter()))
+                                .arg(AddressHeading(*machine, bus.m_address));
+    return ValueTooltip(heading, bus.m_value, bus.m_word ? 16 : 8);
+}
+
+bool CTraceView::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return CLineScrollView::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    return ShowViewToolTip(*help, this, ToolTipAt(help->pos()));
 }

@@ -1,7 +1,8 @@
 // The "Trace Log" window: the machine's trace store, newest entry on top, one line per entry, scrolled
 // with CMultiLineHelper over the machine's trace count. A scrolled view keeps showing the same ages
 // (the row under the top shows the k-th newest entry), so new entries push the text down. It stands
-// still during a run and catches up on the hint that ends it.
+// still during a run and catches up on the hint that ends it. Hovering a bus access of a line ("Wr.2A@A005")
+// shows its address and value in every format.
 #pragma once
 
 #include <QFont>
@@ -25,6 +26,8 @@ public:
     void Draw(QPainter& painter);
     // The text on visible row i: the entry of age m_firstLine + i.
     QString LineText(int i) const;
+    // The tooltip of the bus access under a point of the widget; empty elsewhere.
+    QString ToolTipAt(QPoint widgetPoint) const;
 
     int m_lineHeight = 15;
 
@@ -34,6 +37,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // Fits the scroll range to the machine's trace count.

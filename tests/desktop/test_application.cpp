@@ -135,7 +135,7 @@ TEST_F(ApplicationTest, MenusCarryEveryItemSeparatorAndKey) {
         return items;
     };
     const QList<QAction*> bar = Frame()->menuBar()->actions();
-    ASSERT_EQ(bar.size(), 4);
+    ASSERT_EQ(bar.size(), 5);
     EXPECT_EQ(texts(bar[0]->menu()),
               (QStringList{"&Load", "&Open...\tCtrl+O", "-", "Save Source", "Save Source As...\tCtrl+Shift+S",
                            "Save Memory Image...", "Save Trace...", "-", "Recent File", "-", "E&xit"}));
@@ -163,10 +163,11 @@ TEST_F(ApplicationTest, MenusCarryEveryItemSeparatorAndKey) {
                                                   "Copy Trace",
                                                   "-",
                                                   "Assemble and Load\tF7"}));
-    EXPECT_EQ(texts(bar[2]->menu()),
+    EXPECT_EQ(texts(bar[2]->menu()), QStringList{"Highlight Changes"});
+    EXPECT_EQ(texts(bar[3]->menu()),
               (QStringList{"New Disassembly", "New Int Ram", "New Ext RAM", "New LEDs", "New Trace", "Source",
                            "-", "&Cascade", "&Tile", "&Arrange Icons", "Reset Layout"}));
-    EXPECT_EQ(texts(bar[3]->menu()), QStringList{"&About Brontium..."});
+    EXPECT_EQ(texts(bar[4]->menu()), QStringList{"&About Brontium..."});
     const std::pair<Command, QKeySequence> keys[] = {
         {Command::FileNew, QKeySequence("Ctrl+N")},
         {Command::FileOpen, QKeySequence("Ctrl+O")},

@@ -175,11 +175,13 @@ TEST_F(DataViewTest, ContextMenuOffersGotoAndAWatchpointOnTheClickedByte) {
     const QPoint onByte((m_view.m_columnLeft[2] + m_view.m_columnRight[2]) / 2, 3 * 15 + 7);
 
     DialogAnswerer answer("A040");
-    EXPECT_EQ(contextMenu(onByte, 1), (QStringList{"Goto...", "Watchpoint on A032"}));
+    EXPECT_EQ(contextMenu(onByte, 1),
+              (QStringList{"Goto...", "Watchpoint on A032", "", "Words", "ASCII Column"}));
     EXPECT_TRUE(answer.m_seen);
     EXPECT_EQ(m_view.m_scroller.m_firstLine, 4);
 
-    EXPECT_EQ(contextMenu(QPoint(5, 5), 0), QStringList{"Goto..."});  // the address column
+    EXPECT_EQ(contextMenu(QPoint(5, 5), 0),
+              (QStringList{"Goto...", "", "Words", "ASCII Column"}));  // the address column
     EXPECT_TRUE(Machine().m_stops.Watchpoints().empty());
 
     m_view.m_scroller.SetFirstLine(0);

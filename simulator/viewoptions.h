@@ -1,0 +1,15 @@
+// Display options that every view of every document shares, kept in the settings between sessions:
+//   if (CViewOptions::HighlightChanges()) ...
+#pragma once
+
+#include <QColor>
+
+class CViewOptions {
+public:
+    // View > Highlight Changes: the registers, flags and bytes that the last step or run changed are drawn
+    // on a coloured ground; on unless the user switched it off.
+    static bool HighlightChanges();
+    static void SetHighlightChanges(bool on);
+    // The ground of a changed value.
+    static QColor ChangedColour() { return QColor(255, 230, 120); }
+};
