@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
@@ -50,6 +51,24 @@ inline void AnswerDialog(std::function<void(QWidget*)> answer) {
         answer(modal);
     });
     timer->start();
+}
+
+// Answers the next file dialog: offered := the file it offered (when given), next runs (it may queue the
+// answer to what follows), then path is chosen, or the dialog is cancelled for an empty path.
+inline void AnswerFileDialog(const QString& path, QString* offered = nullptr,
+                             std::function<void()> next = {}) {
+    AnswerDialog([path, offered, next](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        if (offered) *offered = dialog->selectedFiles().value(0);
+        if (next) next();
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
 }
 
 // While alive, answers the first value dialog that opens: types `text` and presses OK, or cancels; it

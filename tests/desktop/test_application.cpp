@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -512,15 +511,9 @@ TEST_F(ApplicationTest, StatsSaveOffersStatsCsvAndWritesTheCounts) {
     Key(Qt::Key_F10);
     const QString path = dir.filePath("counts.csv");
     QString offered;
-    AnswerDialog([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
-    });
+    AnswerFileDialog(path, &offered);
     app.Action(Command::StatsSave)->trigger();
-    EXPECT_EQ(offered, "stats.csv");
+    EXPECT_EQ(QFileInfo(offered).fileName(), "stats.csv");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -560,15 +553,9 @@ TEST_F(ApplicationTest, TheTraceIsCopiedAndSavedAsTheTraceLogListsIt) {
     ASSERT_NE(save, nullptr);
     const QString path = dir.filePath("steps.txt");
     QString offered;
-    AnswerDialog([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
-    });
+    AnswerFileDialog(path, &offered);
     save->trigger();
-    EXPECT_EQ(offered, "trace.txt");
+    EXPECT_EQ(QFileInfo(offered).fileName(), "trace.txt");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), text.toLatin1());

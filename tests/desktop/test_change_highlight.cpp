@@ -107,14 +107,7 @@ TEST_F(ChangeHighlightTest, ViewsDrawTheMarksOnTheChangedColourAndExactlyAsBefor
     data.OnInitialUpdate();
     data.SetRange(QStringLiteral("Internal RAM data"), 0xA000, 256);
     Settle();
-    auto drawRegisters = [&registers] {
-        QImage image(400, 300, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        registers.Draw(painter);
-        return image;
-    };
-    const QImage registersBefore = drawRegisters();
+    const QImage registersBefore = DrawnImage(registers);
     const QImage dataBefore = Render(&data);
     const QColor changed = CViewOptions::ChangedColour();
     EXPECT_FALSE(Has(registersBefore, changed));
@@ -122,7 +115,7 @@ TEST_F(ChangeHighlightTest, ViewsDrawTheMarksOnTheChangedColourAndExactlyAsBefor
     m_doc.OnStep();
     m_doc.OnStep();
     Settle();
-    EXPECT_TRUE(Has(drawRegisters(), changed));
+    EXPECT_TRUE(Has(DrawnImage(registers), changed));
     const QImage dataMarked = Render(&data);
     // Row 1, byte column 0: 0xA010.
     EXPECT_EQ(dataMarked.pixelColor(data.m_columnLeft[0] + 1, 15 + 1), changed);
@@ -130,13 +123,13 @@ TEST_F(ChangeHighlightTest, ViewsDrawTheMarksOnTheChangedColourAndExactlyAsBefor
 
     // Off: the drawing of the same state without the marks, which also equals an unmarked drawing.
     CViewOptions::SetHighlightChanges(false);
-    const QImage registersOff = drawRegisters();
+    const QImage registersOff = DrawnImage(registers);
     EXPECT_FALSE(Has(registersOff, changed));
     EXPECT_FALSE(Has(Render(&data), changed));
     m_doc.OnStepBack();
     m_doc.OnStepBack();
     Settle();
-    EXPECT_EQ(drawRegisters(), registersBefore);
+    EXPECT_EQ(DrawnImage(registers), registersBefore);
     EXPECT_EQ(Render(&data), dataBefore);
 }
 

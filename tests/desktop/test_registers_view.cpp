@@ -10,6 +10,7 @@
 #include "simulator/machine/cl_simulator.h"
 #include "simulator/registersview.h"
 #include "tests/desktop/desktop_test_support.h"
+#include "tests/desktop/view_test_support.h"
 
 namespace {
 
@@ -35,13 +36,7 @@ protected:
     }
 
     // Draws into an image (which also records the hit-test positions).
-    QImage Render() {
-        QImage image(400, 300, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        view.Draw(painter);
-        return image;
-    }
+    QImage Render() { return DrawnImage(view); }
 
     void DoubleClick(int x, int y) { QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, QPoint(x, y)); }
     void Click(int x, int y) { QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(x, y)); }

@@ -6,7 +6,6 @@
 
 #include <QAbstractButton>
 #include <QFile>
-#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -50,17 +49,6 @@ void AnswerQuestion(QMessageBox::StandardButton button, QString* text = nullptr)
         ASSERT_NE(box, nullptr);
         if (text) *text = box->text();
         box->button(button)->click();
-    });
-}
-
-// Answers the next file dialog with path, then runs next (which may queue the answer to what follows).
-void AnswerFileDialog(const QString& path, std::function<void()> next = {}) {
-    AnswerDialog([path, next](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        if (next) next();
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
     });
 }
 
@@ -126,7 +114,7 @@ TEST_F(UnsavedEdits, ExitCloseAndLoadAskAndEachAnswerDoesWhatItSays) {
                 SourceFrame()->close();
                 break;
             case Way::Load:
-                AnswerFileDialog(other, [&] { AnswerQuestion(c.answer, &question); });
+                AnswerFileDialog(other, nullptr, [&] { AnswerQuestion(c.answer, &question); });
                 app->Action(Command::Load)->trigger();
                 break;
         }
@@ -221,12 +209,7 @@ TEST_F(UnsavedEdits, TheMemoryImageNeverOverwritesTheSourceItCameFrom) {
 
     // File > Save Memory Image... asks again, offering the image's file.
     QString offered;
-    AnswerDialog([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        offered = dialog->selectedFiles().value(0);
-        dialog->reject();
-    });
+    AnswerFileDialog(QString(), &offered);
     app->Action(Command::SaveMemoryImage)->trigger();
     EXPECT_EQ(offered, image);
     Source()->ForgetEdits();

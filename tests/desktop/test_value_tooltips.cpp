@@ -148,23 +148,16 @@ TEST_F(ValueTooltipTest, TheRegistersFormatIsKeptAndDrawsHexadecimalAsBefore) {
     CRegistersView view;
     view.AttachDocument(&m_doc);
     view.OnInitialUpdate();
-    auto draw = [&view] {
-        QImage image(400, 300, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        view.Draw(painter);
-        return image;
-    };
-    const QImage hex = draw();
+    const QImage hex = DrawnImage(view);
     view.SetFormat(ValueFormat::Signed);
     EXPECT_EQ(QSettings().value(SettingsKeys::kRegisterFormat).toString(), "Signed");
-    EXPECT_NE(draw(), hex);
+    EXPECT_NE(DrawnImage(view), hex);
     {
         CRegistersView next;
         EXPECT_EQ(next.Format(), ValueFormat::Signed) << "a new view takes the kept format";
     }
     view.SetFormat(ValueFormat::Hexadecimal);
-    EXPECT_EQ(draw(), hex);
+    EXPECT_EQ(DrawnImage(view), hex);
     EXPECT_EQ(QSettings().value(SettingsKeys::kRegisterFormat).toString(), "Hexadecimal");
 }
 

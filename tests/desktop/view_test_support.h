@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTest>
 #include <QWidget>
 #include <vector>
@@ -40,6 +41,17 @@ private:
 };
 
 // What the widget paints, on a magenta ground so that unpainted pixels stand out.
+// What a view whose Draw paints onto any painter draws on a white 400x300 image (the registers view also
+// records its hit-test positions as it draws).
+template <class View>
+QImage DrawnImage(View& view) {
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    view.Draw(painter);
+    return image;
+}
+
 inline QImage Render(QWidget* widget) {
     QImage image(widget->size(), QImage::Format_RGB32);
     image.fill(Qt::magenta);

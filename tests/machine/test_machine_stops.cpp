@@ -13,10 +13,7 @@ class StopsTest : public MachineTest {
 protected:
     // Four accesses to internal RAM, then NOPs up to a breakpoint that ends any run the watch misses.
     void WriteAccesses() {
-        Write(0x0000, {0xD0, 0x34, 0x12});  // 0000  LD.W R0, #0x1234
-        Write(0x0003, {0xB1, 0x04, 0xA0});  // 0003  LD.W R1, 0xA004    Rd.W@A004
-        Write(0x0006, {0xBC, 0x05, 0xA0});  // 0006  ST.B 0xA005, R0    Wr.B@A005
-        Write(0x0009, {0xB8, 0x06, 0xA0});  // 0009  ST.W 0xA006, R0    Wr.B@A006, Wr.B@A007
+        WriteInternalAccesses();
         m.m_pBreakpoints[0x0010] = 1;
         ResetQuietly();
     }
