@@ -144,6 +144,8 @@ private:
     void StartPace(int stepsPerSecond);
     // Executes the steps a run at a set speed owes by now.
     void RunPacedSteps();
+    // Brings the views that stand still during a full-speed run up to date with the machine as it is.
+    void RefreshStandingViews();
     void FinishRun();
 
     clSimulator m_machine;
@@ -162,6 +164,8 @@ private:
     bool m_inSlice = false;
     CRunStatus m_runStatus;
     std::chrono::steady_clock::time_point m_lastRepaint;
+    // When Follow During Runs last brought the standing views up to date.
+    std::chrono::steady_clock::time_point m_lastFollow;
     // Start of the current speed measurement, and the run's instructions at that moment.
     std::chrono::steady_clock::time_point m_rateSince;
     long long m_rateInstructions = 0;

@@ -10,6 +10,7 @@
 #include "simulator/brontiumdoc.h"
 #include "simulator/brontiumview.h"
 #include "simulator/runspeed.h"
+#include "simulator/viewoptions.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ constexpr long long kStepsBackPerClockCheck = 8192;
 constexpr auto kSliceDuration = std::chrono::milliseconds(10);
 // Views that follow every step are repainted this often during a run (about a display frame).
 constexpr auto kRepaintInterval = std::chrono::milliseconds(15);
+// With Follow During Runs, the views that stand still during a full-speed run are brought up to date
+// this often.
+constexpr auto kFollowInterval = std::chrono::milliseconds(100);
 // The speed in the status bar is measured over this time.
 constexpr auto kRateInterval = std::chrono::milliseconds(500);
 // While a modal dialog suspends the run, the timer looks this often whether it has gone.
@@ -85,7 +89,7 @@ void CBrontiumDoc::StartRunTimer(bool back) {
     m_runningBack = back;
     m_runStatus = CRunStatus{true, false, -1, 0, back};
     m_rateInstructions = 0;
-    m_rateSince = m_lastRepaint = Clock::now();
+    m_rateSince = m_lastRepaint = m_lastFollow = Clock::now();
     m_paceRate = -1;
     StartPace(back ? 0 : CRunSpeed::StepsPerSecond());
     m_runTimer.start(TickInterval(m_paceRate));
@@ -168,6 +172,11 @@ void CBrontiumDoc::RunSlice() {
     } while (m_machine.m_running && now < end);
     m_inSlice = false;
 
+    if (m_machine.m_running && !m_runningBack && CViewOptions::FollowDuringRuns() &&
+        now - m_lastFollow >= kFollowInterval) {
+        m_lastFollow = now;
+        RefreshStandingViews();
+    }
     if (now - m_lastRepaint >= kRepaintInterval) {
         m_lastRepaint = now;
         FlushRepaints();
@@ -179,6 +188,17 @@ void CBrontiumDoc::RunSlice() {
         m_rateSince = now;
         emit runStatusChanged();
     }
+}
+
+void CBrontiumDoc::RefreshStandingViews() {
+    // The run-end hint is the one that brings these views up to date; the run goes on, so the change
+    // marks and the views that follow every step are not told.
+    clChangeHint hint;
+    hint.m_runEnded = true;
+    m_viewsFollow = true;
+    for (size_t i = 0; i < m_views.size(); ++i)
+        if (m_views[i]->StandsStillDuringRun()) m_views[i]->OnUpdate(&hint);
+    m_viewsFollow = false;
 }
 
 void CBrontiumDoc::FinishRun() {

@@ -173,6 +173,9 @@ constexpr CommandEntry kCommands[] = {
     {Command::HighlightChanges, "Highlight Changes", "",
      "Show the registers, flags and bytes that the last step or run changed on a coloured ground", Always,
      OnHighlightChanges},
+    {Command::FollowDuringRuns, "Follow During Runs", "",
+     "Show the machine in every window about ten times a second while it runs at full speed", Always,
+     [](App&) { CViewOptions::SetFollowDuringRuns(!CViewOptions::FollowDuringRuns()); }},
     {Command::ShowToolbar, "Toolbar", "", "Show or hide the Debug toolbar", Always,
      [](App& app) { app.DebugToolBar()->setVisible(app.DebugToolBar()->isHidden()); }},
 
@@ -258,7 +261,7 @@ constexpr MenuEntry kDocumentMenus[] = {
       Command::CopyTrace, kSeparator,
       Command::AssembleAndLoad}},
     // clang-format on
-    {"&View", {Command::ShowToolbar, Command::HighlightChanges}},
+    {"&View", {Command::ShowToolbar, Command::HighlightChanges, Command::FollowDuringRuns}},
     {"&Window",
      {Command::NewDisassembly, Command::NewIntRam, Command::NewExtRam, Command::NewLeds, Command::NewTrace,
       Command::NewSource, kSeparator, Command::WindowCascade, Command::WindowTile, Command::WindowArrange,

@@ -50,6 +50,7 @@ enum class Command : int {
     CallStack = 32853,
     HighlightChanges = 32860,
     ShowToolbar = 32861,
+    FollowDuringRuns = 32862,
     FileNew = 57600,
     FileOpen = 57601,
     FileClose = 57602,

@@ -164,7 +164,7 @@ TEST_F(ApplicationTest, MenusCarryEveryItemSeparatorAndKey) {
                                                   "Copy Trace",
                                                   "-",
                                                   "Assemble and Load\tF7"}));
-    EXPECT_EQ(texts(bar[2]->menu()), (QStringList{"Toolbar", "Highlight Changes"}));
+    EXPECT_EQ(texts(bar[2]->menu()), (QStringList{"Toolbar", "Highlight Changes", "Follow During Runs"}));
     EXPECT_EQ(texts(bar[3]->menu()),
               (QStringList{"New Disassembly", "New Int Ram", "New Ext RAM", "New LEDs", "New Trace", "Source",
                            "-", "&Cascade", "&Tile", "&Arrange Icons", "Reset Layout"}));
