@@ -105,7 +105,7 @@ void CBreakpointsView::OnInitialUpdate() {
 }
 
 void CBreakpointsView::OnUpdate(const clChangeHint* hint) {
-    if (!hint || !Machine() || Machine()->m_running) return;
+    if (!hint || !Machine() || StandingStill()) return;
     // Deferred: the hint may come from this list's own signal, which must not see its items go.
     // A step or a step back changes which entry last stopped the machine.
     if (hint->m_breakpointsChanged || hint->m_runEnded || hint->m_reset || hint->m_pcChanged ||

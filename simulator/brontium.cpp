@@ -8,9 +8,11 @@
 
 #include "simulator/appicon.h"
 #include "simulator/brontiumdoc.h"
+#include "simulator/debugtoolbar.h"
 #include "simulator/documentmanager.h"
 #include "simulator/mainfrm.h"
 #include "simulator/recentfiles.h"
+#include "simulator/runspeed.h"
 #include "simulator/runstatus.h"
 #include "simulator/settingskeys.h"
 #include "simulator/startuplayout.h"
@@ -44,7 +46,11 @@ bool CBrontiumApp::InitInstance() {
     m_mainFrame->MayClose = [this] { return m_documents->MayCloseAll(); };
     m_layout = std::make_unique<CStartupLayout>(*m_mainFrame, *m_documents);
     m_recentFiles = std::make_unique<CRecentFiles>(*m_mainFrame);
+    CRunSpeed::Load();
     m_commands = std::make_unique<CCommandTable>(*this, *m_mainFrame, m_recentFiles->Actions());
+    m_debugToolBar = new CDebugToolBar(*m_commands, m_mainFrame.get());
+    m_mainFrame->addToolBar(m_debugToolBar);
+    RestoreToolbars(*m_mainFrame);
 
     connect(m_documents.get(), &CDocumentManager::documentsChanged, m_commands.get(),
             &CCommandTable::ShowMenusFor);

@@ -15,6 +15,7 @@
 
 class CBrontiumDoc;
 class CBrontiumView;
+class CDebugToolBar;
 class CDocumentManager;
 class CMainFrame;
 class CRecentFiles;
@@ -36,6 +37,9 @@ public:
     CStartupLayout& Layout() const { return *m_layout; }
     CRecentFiles& RecentFiles() const { return *m_recentFiles; }
     QAction* Action(Command command) const { return m_commands->Action(command); }
+    CCommandTable& Commands() const { return *m_commands; }
+    // The Debug toolbar, a child of the main frame; null before InitInstance.
+    CDebugToolBar* DebugToolBar() const { return m_debugToolBar; }
 
     // What the commands act on: the start-up document (null once closed), the active view and its document.
     CBrontiumDoc* StartupDocument() const;
@@ -51,4 +55,5 @@ private:
     std::unique_ptr<CStartupLayout> m_layout;
     std::unique_ptr<CRecentFiles> m_recentFiles;
     std::unique_ptr<CCommandTable> m_commands;
+    CDebugToolBar* m_debugToolBar = nullptr;
 };

@@ -71,7 +71,7 @@ void CDisassemblyView::MeasureListing() {
 
 void CDisassemblyView::OnUpdate(const clChangeHint* hint) {
     const clSimulator* sim = Machine();
-    if (!hint || !sim || sim->m_running) return;
+    if (!hint || !sim || StandingStill()) return;
     if (hint->m_pcChanged || hint->m_runEnded) {
         // A reset may have rebuilt the listing with another length: the scroll range follows it.
         if (m_scroller.m_created) {

@@ -22,6 +22,8 @@ CBrontiumDoc::MessageSinkFunction& MessageSink() {
 }  // namespace
 
 CBrontiumDoc::CBrontiumDoc(QObject* parent) : QObject(parent), m_program(new CDocumentProgram(*this)) {
+    // Precise: a run at a set speed paces its steps by it.
+    m_runTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_runTimer, &QTimer::timeout, this, &CBrontiumDoc::OnRunTimer);
     connect(this, &CBrontiumDoc::runningChanged, this, &CBrontiumDoc::OnRunningChanged);
     m_machine.RandomiseMemory();
@@ -58,7 +60,7 @@ void CBrontiumDoc::UpdateAllViews(const clChangeHint& hint) {
 
 void CBrontiumDoc::SendToViews(const clChangeHint& hint) {
     // Indexing (not iterators): a view may go while others are told.
-    if (m_machine.m_running) {
+    if (ViewsStandStill()) {
         for (size_t i = 0; i < m_runViews.size(); ++i) m_runViews[i]->OnUpdate(&hint);
         return;
     }

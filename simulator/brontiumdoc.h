@@ -3,7 +3,8 @@
 // commands (Run, Step, Step Over, Step Out, Run to an address, Step Back, Run Back, Halt, Reset, Stats
 // Reset, Stats Save..., Clear All Breakpoints) with their enable rules, and is the machine's host: it passes
 // change hints to every view and shows messages. A run lives in Qt's event loop: a zero-interval timer runs
-// slices of about 10 ms, so events (Halt, clicks, other documents' runs) happen between slices. Views
+// slices of about 10 ms, so events (Halt, clicks, other documents' runs) happen between slices; at a set
+// speed (runspeed.h) the timer executes the steps that are due and every view follows them. Views
 // register through CBrontiumView::AttachDocument.
 #pragma once
 
@@ -83,6 +84,9 @@ public:
     bool CanReset() const { return !m_machine.m_running; }
     // True from OnRun or OnRunBack until the run's end has been sent to the views.
     bool IsRunning() const { return m_runTimer.isActive(); }
+    // True while the views that stand still during a run ignore its hints: during a full-speed run,
+    // but not during one at a set speed, whose every step they follow.
+    bool ViewsStandStill() const { return m_machine.m_running && !m_viewsFollow; }
     // The current or last run, as the status bar shows it.
     const CRunStatus& RunStatus() const { return m_runStatus; }
 
@@ -136,6 +140,12 @@ private:
     void RunToGoal(const clRunGoal& goal);
     void OnRunTimer();
     void RunSlice();
+    // The speed the run goes at from now on: steps a second, 0 for full speed.
+    void StartPace(int stepsPerSecond);
+    // Executes the steps a run at a set speed owes by now.
+    void RunPacedSteps();
+    // Brings the views that stand still during a full-speed run up to date with the machine as it is.
+    void RefreshStandingViews();
     void FinishRun();
 
     clSimulator m_machine;
@@ -154,7 +164,16 @@ private:
     bool m_inSlice = false;
     CRunStatus m_runStatus;
     std::chrono::steady_clock::time_point m_lastRepaint;
+    // When Follow During Runs last brought the standing views up to date.
+    std::chrono::steady_clock::time_point m_lastFollow;
     // Start of the current speed measurement, and the run's instructions at that moment.
     std::chrono::steady_clock::time_point m_rateSince;
     long long m_rateInstructions = 0;
+    // The speed of the run forward in steps a second (0 = full speed), the start of its pace and the
+    // steps it has executed since.
+    int m_paceRate = 0;
+    std::chrono::steady_clock::time_point m_paceSince;
+    long long m_pacedSteps = 0;
+    // The views that stand still during a full-speed run follow this run's steps.
+    bool m_viewsFollow = false;
 };

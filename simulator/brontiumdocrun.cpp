@@ -2,12 +2,15 @@
 // Run to Cursor) starts a zero-interval timer; each tick runs one slice of the machine's run forward (or
 // back) until about 10 ms have passed or a repaint is due, and returns to the loop, so Halt, clicks,
 // repaints and other documents' runs happen between slices. A modal dialog suspends the run; when the
-// machine stops, the run's end goes to the views.
+// machine stops, the run's end goes to the views. At a set speed the timer ticks a few times per step
+// instead, executes the steps due since the pace began, and every view follows each tick's steps.
 #include <QApplication>
 #include <algorithm>
 
 #include "simulator/brontiumdoc.h"
 #include "simulator/brontiumview.h"
+#include "simulator/runspeed.h"
+#include "simulator/viewoptions.h"
 
 namespace {
 
@@ -23,10 +26,21 @@ constexpr long long kStepsBackPerClockCheck = 8192;
 constexpr auto kSliceDuration = std::chrono::milliseconds(10);
 // Views that follow every step are repainted this often during a run (about a display frame).
 constexpr auto kRepaintInterval = std::chrono::milliseconds(15);
+// With Follow During Runs, the views that stand still during a full-speed run are brought up to date
+// this often.
+constexpr auto kFollowInterval = std::chrono::milliseconds(100);
 // The speed in the status bar is measured over this time.
 constexpr auto kRateInterval = std::chrono::milliseconds(500);
 // While a modal dialog suspends the run, the timer looks this often whether it has gone.
 constexpr int kSuspendedPollMs = 20;
+// A run at a set speed ticks several times per step, at most this far apart, so that each step comes
+// close to its time.
+constexpr int kLongestPaceTickMs = 15;
+
+// The timer's interval for a run at that speed (0 = full speed).
+int TickInterval(int stepsPerSecond) {
+    return stepsPerSecond == 0 ? 0 : std::clamp(500 / stepsPerSecond, 1, kLongestPaceTickMs);
+}
 
 }  // namespace
 
@@ -75,8 +89,10 @@ void CBrontiumDoc::StartRunTimer(bool back) {
     m_runningBack = back;
     m_runStatus = CRunStatus{true, false, -1, 0, back};
     m_rateInstructions = 0;
-    m_rateSince = m_lastRepaint = Clock::now();
-    m_runTimer.start(0);
+    m_rateSince = m_lastRepaint = m_lastFollow = Clock::now();
+    m_paceRate = -1;
+    StartPace(back ? 0 : CRunSpeed::StepsPerSecond());
+    m_runTimer.start(TickInterval(m_paceRate));
     emit runningChanged();
     emit runStatusChanged();
 }
@@ -97,9 +113,44 @@ void CBrontiumDoc::OnRunTimer() {
         m_runTimer.setInterval(kSuspendedPollMs);
         return;
     }
-    if (m_runTimer.interval() != 0) m_runTimer.setInterval(0);
-    RunSlice();
+    if (!m_runningBack) StartPace(CRunSpeed::StepsPerSecond());
+    if (m_runTimer.interval() != TickInterval(m_paceRate)) m_runTimer.setInterval(TickInterval(m_paceRate));
+    if (m_paceRate == 0)
+        RunSlice();
+    else
+        RunPacedSteps();
     if (!m_machine.m_running) FinishRun();
+}
+
+void CBrontiumDoc::StartPace(int stepsPerSecond) {
+    if (stepsPerSecond == m_paceRate) return;
+    m_paceRate = stepsPerSecond;
+    m_paceSince = Clock::now();
+    m_pacedSteps = 0;
+    m_viewsFollow = stepsPerSecond > 0;
+    m_runStatus.stepsPerSecond = stepsPerSecond;
+    emit runStatusChanged();
+}
+
+void CBrontiumDoc::RunPacedSteps() {
+    const Clock::time_point now = Clock::now();
+    const double seconds = std::chrono::duration<double>(now - m_paceSince).count();
+    // The first step is due at once, the next ones one period apart.
+    long long due = static_cast<long long>(seconds * m_paceRate) + 1 - m_pacedSteps;
+    // Far behind (a modal dialog suspended the run, or the machine was busy): the pace starts again
+    // rather than catching up in a burst.
+    if (due > std::max(2, m_paceRate / 10)) {
+        m_paceSince = now;
+        m_pacedSteps = 0;
+        due = 1;
+    }
+    if (due <= 0) return;
+    m_pacedSteps += due;
+    m_inSlice = true;
+    const long long before = m_machine.m_instructionCount;
+    m_machine.RunSlice(*this, due);
+    m_runStatus.instructions += m_machine.m_instructionCount - before;
+    m_inSlice = false;
 }
 
 void CBrontiumDoc::RunSlice() {
@@ -121,6 +172,11 @@ void CBrontiumDoc::RunSlice() {
     } while (m_machine.m_running && now < end);
     m_inSlice = false;
 
+    if (m_machine.m_running && !m_runningBack && CViewOptions::FollowDuringRuns() &&
+        now - m_lastFollow >= kFollowInterval) {
+        m_lastFollow = now;
+        RefreshStandingViews();
+    }
     if (now - m_lastRepaint >= kRepaintInterval) {
         m_lastRepaint = now;
         FlushRepaints();
@@ -134,6 +190,17 @@ void CBrontiumDoc::RunSlice() {
     }
 }
 
+void CBrontiumDoc::RefreshStandingViews() {
+    // The run-end hint is the one that brings these views up to date; the run goes on, so the change
+    // marks and the views that follow every step are not told.
+    clChangeHint hint;
+    hint.m_runEnded = true;
+    m_viewsFollow = true;
+    for (size_t i = 0; i < m_views.size(); ++i)
+        if (m_views[i]->StandsStillDuringRun()) m_views[i]->OnUpdate(&hint);
+    m_viewsFollow = false;
+}
+
 void CBrontiumDoc::FinishRun() {
     if (!m_runTimer.isActive()) return;
     m_runTimer.stop();
@@ -143,6 +210,7 @@ void CBrontiumDoc::FinishRun() {
     } else {
         m_machine.EndRun(*this);
     }
+    m_viewsFollow = false;
     m_runStatus.running = false;
     m_runStatus.ended = true;
     m_runStatus.reason = m_machine.StopReason();

@@ -8,6 +8,10 @@
 
 #include "simulator/brontiumdoc.h"
 
+bool CBrontiumView::StandingStill() const {
+    return m_pDocument && m_pDocument->ViewsStandStill();
+}
+
 CBrontiumView::~CBrontiumView() {
     if (m_pDocument) m_pDocument->RemoveView(this);
 }

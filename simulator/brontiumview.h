@@ -37,6 +37,8 @@ public:
     // True for a view that ignores every hint while the machine runs: the document then does not ask it
     // during a run, which keeps each step cheap. It still gets the hint of the run's end.
     virtual bool StandsStillDuringRun() const { return false; }
+    // True while such a view ignores hints: during a full-speed run of its document.
+    bool StandingStill() const;
     // File > Save (Ctrl+S) with this view active: true for a view that saves something of its own (the
     // source window its text); with any other view of a document the command saves its memory image.
     virtual bool CanSave() const { return false; }

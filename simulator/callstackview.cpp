@@ -44,7 +44,7 @@ void CCallStackView::OnInitialUpdate() {
 }
 
 void CCallStackView::OnUpdate(const clChangeHint* hint) {
-    if (!hint || !Machine() || Machine()->m_running) return;
+    if (!hint || !Machine() || StandingStill()) return;
     // A load brings new names for the same addresses.
     if (hint->m_reset) m_frames.clear();
     if (hint->m_pcChanged || hint->m_runEnded || hint->m_wentBack || hint->m_reset) Refresh();

@@ -3,6 +3,7 @@
 #include "simulator/commandtable.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,9 +18,11 @@
 #include "simulator/brontium.h"
 #include "simulator/brontiumdoc.h"
 #include "simulator/brontiumview.h"
+#include "simulator/debugtoolbar.h"
 #include "simulator/documentmanager.h"
 #include "simulator/framelayout.h"
 #include "simulator/mainfrm.h"
+#include "simulator/runspeed.h"
 #include "simulator/sharedprinter.h"
 #include "simulator/sourceview.h"
 #include "simulator/startuplayout.h"
@@ -170,6 +173,11 @@ constexpr CommandEntry kCommands[] = {
     {Command::HighlightChanges, "Highlight Changes", "",
      "Show the registers, flags and bytes that the last step or run changed on a coloured ground", Always,
      OnHighlightChanges},
+    {Command::FollowDuringRuns, "Follow During Runs", "",
+     "Show the machine in every window about ten times a second while it runs at full speed", Always,
+     [](App&) { CViewOptions::SetFollowDuringRuns(!CViewOptions::FollowDuringRuns()); }},
+    {Command::ShowToolbar, "Toolbar", "", "Show or hide the Debug toolbar", Always,
+     [](App& app) { app.DebugToolBar()->setVisible(app.DebugToolBar()->isHidden()); }},
 
     {Command::NewDisassembly, "New Disassembly", "", "", StartupDocument,
      OpenStartupWindow<StartupWindow::Disassembly>},
@@ -199,15 +207,17 @@ constexpr Command kKeysOfWindows[] = {Command::AssembleAndLoad};
 // Commands that switch an option on and off: their items carry a check mark showing it.
 struct CheckedCommand {
     Command command;
-    bool (*isOn)();
+    bool (*isOn)(const CBrontiumApp& app);
 };
 constexpr CheckedCommand kCheckedCommands[] = {
-    {Command::HighlightChanges, &CViewOptions::HighlightChanges},
+    {Command::HighlightChanges, [](const CBrontiumApp&) { return CViewOptions::HighlightChanges(); }},
+    {Command::ShowToolbar,
+     [](const CBrontiumApp& app) { return app.DebugToolBar() && !app.DebugToolBar()->isHidden(); }},
 };
 
-// A menu item: a command, a separator, or the recent files.
+// A menu item: a command, a separator, the recent files, or the Run Speed submenu.
 struct MenuItem {
-    enum class Kind { Command, Separator, RecentFiles };
+    enum class Kind { Command, Separator, RecentFiles, RunSpeed };
     constexpr MenuItem(Command command) : kind(Kind::Command), command(command) {}
     constexpr explicit MenuItem(Kind kind) : kind(kind), command() {}
 
@@ -217,6 +227,7 @@ struct MenuItem {
 
 constexpr MenuItem kSeparator(MenuItem::Kind::Separator);
 constexpr MenuItem kRecentFiles(MenuItem::Kind::RecentFiles);
+constexpr MenuItem kRunSpeed(MenuItem::Kind::RunSpeed);
 
 struct MenuEntry {
     const char* title;
@@ -241,7 +252,7 @@ constexpr MenuEntry kDocumentMenus[] = {
     // One line for each group between separators.
     // clang-format off
     {"&Debug",
-     {Command::Run, Command::Step, Command::Halt, kSeparator,
+     {Command::Run, Command::Step, Command::Halt, kRunSpeed, kSeparator,
       Command::StepOver, Command::StepOut, Command::RunToCursor, kSeparator,
       Command::StepBack, Command::RunBack, kSeparator,
       Command::Reset, kSeparator,
@@ -250,7 +261,7 @@ constexpr MenuEntry kDocumentMenus[] = {
       Command::CopyTrace, kSeparator,
       Command::AssembleAndLoad}},
     // clang-format on
-    {"&View", {Command::HighlightChanges}},
+    {"&View", {Command::ShowToolbar, Command::HighlightChanges, Command::FollowDuringRuns}},
     {"&Window",
      {Command::NewDisassembly, Command::NewIntRam, Command::NewExtRam, Command::NewLeds, Command::NewTrace,
       Command::NewSource, kSeparator, Command::WindowCascade, Command::WindowTile, Command::WindowArrange,
@@ -286,8 +297,25 @@ void CCommandTable::CreateActions() {
     }
     for (const CheckedCommand& checked : kCheckedCommands) {
         Action(checked.command)->setCheckable(true);
-        Action(checked.command)->setChecked(checked.isOn());
+        Action(checked.command)->setChecked(checked.isOn(m_app));
     }
+    m_speedActions = new QActionGroup(&m_mainFrame);
+    for (const int rate : CRunSpeed::kRates) {
+        QAction* action = m_speedActions->addAction(CRunSpeed::RateText(rate));
+        action->setCheckable(true);
+        action->setData(rate);
+        action->setStatusTip(
+            rate == 0
+                ? QStringLiteral("Run as fast as the machine can")
+                : QStringLiteral("Run %1, every window following each step").arg(CRunSpeed::RateText(rate)));
+        connect(action, &QAction::triggered, this, [rate] { CRunSpeed::SetStepsPerSecond(rate); });
+    }
+    CheckRunSpeed();
+}
+
+void CCommandTable::CheckRunSpeed() {
+    for (QAction* action : m_speedActions->actions())
+        action->setChecked(action->data().toInt() == CRunSpeed::StepsPerSecond());
 }
 
 void CCommandTable::BuildMenus(const QList<QAction*>& recentFiles) {
@@ -307,6 +335,12 @@ void CCommandTable::BuildMenus(const QList<QAction*>& recentFiles) {
                 case MenuItem::Kind::RecentFiles:
                     menu->addActions(recentFiles);
                     break;
+                case MenuItem::Kind::RunSpeed: {
+                    QMenu* speeds = menu->addMenu(QStringLiteral("Run Speed"));
+                    speeds->addActions(m_speedActions->actions());
+                    connect(speeds, &QMenu::aboutToHide, frame, [frame] { frame->SetPrompt(QString()); });
+                    break;
+                }
             }
         }
         if (entry.listsFrames) {
@@ -392,5 +426,6 @@ void CCommandTable::UpdateCommandStates() {
         Action(entry.command)->setEnabled(enabled);
     }
     for (const CheckedCommand& checked : kCheckedCommands)
-        Action(checked.command)->setChecked(checked.isOn());
+        Action(checked.command)->setChecked(checked.isOn(m_app));
+    CheckRunSpeed();
 }

@@ -13,6 +13,7 @@
 class CBrontiumApp;
 class CMainFrame;
 class QAction;
+class QActionGroup;
 class QMenu;
 
 // The commands' numbers, which identify them. The copy, cut, paste, undo and pane keys have no handler
@@ -48,6 +49,8 @@ enum class Command : int {
     RunToCursor = 32852,
     CallStack = 32853,
     HighlightChanges = 32860,
+    ShowToolbar = 32861,
+    FollowDuringRuns = 32862,
     FileNew = 57600,
     FileOpen = 57601,
     FileClose = 57602,
@@ -72,12 +75,16 @@ public:
     void ShowMenusFor(bool documentOpen);
     // Recomputes every command's enable state (before a menu shows and when the running state changes).
     void UpdateCommandStates();
+    // The Debug > Run Speed items, one checked, each with its steps a second (0 = full speed) as data.
+    QActionGroup* SpeedActions() const { return m_speedActions; }
 
 private:
     void CreateActions();
     void BuildMenus(const QList<QAction*>& recentFiles);
     // The Window menu's list of child frames, rebuilt each time the menu opens.
     void UpdateWindowList();
+    // Checks the Run Speed item of the kept speed.
+    void CheckRunSpeed();
 
     CBrontiumApp& m_app;
     CMainFrame& m_mainFrame;
@@ -86,5 +93,6 @@ private:
     QList<QMenu*> m_noDocumentMenus;
     QList<QMenu*> m_documentMenus;
     QMenu* m_windowMenu = nullptr;
+    QActionGroup* m_speedActions = nullptr;
     bool m_showingDocumentMenus = false;
 };

@@ -94,7 +94,7 @@ void CDataView::SetRange(const QString& title, int baseAddress, int size) {
 
 void CDataView::OnUpdate(const clChangeHint* hint) {
     const clSimulator* machine = Machine();
-    if (!hint || !machine || machine->m_running) return;
+    if (!hint || !machine || StandingStill()) return;
     if (hint->m_nWrites > 0 || hint->m_runEnded || hint->m_reset || hint->m_wentBack) RequestRepaint();
 }
 

@@ -15,6 +15,8 @@ QString Grouped(long long value) {
 QString RunStatusText(const CRunStatus& status) {
     if (status.running) {
         if (status.back) return QStringLiteral("Running back");
+        if (status.stepsPerSecond > 0)
+            return QStringLiteral("Running at %1 steps/s").arg(status.stepsPerSecond);
         if (status.rate < 0) return QStringLiteral("Running");
         return QStringLiteral("Running: %1 instructions/s").arg(Grouped(std::llround(status.rate)));
     }

@@ -3,6 +3,8 @@
 // steps it undid.
 //   CRunStatus status{true, false, 12.5e6, 0};
 //   RunStatusText(status);  // "Running: 12,500,000 instructions/s"
+//   status.stepsPerSecond = 20;
+//   RunStatusText(status);  // "Running at 20 steps/s"
 //   CRunStatus stopped{false, true, -1, 1234, false, machine.StopReason()};
 //   RunStatusText(stopped);  // "Stopped at breakpoint 0x0010 (done) after 1,234 instructions"
 #pragma once
@@ -23,6 +25,8 @@ struct CRunStatus {
     bool back = false;
     // Why the last run ended, as the machine recorded it; None says nothing of the cause.
     clStopReason reason = {};
+    // A run forward at a set speed, in steps a second; 0 for full speed.
+    int stepsPerSecond = 0;
 };
 
 // Empty for a document that has never run.

@@ -45,4 +45,12 @@ inline constexpr char kRegisterFormat[] = "View/RegisterFormat";
 inline constexpr char kDataWords[] = "View/Data%1/Words";
 inline constexpr char kDataAscii[] = "View/Data%1/Ascii";
 
+// Debug > Run Speed: steps a second, 0 for full speed.
+inline constexpr char kRunSpeed[] = "Run/Speed";
+// View > Follow During Runs (bool).
+inline constexpr char kFollowViews[] = "Run/FollowViews";
+// The main window's toolbars, where they are and whether they show (QMainWindow::saveState), in the
+// workspace group.
+inline constexpr char kToolbars[] = "Toolbars";
+
 }  // namespace SettingsKeys

@@ -105,7 +105,7 @@ void CSourceView::OnInitialUpdate() {
 }
 
 void CSourceView::OnUpdate(const clChangeHint* hint) {
-    if (!hint || !Machine() || Machine()->m_running) return;
+    if (!hint || !Machine() || StandingStill()) return;
     if (hint->m_pcChanged || hint->m_runEnded) FollowPc();
     if (hint->m_breakpointsChanged) m_editor->Margin()->update();
 }

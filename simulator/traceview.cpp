@@ -46,9 +46,9 @@ void CTraceView::OnUpdate(const clChangeHint* hint) {
     // NOTE: the count is compared with the last fitted one rather than with the store's capacity, so
     // that the step which fills the store still widens the range to its last line; once full, the
     // count no longer changes and the range is left alone.
-    if (!machine->m_running && machine->m_traceCount != m_countedLines) Recount();
+    if (!StandingStill() && machine->m_traceCount != m_countedLines) Recount();
     if (hint->m_runEnded) Recount();
-    if (!machine->m_running) {
+    if (!StandingStill()) {
         MeasureEntries();
         RequestRepaint();
     }

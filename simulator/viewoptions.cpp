@@ -13,6 +13,11 @@ std::optional<bool>& HighlightSetting() {
     return on;
 }
 
+std::optional<bool>& FollowSetting() {
+    static std::optional<bool> on;
+    return on;
+}
+
 }  // namespace
 
 bool CViewOptions::HighlightChanges() {
@@ -24,4 +29,15 @@ bool CViewOptions::HighlightChanges() {
 void CViewOptions::SetHighlightChanges(bool on) {
     HighlightSetting() = on;
     QSettings().setValue(QLatin1String(SettingsKeys::kHighlightChanges), on);
+}
+
+bool CViewOptions::FollowDuringRuns() {
+    std::optional<bool>& on = FollowSetting();
+    if (!on) on = QSettings().value(QLatin1String(SettingsKeys::kFollowViews), false).toBool();
+    return *on;
+}
+
+void CViewOptions::SetFollowDuringRuns(bool on) {
+    FollowSetting() = on;
+    QSettings().setValue(QLatin1String(SettingsKeys::kFollowViews), on);
 }

@@ -10,6 +10,10 @@ public:
     // on a coloured ground; on unless the user switched it off.
     static bool HighlightChanges();
     static void SetHighlightChanges(bool on);
+    // View > Follow During Runs: the views that stand still during a full-speed run show the machine
+    // about ten times a second; off unless the user switched it on.
+    static bool FollowDuringRuns();
+    static void SetFollowDuringRuns(bool on);
     // The ground of a changed value.
     static QColor ChangedColour() { return QColor(255, 230, 120); }
 };

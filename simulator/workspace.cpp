@@ -59,6 +59,7 @@ void SaveWorkspace(const QMainWindow& mainWindow, const QMdiArea& area,
     settings.setValue(Key(QLatin1String(kMainWindow), kGeometry), mainWindow.normalGeometry());
     settings.setValue(Key(QLatin1String(kMainWindow), kState),
                       QLatin1String(mainWindow.isMaximized() ? kMaximized : "normal"));
+    settings.setValue(Key(QLatin1String(kMainWindow), kToolbars), mainWindow.saveState());
     QStringList order;
     QString active;
     for (QMdiSubWindow* stacked : area.subWindowList(QMdiArea::StackingOrder)) {
@@ -94,6 +95,13 @@ bool RestoreMainWindow(QMainWindow& mainWindow) {
     if (settings.value(Key(QLatin1String(kMainWindow), kState)).toString() == QLatin1String(kMaximized))
         mainWindow.setWindowState(Qt::WindowMaximized);
     return true;
+}
+
+void RestoreToolbars(QMainWindow& mainWindow) {
+    QSettings settings;
+    settings.beginGroup(QLatin1String(kWorkspaceGroup));
+    // restoreState checks what it reads and leaves the toolbars alone on anything it cannot use.
+    mainWindow.restoreState(settings.value(Key(QLatin1String(kMainWindow), kToolbars)).toByteArray());
 }
 
 void RestoreFrames(QMdiArea& area, const std::vector<NamedFrame>& frames) {

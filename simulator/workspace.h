@@ -1,7 +1,7 @@
 // The workspace kept between sessions in the application's settings (group "Workspace"): the main
-// window's geometry, and for each start-up window its normal geometry, whether it is minimised or
-// maximised, the stacking order and which one is active. Saved when the main window closes, restored
-// after the start-up layout; a window without a sound entry stays where the start-up layout put it.
+// window's geometry and its toolbars' places, and for each start-up window its normal geometry, whether it is
+// minimised or maximised, the stacking order and which one is active. Saved when the main window closes,
+// restored after the start-up layout; a window without a sound entry stays where the start-up layout put it.
 //   std::vector<NamedFrame> frames = {{"Disassembly", disassemblyFrame}, ...};
 //   RestoreMainWindow(mainFrame);            // before it shows
 //   RestoreFrames(area, frames);             // after the start-up layout
@@ -25,5 +25,7 @@ void SaveWorkspace(const QMainWindow& mainWindow, const QMdiArea& area,
 // False when no geometry was saved (a first start) or it cannot be used.
 bool RestoreMainWindow(QMainWindow& mainWindow);
 void RestoreFrames(QMdiArea& area, const std::vector<NamedFrame>& frames);
+// Where the main window's toolbars were and whether they showed; after they have been added.
+void RestoreToolbars(QMainWindow& mainWindow);
 // Whether the workspace keeps a place for the window of that name.
 bool HasSavedFrame(const QString& key);

@@ -141,6 +141,7 @@ TEST_F(ApplicationTest, MenusCarryEveryItemSeparatorAndKey) {
     EXPECT_EQ(texts(bar[1]->menu()), (QStringList{"Run\tF5",
                                                   "Step\tF10",
                                                   "Halt\tShift+F5",
+                                                  "Run Speed",
                                                   "-",
                                                   "Step Over\tF8",
                                                   "Step Out\tShift+F8",
@@ -162,7 +163,7 @@ TEST_F(ApplicationTest, MenusCarryEveryItemSeparatorAndKey) {
                                                   "Copy Trace",
                                                   "-",
                                                   "Assemble and Load\tF7"}));
-    EXPECT_EQ(texts(bar[2]->menu()), QStringList{"Highlight Changes"});
+    EXPECT_EQ(texts(bar[2]->menu()), (QStringList{"Toolbar", "Highlight Changes", "Follow During Runs"}));
     EXPECT_EQ(texts(bar[3]->menu()),
               (QStringList{"New Disassembly", "New Int Ram", "New Ext RAM", "New LEDs", "New Trace", "Source",
                            "-", "&Cascade", "&Tile", "&Arrange Icons", "Reset Layout"}));
