@@ -142,8 +142,10 @@ TEST_F(RunsTest, HaltEndsARunBackWhereItIsWhileAnotherDocumentKeepsRunning) {
         EXPECT_FALSE(Enabled(command));
     EXPECT_TRUE(Enabled(Command::Halt));
     const long long secondAtStart = Count(second);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return m.StepsBack() < recorded && Count(second) - secondAtStart > 10000; }, 10000));
+    // Halted as soon as both have moved: on a loaded machine a longer wait could let the run back reach
+    // the start of the history first.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return m.StepsBack() < recorded && Count(second) > secondAtStart; }, 10000));
 
     Key(Qt::Key_F5, Qt::ShiftModifier);
     EXPECT_FALSE(first->IsRunning());
