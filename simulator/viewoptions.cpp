@@ -7,37 +7,49 @@
 
 namespace {
 
-// Read once: the views ask while painting.
-std::optional<bool>& HighlightSetting() {
-    static std::optional<bool> on;
-    return on;
+// An on/off setting read once (the views ask while painting) and written through.
+class CachedSwitch {
+public:
+    CachedSwitch(const char* key, bool fallback) : m_key(QLatin1String(key)), m_fallback(fallback) {}
+    bool Get() {
+        if (!m_on) m_on = QSettings().value(m_key, m_fallback).toBool();
+        return *m_on;
+    }
+    void Set(bool on) {
+        m_on = on;
+        QSettings().setValue(m_key, on);
+    }
+
+private:
+    QString m_key;
+    bool m_fallback;
+    std::optional<bool> m_on;
+};
+
+CachedSwitch& HighlightSetting() {
+    static CachedSwitch setting(SettingsKeys::kHighlightChanges, true);
+    return setting;
 }
 
-std::optional<bool>& FollowSetting() {
-    static std::optional<bool> on;
-    return on;
+CachedSwitch& FollowSetting() {
+    static CachedSwitch setting(SettingsKeys::kFollowViews, false);
+    return setting;
 }
 
 }  // namespace
 
 bool CViewOptions::HighlightChanges() {
-    std::optional<bool>& on = HighlightSetting();
-    if (!on) on = QSettings().value(QLatin1String(SettingsKeys::kHighlightChanges), true).toBool();
-    return *on;
+    return HighlightSetting().Get();
 }
 
 void CViewOptions::SetHighlightChanges(bool on) {
-    HighlightSetting() = on;
-    QSettings().setValue(QLatin1String(SettingsKeys::kHighlightChanges), on);
+    HighlightSetting().Set(on);
 }
 
 bool CViewOptions::FollowDuringRuns() {
-    std::optional<bool>& on = FollowSetting();
-    if (!on) on = QSettings().value(QLatin1String(SettingsKeys::kFollowViews), false).toBool();
-    return *on;
+    return FollowSetting().Get();
 }
 
 void CViewOptions::SetFollowDuringRuns(bool on) {
-    FollowSetting() = on;
-    QSettings().setValue(QLatin1String(SettingsKeys::kFollowViews), on);
+    FollowSetting().Set(on);
 }

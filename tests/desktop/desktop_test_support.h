@@ -126,3 +126,13 @@ inline void LoadProgram(CBrontiumDoc& doc, int address, std::initializer_list<ui
     for (uint8_t b : bytes) m.m_pMemory[address++ & 0xFFFF] = b;
     m.Reset(doc);
 }
+
+// A loop that never stops by itself and writes 0xA000 on every pass, from 0x0000.
+inline void LoadWritingLoop(CBrontiumDoc& doc) {
+    LoadProgram(doc, 0x0000,
+                {
+                    0x54,              // 0000  ADDQ R0, #1
+                    0xB8, 0x00, 0xA0,  // 0001  ST.W 0xA000, R0
+                    0xF3, 0x00, 0x00,  // 0004  JMP 0x0000
+                });
+}

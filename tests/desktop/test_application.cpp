@@ -53,14 +53,7 @@ protected:
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(Frame(), key, modifiers); }
 
     // A tight loop at 0x0000 that writes internal RAM, as the benchmark runs.
-    void LoadLoop() {
-        LoadProgram(Doc(), 0x0000,
-                    {
-                        0x54,              // 0000  ADDQ R0, #1
-                        0xB8, 0x00, 0xA0,  // 0001  ST.W 0xA000, R0
-                        0xF3, 0x00, 0x00,  // 0004  JMP 0x0000
-                    });
-    }
+    void LoadLoop() { LoadWritingLoop(Doc()); }
 
     // Starts a run of the active document with F5; `during` runs once from the event loop, between two
     // slices of the run, after `afterMs`. Returns when the run has ended.

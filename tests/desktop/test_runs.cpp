@@ -26,13 +26,7 @@ protected:
         EXPECT_TRUE(app.InitInstance());
         first = app.StartupDocument();
         second = app.Documents().OnFileNew();
-        for (CBrontiumDoc* doc : {first, second})
-            LoadProgram(*doc, 0x0000,
-                        {
-                            0x54,              // 0000  ADDQ R0, #1
-                            0xB8, 0x00, 0xA0,  // 0001  ST.W 0xA000, R0
-                            0xF3, 0x00, 0x00,  // 0004  JMP 0x0000
-                        });
+        for (CBrontiumDoc* doc : {first, second}) LoadWritingLoop(*doc);
         Frame()->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(Frame()));
     }
