@@ -5,9 +5,12 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "simulator/brontiumdoc.h"
 #include "simulator/machine/cl_change_hint.h"
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/runspeed.h"
 #include "simulator/valueformat.h"
+#include "simulator/viewoptions.h"
 #include "simulator/viewtooltip.h"
 
 namespace {
@@ -24,6 +27,11 @@ CRAMledsView::CRAMledsView(QWidget* parent)
     : CContentScrollArea(parent), m_litBrush(QColor(255, 0, 0)), m_unlitBrush(QColor(192, 192, 192)) {
     setWindowTitle(QStringLiteral("RAM LEDs"));
     SetContentSize(kContentSize);
+    m_writtenAt.fill(-1);
+    m_clock.start();
+    // About 30 frames a second: a smooth fade at little cost.
+    m_fadeTimer.setInterval(33);
+    connect(&m_fadeTimer, &QTimer::timeout, this, [this] { OnFadeTick(); });
 }
 
 void CRAMledsView::OnInitialUpdate() {
@@ -44,9 +52,17 @@ void CRAMledsView::OnUpdate(const clChangeHint* hint) {
         RequestRepaint();
         return;
     }
+    const CBrontiumDoc* doc = GetDocument();
+    const bool fading =
+        doc && doc->IsRunning() && CRunSpeed::StepsPerSecond() > 0 && CViewOptions::HighlightChanges();
     for (int i = 0; i < hint->m_nWrites; ++i) {
         const int address = hint->m_writes[i];
-        if (address >= kRamBase && address < kRamBase + kRamSize) RequestRepaint(ByteRect(address));
+        if (address < kRamBase || address >= kRamBase + kRamSize) continue;
+        RequestRepaint(ByteRect(address));
+        if (fading) {
+            m_writtenAt[address - kRamBase] = m_clock.elapsed();
+            if (!m_fadeTimer.isActive()) m_fadeTimer.start();
+        }
     }
     const int first = std::max(hint->m_rangeFirst, kRamBase);
     const int last = std::min(hint->m_rangeLast, kRamBase + kRamSize - 1);
@@ -79,6 +95,14 @@ void CRAMledsView::Draw(QPainter& painter, const QRect& clip) {
             painter.drawEllipse(QRect(column * kLedSize, r * kLedSize, kLedSize - 1, kLedSize - 1));
         }
     }
+    for (int offset = 0; offset < kRamSize; ++offset) {
+        const int alpha = OutlineAlpha(offset);
+        const QRect rect = ByteRect(kRamBase + offset);
+        if (alpha == 0 || !rect.intersects(clip)) continue;
+        painter.setPen(QPen(QColor(255, 160, 0, alpha), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect.adjusted(1, 1, -1, -1));
+    }
     painter.setPen(QPen(Qt::black, 1));
     for (int x = 0; x <= kContentSize.width(); x += kGridStep)
         painter.drawLine(x, 0, x, kContentSize.height());
@@ -92,6 +116,28 @@ void CRAMledsView::paintEvent(QPaintEvent* event) {
     const QPoint offset = ContentOffset();
     painter.translate(-offset);
     Draw(painter, event->rect().translated(offset));
+}
+
+int CRAMledsView::OutlineAlpha(int offset) const {
+    if (m_writtenAt[offset] < 0) return 0;
+    const qint64 age = m_clock.elapsed() - m_writtenAt[offset];
+    return age >= kFadeMs ? 0 : static_cast<int>(255 * (kFadeMs - age) / kFadeMs);
+}
+
+void CRAMledsView::OnFadeTick() {
+    bool left = false;
+    for (int offset = 0; offset < kRamSize; ++offset) {
+        if (m_writtenAt[offset] < 0) continue;
+        RequestRepaint(ByteRect(kRamBase + offset));
+        // Repainted once more after it has faded, so the last of the outline goes.
+        if (OutlineAlpha(offset) == 0) {
+            m_writtenAt[offset] = -1;
+        } else {
+            left = true;
+        }
+    }
+    FlushRepaint();
+    if (!left) m_fadeTimer.stop();
 }
 
 QString CRAMledsView::ToolTipAt(QPoint viewportPoint) const {

@@ -2,12 +2,16 @@
 // for 0, 32 lamps across (four bytes, least significant bit on the left of each) and 64 rows down, with
 // a black grid every eight lamps. It follows memory writes byte by byte, also during a run, by asking
 // to repaint only the eight lamps of each written internal-RAM byte (or the rows of a written range);
-// a reset repaints it whole. Hovering a lamp shows its byte in every format.
+// a reset repaints it whole. Hovering a lamp shows its byte in every format. During a run at a set speed
+// (with View > Highlight Changes on) each written byte gets an outline that fades out over kFadeMs.
 #pragma once
 
 #include <QBrush>
+#include <QElapsedTimer>
 #include <QRect>
 #include <QSize>
+#include <QTimer>
+#include <array>
 
 #include "simulator/brontiumview.h"
 #include "simulator/contentscrollarea.h"
@@ -37,12 +41,24 @@ public:
     static QRect ByteRect(int address);
     // The lamps of the internal-RAM bytes first to last, as one rectangle.
     static QRect BytesRect(int first, int last);
+    // How long the outline of a byte written during a set-speed run takes to fade out.
+    static constexpr int kFadeMs = 800;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // Repaints the outlines still fading; stops once none is left.
+    void OnFadeTick();
+    // The outline of the byte at offset (0-based in internal RAM) as its age leaves it; 0 = none.
+    int OutlineAlpha(int offset) const;
+
     QBrush m_litBrush;
     QBrush m_unlitBrush;
+    QElapsedTimer m_clock;
+    QTimer m_fadeTimer;
+    // When each internal-RAM byte was last written during a set-speed run, in m_clock's milliseconds;
+    // -1 for none fading.
+    std::array<qint64, 0x100> m_writtenAt;
 };

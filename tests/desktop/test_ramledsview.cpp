@@ -9,6 +9,8 @@
 #include "simulator/brontiumdoc.h"
 #include "simulator/machine/cl_change_hint.h"
 #include "simulator/ramledsview.h"
+#include "simulator/runspeed.h"
+#include "tests/desktop/desktop_test_support.h"
 #include "tests/desktop/view_test_support.h"
 
 namespace {
@@ -140,6 +142,37 @@ TEST_F(RamLedsViewTest, ResetRepaintsEveryLamp) {
     Settle();
     ASSERT_EQ(paints.m_rects.size(), 1u);
     EXPECT_EQ(paints.m_rects[0], m_view.viewport()->rect());
+}
+
+// Whether the first byte's strip shows an orange outline (blended over white or a lamp).
+bool FirstByteOutlined(const QImage& image) {
+    for (int y = 0; y < CRAMledsView::kLedSize; ++y) {
+        for (int x = 0; x < 8 * CRAMledsView::kLedSize; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 60 && c.green() < 215 && c.blue() < 128) return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(RamLedsViewTest, AByteWrittenDuringASetSpeedRunIsOutlinedUntilTheOutlineFades) {
+    LoadWritingLoop(m_doc);
+    CRunSpeed::SetStepsPerSecond(100);
+    m_doc.OnRun();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Machine().m_instructionCount >= 3; }, 5000));
+    Settle();
+    EXPECT_TRUE(FirstByteOutlined(Render(m_view.viewport())));
+    m_doc.OnHalt();
+    CRunSpeed::SetStepsPerSecond(0);
+    QTest::qWait(CRAMledsView::kFadeMs + 200);
+    EXPECT_FALSE(FirstByteOutlined(Render(m_view.viewport())));
+
+    // At full speed nothing is outlined: the lamps draw as they always have.
+    m_doc.OnRun();
+    QTest::qWait(50);
+    m_doc.OnHalt();
+    Settle();
+    EXPECT_FALSE(FirstByteOutlined(Render(m_view.viewport())));
 }
 
 }  // namespace
