@@ -20,6 +20,7 @@
 #include <initializer_list>
 
 #include "simulator/brontiumdoc.h"
+#include "simulator/dataview.h"
 #include "simulator/registervalue.h"
 
 // Records every message box of every document while it lives, with its informative text (empty for
@@ -125,6 +126,15 @@ inline void LoadProgram(CBrontiumDoc& doc, int address, std::initializer_list<ui
     std::fill_n(m.m_pMemory, clSimulator::kMemorySize, uint8_t{0xFF});
     for (uint8_t b : bytes) m.m_pMemory[address++ & 0xFFFF] = b;
     m.Reset(doc);
+}
+
+// Shows data as an "Internal RAM data" window (0xA000-0xA0FF) of doc, width pixels wide and rows lines high.
+inline void ShowInternalRam(CDataView& data, CBrontiumDoc& doc, int width, int rows) {
+    data.AttachDocument(&doc);
+    data.resize(width, rows * 15 + 7);
+    data.show();
+    data.OnInitialUpdate();
+    data.SetRange(QStringLiteral("Internal RAM data"), 0xA000, 256);
 }
 
 // A loop that never stops by itself and writes 0xA000 on every pass, from 0x0000.

@@ -101,11 +101,7 @@ TEST_F(ChangeHighlightTest, ViewsDrawTheMarksOnTheChangedColourAndExactlyAsBefor
     registers.AttachDocument(&m_doc);
     registers.OnInitialUpdate();
     CDataView data;
-    data.AttachDocument(&m_doc);
-    data.resize(600, 20 * 15 + 7);
-    data.show();
-    data.OnInitialUpdate();
-    data.SetRange(QStringLiteral("Internal RAM data"), 0xA000, 256);
+    ShowInternalRam(data, m_doc, 600, 20);
     Settle();
     const QImage registersBefore = DrawnImage(registers);
     const QImage dataBefore = Render(&data);

@@ -94,11 +94,7 @@ TEST_F(ValueTooltipTest, AByteInTheDataViewAndALamp) {
         "A004 count\nHexadecimal: 42\nUnsigned: 66\nSigned: 66\nBinary: 0100 0010\nCharacter: 'B'\nWord: "
         "4142";
     CDataView data;
-    data.AttachDocument(&m_doc);
-    data.resize(600, 10 * 15 + 7);
-    data.show();
-    data.OnInitialUpdate();
-    data.SetRange(QStringLiteral("Internal RAM data"), 0xA000, 256);
+    ShowInternalRam(data, m_doc, 600, 10);
     Settle();
     Render(&data);
     EXPECT_EQ(data.ToolTipAt(QPoint(data.m_columnLeft[4] + 3, 7)), count);
@@ -163,11 +159,7 @@ TEST_F(ValueTooltipTest, TheRegistersFormatIsKeptAndDrawsHexadecimalAsBefore) {
 
 TEST_F(ValueTooltipTest, DataViewWordsAndAsciiColumnAreKeptPerRange) {
     CDataView data;
-    data.AttachDocument(&m_doc);
-    data.resize(800, 10 * 15 + 7);
-    data.show();
-    data.OnInitialUpdate();
-    data.SetRange(QStringLiteral("Internal RAM data"), 0xA000, 256);
+    ShowInternalRam(data, m_doc, 800, 10);
     Settle();
     Render(&data);
     const int byteColumns[2] = {data.m_columnLeft[4], data.m_columnLeft[5]};
