@@ -1,5 +1,6 @@
 #include "cli/cli_address.h"
 
+#include "cli/cli_dump_option.h"
 #include "cli/cli_options.h"
 #include "cli/cli_stop_options.h"
 #include "simulator/machine/cl_program_symbols.h"
@@ -14,6 +15,24 @@ std::string ResolveAddressText(std::string_view option, std::string_view text,
         return "'" + std::string(text) +
                "' is neither a name of the program nor a hexadecimal address, for " + std::string(option);
     return "bad hexadecimal value '" + std::string(text) + "' for " + std::string(option);
+}
+
+bool SplitAddressRange(std::string_view text, clAddressRangeText& range) {
+    const std::size_t dash = text.find('-');
+    range.m_first = std::string(text.substr(0, dash));
+    range.m_last = dash == std::string_view::npos ? range.m_first : std::string(text.substr(dash + 1));
+    return !range.m_first.empty() && !range.m_last.empty();
+}
+
+std::string ResolveAddressRange(std::string_view option, const clAddressRangeText& range,
+                                const clProgramSymbols* symbols, uint16_t& first, uint16_t& last) {
+    std::string error = ResolveAddressText(option, range.m_first, symbols, first);
+    if (error.empty()) error = ResolveAddressText(option, range.m_last, symbols, last);
+    if (error.empty() && last < first) {
+        error =
+            std::string(option) + " '" + range.m_first + "-" + range.m_last + "': the end is below the start";
+    }
+    return error;
 }
 
 std::string ParseAddressOption(std::string_view option, std::string_view text, clExecOptions& options,
@@ -36,5 +55,6 @@ std::string ResolvePendingAddresses(clExecOptions& options, const clProgramSymbo
         (options.*pending.m_into).push_back(address);
     }
     options.m_pendingAddresses.clear();
-    return ResolveStopOptions(options, symbols);
+    std::string error = ResolveStopOptions(options, symbols);
+    return error.empty() ? ResolveDumpOptions(options, symbols) : error;
 }

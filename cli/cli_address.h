@@ -24,5 +24,19 @@ std::string ResolveAddressText(std::string_view option, std::string_view text,
 std::string ParseAddressOption(std::string_view option, std::string_view text, clExecOptions& options,
                                std::vector<uint16_t> clExecOptions::*into);
 
+// ADDR or ADDR-END (inclusive) as given: its ends' texts wait for the program's names like other
+// addresses. A '-' always separates the ends, so an end may be a name with a '+' offset, never a '-'.
+struct clAddressRangeText {
+    std::string m_first;
+    std::string m_last;
+};
+
+// False when an end is empty.
+bool SplitAddressRange(std::string_view text, clAddressRangeText& range);
+
+// Both ends of range; an error as for one address, or when the end is below the start.
+std::string ResolveAddressRange(std::string_view option, const clAddressRangeText& range,
+                                const clProgramSymbols* symbols, uint16_t& first, uint16_t& last);
+
 // Resolves every waiting address with the program's names (null for none); stops at the first error.
 std::string ResolvePendingAddresses(clExecOptions& options, const clProgramSymbols* symbols);

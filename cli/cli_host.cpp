@@ -45,7 +45,7 @@ void clCliHost::PrintNewTrace() {
     const int count = static_cast<int>(std::min<long long>(fresh, m_pSim->m_traceCount));
     if (m_holdSteps == 0) {
         for (int k = count - 1; k >= 0; --k) {
-            if (!WriteOut(m_pSim->TraceEntry(k) + "\n")) return;
+            if (!Emit(m_pSim->TraceEntry(k))) return;
         }
         return;
     }
@@ -55,16 +55,21 @@ void clCliHost::PrintNewTrace() {
                             position);
     // Going back m_holdSteps steps from any later point cannot reach these.
     while (!m_held.empty() && m_held.front().m_position <= position - m_holdSteps) {
-        if (!WriteOut(m_pSim->TraceText(m_held.front().Record(), m_held.front().m_text) + "\n")) return;
+        if (!Emit(m_pSim->TraceText(m_held.front().Record(), m_held.front().m_text))) return;
         m_held.pop_front();
     }
 }
 
 void clCliHost::FinishTrace() {
     for (const Held& held : m_held) {
-        if (held.m_number > m_pSim->m_traceTotal ||
-            !WriteOut(m_pSim->TraceText(held.Record(), held.m_text) + "\n"))
+        if (held.m_number > m_pSim->m_traceTotal || !Emit(m_pSim->TraceText(held.Record(), held.m_text)))
             break;
     }
     m_held.clear();
+}
+
+bool clCliHost::Emit(std::string entry) {
+    if (!m_pCollected) return WriteOut(entry + "\n");
+    m_pCollected->push_back(std::move(entry));
+    return true;
 }

@@ -1,15 +1,16 @@
 // The runner's host: what the machine's views and message boxes become without windows.
 //
 // Messages go to standard error, one per line. Once Watch() is called, every trace entry stored from
-// then on is printed to standard output (when tracing), oldest first, as soon as the machine reports a
-// change (OutputFailed tells when standard output no longer takes it). When the machine will go back
-// afterwards, an entry waits until that many later steps are recorded, and FinishTrace prints those
-// still waiting that the machine kept. Ctrl+C only sets a flag
-// (cli_interrupt.h) that the command reads between steps or slices of a run.
+// then on is printed to standard output (when tracing; or collected, for --json), oldest first, as soon as
+// the machine reports a change (OutputFailed tells when standard output no longer takes it). When the machine
+// will go back afterwards, an entry waits until that many later steps are recorded, and FinishTrace prints
+// those still waiting that the machine kept. Ctrl+C only sets a flag (cli_interrupt.h) that the command reads
+// between steps or slices of a run.
 #pragma once
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "simulator/machine/cl_history.h"
 #include "simulator/machine/cl_host.h"
@@ -28,6 +29,8 @@ public:
     void PrintNewTrace();
     // Prints the held entries that the machine's trace still counts, in order.
     void FinishTrace();
+    // From now on the entries that would be printed go to *into instead, without their line ends.
+    void CollectTrace(std::vector<std::string>* into) { m_pCollected = into; }
 
 private:
     // An entry held back: the entry as the ring keeps it, whose text is made when it is printed, its
@@ -59,4 +62,8 @@ private:
     long long m_traceSeen = 0;
     long long m_holdSteps = 0;
     std::deque<Held> m_held;
+    std::vector<std::string>* m_pCollected = nullptr;
+
+    // One entry to standard output or the collection; false once standard output fails.
+    bool Emit(std::string entry);
 };

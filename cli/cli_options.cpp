@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "cli/cli_address.h"
+#include "cli/cli_dump_option.h"
 #include "cli/cli_stop_options.h"
 #include "model/emulator/emu_core.h"
 #include "model/emulator/register_names.h"
@@ -107,6 +108,12 @@ constexpr clOptionRule kOptionRules[] = {
          options.m_why = true;
          return {};
      }},
+    {"--json", false, std::nullopt,
+     [](std::string_view, clExecOptions& options) -> std::string {
+         options.m_json = true;
+         return {};
+     }},
+    {"--dump", true, std::nullopt, ParseDumpOption},
     {"--back", true, std::nullopt,
      [](std::string_view value, clExecOptions& options) -> std::string {
          return ParseCountOption("--back", value, 0, options.m_back.emplace());
@@ -168,6 +175,7 @@ std::string ParseExecOptions(const clCliArgs& args, ExecMode mode, clExecOptions
         if (!error.empty()) return error;
     }
     if (!haveProgram) return "no program file given";
+    if (!options.m_pendingDumps.empty() && !options.m_json) return "--dump shows memory only with --json";
     // Addresses given before the program's name, when that is a HEX file, are read now.
     if (!IsAssemblySource(options.m_program)) {
         std::string error = ResolvePendingAddresses(options, nullptr);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/cli_address.h"
 #include "cli/cli_command.h"
 #include "simulator/machine/cl_stops.h"
 
@@ -26,9 +27,14 @@ struct clExecOptions;
 
 // A --watch as given: its range's address texts wait for the program's names like other addresses.
 struct clWatchOption {
-    std::string m_first;
-    std::string m_last;
+    clAddressRangeText m_range;
     clWatchKind m_kind;
+};
+
+// A memory range of --dump, inclusive.
+struct clDumpRange {
+    uint16_t m_first;
+    uint16_t m_last;
 };
 
 // A --break-if as given: the address text waits; the condition is parsed at once.
@@ -65,6 +71,11 @@ struct clExecOptions {
     bool m_trace = false;
     // Print why the execution ended, one line on standard error.
     bool m_why = false;
+    // Print the final state as one JSON object instead of the trace and the last line.
+    bool m_json = false;
+    // --dump ranges whose ends wait, then the resolved ranges the JSON object shows, in order.
+    std::vector<clAddressRangeText> m_pendingDumps;
+    std::vector<clDumpRange> m_dumps;
     std::optional<std::string> m_statsPath;
     // Steps to go back after executing; not set without --back.
     std::optional<long long> m_back;

@@ -16,7 +16,7 @@ std::string Lower(std::string_view text) {
 }  // namespace
 
 std::string ParseWatchOption(std::string_view text, clExecOptions& options) {
-    clWatchOption watch{{}, {}, clWatchKind::Write};
+    clWatchOption watch{{}, clWatchKind::Write};
     std::string_view range = text;
     const std::size_t colon = text.rfind(':');
     if (colon != std::string_view::npos) {
@@ -31,11 +31,7 @@ std::string ParseWatchOption(std::string_view text, clExecOptions& options) {
         }
         if (!known) return "--watch '" + std::string(text) + "': the kind after ':' is r, w or rw";
     }
-    // A '-' always separates the range's ends, so an end may be a name with a '+' offset, never a '-'.
-    const std::size_t dash = range.find('-');
-    watch.m_first = std::string(range.substr(0, dash));
-    watch.m_last = dash == std::string_view::npos ? watch.m_first : std::string(range.substr(dash + 1));
-    if (watch.m_first.empty() || watch.m_last.empty())
+    if (!SplitAddressRange(range, watch.m_range))
         return "--watch needs ADDR or ADDR-END, not '" + std::string(text) + "'";
     options.m_pendingWatches.push_back(watch);
     return {};
@@ -56,11 +52,9 @@ std::string ResolveStopOptions(clExecOptions& options, const clProgramSymbols* s
     for (const clWatchOption& watch : options.m_pendingWatches) {
         clWatchpoint watchpoint;
         watchpoint.m_kind = watch.m_kind;
-        std::string error = ResolveAddressText("--watch", watch.m_first, symbols, watchpoint.m_first);
-        if (error.empty()) error = ResolveAddressText("--watch", watch.m_last, symbols, watchpoint.m_last);
+        const std::string error =
+            ResolveAddressRange("--watch", watch.m_range, symbols, watchpoint.m_first, watchpoint.m_last);
         if (!error.empty()) return error;
-        if (watchpoint.m_last < watchpoint.m_first)
-            return "--watch '" + watch.m_first + "-" + watch.m_last + "': the end is below the start";
         options.m_stops.AddWatchpoint(watchpoint);
     }
     options.m_pendingWatches.clear();

@@ -6,6 +6,7 @@
 #include "cli/cli_final_state.h"
 #include "cli/cli_host.h"
 #include "cli/cli_interrupt.h"
+#include "cli/cli_json_state.h"
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
 #include "cli/cli_program.h"
@@ -104,6 +105,8 @@ ExitStatus Execute(const clCliArgs& args, ExecMode mode) {
         sim->SetRecording(true, std::max(options.m_history.value_or(clHistory::kDefaultSteps), back));
     }
     host.Watch(*sim, options.m_trace, back);
+    std::vector<std::string> collected;
+    if (options.m_json) host.CollectTrace(&collected);
     if (mode == ExecMode::kRun) {
         RunProgram(*sim, host, options.m_maxSteps);
     } else {
@@ -130,7 +133,11 @@ ExitStatus Execute(const clCliArgs& args, ExecMode mode) {
     }
 
     const bool saved = !options.m_statsPath || WriteStatsFile(*sim, *options.m_statsPath, host);
-    WriteOut(FinalStateLine(*sim));
+    if (options.m_json) {
+        WriteOut(FinalStateJson(*sim, options, options.m_trace ? collected : KeptTrace(*sim)));
+    } else {
+        WriteOut(FinalStateLine(*sim));
+    }
     PrintWhy(options, *sim);
     if (!saved) return ExitStatus::kFailed;
     return InterruptRequested() ? ExitStatus::kInterrupted : ExitStatus::kOk;

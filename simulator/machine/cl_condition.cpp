@@ -3,6 +3,7 @@
 #include <cctype>
 #include <vector>
 
+#include "model/emulator/flag_names.h"
 #include "model/emulator/register_names.h"
 #include "tools/assembler/hex_number.h"
 
@@ -12,13 +13,6 @@ struct clNamedOperand {
     const char* m_name;
     clOperandKind m_kind;
     uint16_t m_value;
-};
-
-// The flags of PS by name; registers are named by the model's table.
-constexpr clNamedOperand kFlags[] = {
-    {"I", clOperandKind::Flag, PS_I}, {"N", clOperandKind::Flag, PS_N}, {"Z", clOperandKind::Flag, PS_Z},
-    {"V", clOperandKind::Flag, PS_V}, {"X", clOperandKind::Flag, PS_X}, {"C", clOperandKind::Flag, PS_C},
-    {"D", clOperandKind::Flag, PS_D}, {"U", clOperandKind::Flag, PS_U},
 };
 
 struct clComparisonText {
@@ -83,9 +77,9 @@ bool FindName(const std::string& word, clNamedOperand& named) {
         return true;
     }
     const std::string upper = Upper(word);
-    for (const clNamedOperand& flag : kFlags) {
+    for (const EMU_FlagName& flag : EMU_FlagNames) {
         if (upper == flag.m_name) {
-            named = flag;
+            named = {flag.m_name, clOperandKind::Flag, flag.m_mask};
             return true;
         }
     }
