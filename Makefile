@@ -30,8 +30,13 @@ package: build
 	@scripts/ensure-deps.sh --package
 	cmake --build $(BUILD) --target package
 
+# The minimal interpreter that the run-speed bench compares with, when its source is beside the project.
+YARDSTICK_SOURCE ?= ../shared/speed-yardstick/interp_bench.cpp
+
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@if [ -f "$(YARDSTICK_SOURCE)" ]; then g++ -O2 -std=c++17 -o $(BUILD)/interp_bench "$(YARDSTICK_SOURCE)"; fi
+	@export BRONTIUM_YARDSTICK="$(abspath $(BUILD))/interp_bench"; \
+		for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 
 # Builds the libFuzzer harnesses of fuzz/ with clang and the sanitizers and runs each for FUZZ_SECONDS
 # seconds (make fuzz FUZZ_SECONDS=600); prints each one's executions and coverage.

@@ -1,65 +1,53 @@
-// Speed of a headless run on two programs, against a reference step kept here: the step as it was before
-// the direct calls (virtual Execute and NumCycles, a full trace record and a hint to the host for every
-// instruction), doing the same bookkeeping on the same machine. Prints, for each program, instructions
-// per second and the ratio to the reference, medians of several interleaved runs over CPU time.
-//   tight loop:    LD.W R0, #0 then ADDQ R0, #1; ADDQ R1, #-1; BUC back to the ADDQ
-//   mixed program: 24 one-byte ALU instructions (ADDQ, XOR, ADD on R1-R3), ADDQ R0, #-1; BNE; JMP
+// Speed of a headless run on a set of programs (bench/programs/, each a loop of one kind: the tight loop,
+// register arithmetic, loads and stores in every addressing mode, stack work, multiply and divide, shifts
+// and bit operations, peripheral words and traps, and two mixed programs). Each is timed against two
+// yardsticks measured in the same run:
+//   - the reference step kept here: the step as it was before the direct calls (virtual Execute and
+//     NumCycles, a full trace record and a hint to the host for every instruction), doing the same
+//     bookkeeping on the same machine;
+//   - when BRONTIUM_YARDSTICK names the minimal interpreter's executable (make bench builds it when its
+//     source is there), that interpreter's row "book (all bookkeeping, raw)", run as its own process.
+// Prints instructions per second of wall time (the clock the minimal interpreter reads, so that the ratios
+// compare like with like) and the ratios, best of several interleaved runs: on shared machines a process's
+// rate jumps between levels and other programs take turns, so the fastest run of each says most about
+// the code.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <ctime>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/bench_support.h"
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/program_file.h"
 
 namespace {
 
 constexpr int kRepetitions = 7;
-constexpr long long kSteps = 20'000'000;
-constexpr uint16_t kStart = 0x0100;
+constexpr long long kSteps = 10'000'000;
 
-std::vector<uint8_t> TightLoop() {
-    return {0xD0, 0x00, 0x00,  // 0100  LD.W R0, #0x0000
-            0x54,              // 0103  ADDQ R0, #1
-            0x5D,              // 0104  ADDQ R1, #-1
-            0xE0, 0xFC};       // 0105  BUC 0x0103
-}
+// The programs in the order printed; each file is an endless loop that never leaves its listing.
+constexpr const char* kPrograms[] = {
+    "tight.s",  "arithmetic.s",  "memory.s",      "stack.s",           "muldiv.s",
+    "shifts.s", "peripherals.s", "mixed_table.s", "mixed_recursion.s",
+};
 
-// The same pseudo-random choice of operation and registers for every build, so runs compare.
-std::vector<uint8_t> MixedProgram() {
-    std::vector<uint8_t> bytes = {0xD0, 0x00, 0x00};  // 0100  LD.W R0, #0x0000
-    const int loop = kStart + static_cast<int>(bytes.size());
-    const uint8_t quick[4] = {0x04, 0x00, 0x0C, 0x08};  // ADDQ +1, +2, -1, -2 in bits 3-2
-    uint32_t seed = 12345;
-    for (int i = 0; i < 24; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        const int kind = (seed >> 16) % 3;
-        const int rd = 1 + (seed >> 8) % 3;
-        int rs = 1 + (seed >> 12) % 3;
-        if (rs == rd) rs = rd % 3 + 1;
-        const uint8_t operation = kind == 0   ? (0x50 | quick[i % 4])
-                                  : kind == 1 ? (0x20 | rs << 2)
-                                              : (0x40 | rs << 2);
-        bytes.push_back(static_cast<uint8_t>(operation | rd));
+// Random memory, the program assembled into it and a reset, as a fresh runner starts it.
+void Load(clSimulator& sim, clHost& host, const std::string& path) {
+    std::string text;
+    if (!ReadSourceFile(path, text)) {
+        std::fprintf(stderr, "bench_run_speed: cannot read %s\n", path.c_str());
+        std::exit(1);
     }
-    bytes.push_back(0x5C);  // ADDQ R0, #-1
-    const int after = kStart + static_cast<int>(bytes.size()) + 2;
-    bytes.push_back(0xE6);  // BNE loop
-    bytes.push_back(static_cast<uint8_t>(loop - after));
-    bytes.insert(bytes.end(),
-                 {0xF3, static_cast<uint8_t>(loop), static_cast<uint8_t>(loop >> 8)});  // JMP loop
-    return bytes;
-}
-
-void Load(clSimulator& sim, clHost& host, const std::vector<uint8_t>& program) {
-    std::fill_n(sim.m_pMemory, clSimulator::kMemorySize, 0);
-    sim.m_pMemory[0] = 0xF3;  // 0000  JMP 0x0100
-    sim.m_pMemory[1] = kStart & 0xFF;
-    sim.m_pMemory[2] = kStart >> 8;
-    std::copy(program.begin(), program.end(), sim.m_pMemory + kStart);
-    for (int r = 0; r < 7; ++r) sim.m_registers[r] = 0;
-    sim.Reset(host);
+    sim.RandomiseMemory();
+    const std::vector<clAsmError> errors = LoadAssembledSource(text, path, sim, host);
+    if (!errors.empty()) {
+        std::fprintf(stderr, "%s\n", FormatAsmError(path, errors.front()).c_str());
+        std::exit(1);
+    }
 }
 
 // The reference step's trace record: every field of the bus log, whatever the instruction logged.
@@ -130,33 +118,77 @@ struct Reference {
     }
 };
 
-// Instructions per CPU second of the machine's run and of the reference step, runs interleaved.
-void Measure(const char* name, const std::vector<uint8_t>& program) {
+// The minimal interpreter's bookkeeping row in M steps a second, or 0 when it is not there or fails.
+double YardstickRate() {
+    const char* path = std::getenv("BRONTIUM_YARDSTICK");
+    if (!path || !std::filesystem::exists(path)) return 0;
+    const std::string command = "'" + std::string(path) + "' 1 0.5 'book (all' 2>/dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return 0;
+    double rate = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) {
+        double nsPerStep = 0, millions = 0;
+        if (std::sscanf(line, "book (all bookkeeping, raw) %lf %lf", &nsPerStep, &millions) == 2)
+            rate = millions;
+    }
+    pclose(pipe);
+    return rate * 1e6;
+}
+
+struct Rates {
+    double machine = 0;
+    double reference = 0;
+};
+
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Instructions per second of the machine's run and of the reference step on one program, once each.
+Rates MeasureOnce(const std::string& path) {
     QuietHost host;
     clSimulator sim;
     auto reference = std::make_unique<Reference>();
-    std::vector<double> rates, referenceRates;
-    for (int i = 0; i < kRepetitions; ++i) {
-        Load(sim, host, program);
-        double start = CpuSeconds();
-        RunSteps(sim, host, kSteps);
-        rates.push_back(kSteps / (CpuSeconds() - start));
+    Rates rates;
+    Load(sim, host, path);
+    double start = WallSeconds();
+    RunSteps(sim, host, kSteps);
+    rates.machine = kSteps / (WallSeconds() - start);
 
-        Load(sim, host, program);
-        start = CpuSeconds();
-        for (long long s = 0; s < kSteps && reference->Step(sim, host); ++s) {
-        }
-        referenceRates.push_back(kSteps / (CpuSeconds() - start));
-    }
-    const double rate = Median(rates);
-    std::printf("%-14s %6.1f M instructions/s, %.2fx the reference step (%.1f M/s), medians of %d\n", name,
-                rate / 1e6, rate / Median(referenceRates), Median(referenceRates) / 1e6, kRepetitions);
+    Load(sim, host, path);
+    start = WallSeconds();
+    long long steps = 0;
+    while (steps < kSteps && reference->Step(sim, host)) ++steps;
+    rates.reference = steps / (WallSeconds() - start);
+    return rates;
 }
 
 }  // namespace
 
 int main() {
-    Measure("tight loop:", TightLoop());
-    Measure("mixed program:", MixedProgram());
+    const std::filesystem::path folder = BRONTIUM_BENCH_PROGRAMS;
+    std::vector<Rates> best(std::size(kPrograms));
+    double yardstick = 0;
+    for (int i = 0; i < kRepetitions; ++i) {
+        for (std::size_t p = 0; p < best.size(); ++p) {
+            const Rates rates = MeasureOnce(folder / kPrograms[p]);
+            best[p].machine = std::max(best[p].machine, rates.machine);
+            best[p].reference = std::max(best[p].reference, rates.reference);
+        }
+        yardstick = std::max(yardstick, YardstickRate());
+    }
+    if (yardstick > 0) {
+        std::printf("yardstick: minimal interpreter, all bookkeeping: %.1f M steps/s\n", yardstick / 1e6);
+    } else {
+        std::printf("yardstick: not measured (set BRONTIUM_YARDSTICK to the minimal interpreter)\n");
+    }
+    for (std::size_t p = 0; p < best.size(); ++p) {
+        std::printf("%-20s %6.1f M instructions/s, %.2fx the reference step", kPrograms[p],
+                    best[p].machine / 1e6, best[p].machine / best[p].reference);
+        if (yardstick > 0) std::printf(", %.2fx the yardstick", best[p].machine / yardstick);
+        std::printf("\n");
+    }
+    std::printf("best of %d interleaved runs of %lld steps each\n", kRepetitions, kSteps);
     return 0;
 }
