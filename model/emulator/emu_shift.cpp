@@ -1,5 +1,6 @@
 #include "model/emulator/emu_shift.h"
 
+#include <bit>
 #include <cstring>
 
 #include "model/emulator/disassembler.h"
@@ -50,6 +51,41 @@ void clDecodeShifter::Disassemble(char* buffer, int size) const {
         EMU_DisasmRegSigned(buffer, size, FMT_REG_IMM_INT, m_mnemonic, m_reg, m_immediateCount);
 }
 
+namespace {
+
+constexpr uint32_t LowBits(int count) {
+    return (uint32_t{1} << count) - 1;
+}
+
+// Bit index of value, as 0 or 1.
+constexpr int Bit(uint32_t value, int index) {
+    return static_cast<int>((value >> index) & 1);
+}
+
+// The 17-bit ring of X (bit 16) and the value, turned left by distance (0-16) places.
+constexpr uint32_t RotateLeft17(uint32_t ring, int distance) {
+    return distance == 0 ? ring : ((ring << distance) | (ring >> (17 - distance))) & 0x1FFFF;
+}
+
+// The weight form's count: the one-bits that stood in bit 0 at the start of each step. To the right every
+// operation passes bits 0 to distance-1 through bit 0; to the left bit 0 goes first, then the bits that
+// came in: none for the shifts, bits 15, 14, ... of the value for a rotate, X and then those bits for a
+// rotate through X.
+int Weight(Operation operation, uint32_t value, int x, bool right, int distance) {
+    if (distance == 0) return 0;
+    if (right) return std::popcount(value & LowBits(distance));
+    int weight = Bit(value, 0);
+    if (operation == Operation::Rotate)
+        weight += std::popcount(value & (LowBits(distance - 1) << (17 - distance)));
+    if (operation == Operation::RotateThroughX && distance >= 2)
+        weight += x + std::popcount(value & (LowBits(distance - 2) << (18 - distance)));
+    return weight;
+}
+
+}  // namespace
+
+// Every distance in one go, as if the value had moved one place per step: the bit shifted out last goes to
+// C (and X for the shifts) and V tells whether the sign changed on any step.
 void clDecodeShifter::Emulate(clRegisterFile& regs, clMemAccess&) {
     // The distance as a 16-bit word; a register distance is a signed five-bit number.
     uint16_t raw = m_countInRegister ? (regs[m_countReg] & 0x1F) : static_cast<uint16_t>(m_immediateCount);
@@ -57,61 +93,73 @@ void clDecodeShifter::Emulate(clRegisterFile& regs, clMemAccess&) {
     if (m_negateCount) raw = static_cast<uint16_t>(-raw);
     // NOTE: +16 (only from negating -16) has bit 4 set too, so it means right by 16.
     const bool right = (raw & 0x10) != 0;
+    // 0-15 to the left, 1-16 to the right.
     const int distance = right ? (-raw & 0x1F) : raw;
     m_cycles = distance + 4;
 
     uint16_t& ps = regs[REG_PS];
-    uint16_t value = regs[m_reg];
-    const uint16_t initialSign = value & 0x8000;
-    bool carry = (ps & PS_X) != 0;  // rotate through X: the bit that enters next
-    bool out = false;
+    const uint32_t value = regs[m_reg];
+    const int x = (ps & PS_X) ? 1 : 0;
+    uint32_t result = value;
+    int lastOut = 0;
     bool signChanged = false;
-    int weight = 0;
-    for (int step = 0; step < distance; ++step) {
-        weight += value & 1;
-        out = right ? (value & 1) != 0 : (value & 0x8000) != 0;
-        bool in = false;
+    if (distance > 0) {
         switch (m_operation) {
             case Operation::Logical:
-                in = false;
+                result = right ? value >> distance : value << distance;
+                lastOut = right ? Bit(value, distance - 1) : Bit(value, 16 - distance);
                 break;
             case Operation::Arithmetic:
-                in = right && (value & 0x8000) != 0;
+                if (right) {
+                    const auto extended =
+                        static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(value)));
+                    result = extended >> distance;
+                    lastOut = Bit(extended, distance - 1);
+                } else {
+                    result = value << distance;
+                    lastOut = Bit(value, 16 - distance);
+                    // The sign changes on some step unless bits 15-distance to 15 are all equal.
+                    const uint32_t top = (value >> (15 - distance)) & LowBits(distance + 1);
+                    signChanged = top != 0 && top != LowBits(distance + 1);
+                }
                 break;
             case Operation::Rotate:
-                in = out;
+                result = right ? (value >> distance) | (value << (16 - distance))
+                               : (value << distance) | (value >> (16 - distance));
+                lastOut = right ? Bit(value, distance - 1) : Bit(value, 16 - distance);
                 break;
-            case Operation::RotateThroughX:
-                in = carry;
-                carry = out;
+            case Operation::RotateThroughX: {
+                const uint32_t ring =
+                    RotateLeft17((uint32_t(x) << 16) | value, right ? 17 - distance : distance);
+                result = ring;
+                lastOut = Bit(ring, 16);
                 break;
+            }
         }
-        value = right ? static_cast<uint16_t>((value >> 1) | (in ? 0x8000 : 0))
-                      : static_cast<uint16_t>((value << 1) | (in ? 1 : 0));
-        if ((value & 0x8000) != initialSign) signChanged = true;
     }
-    regs[m_reg] = value;
+    const auto word = static_cast<uint16_t>(result);
+    regs[m_reg] = word;
 
-    const bool lastOut = distance > 0 && out;
     switch (m_operation) {
         case Operation::Logical:
         case Operation::Arithmetic:
-            Put(ps, PS_V, m_operation == Operation::Arithmetic && signChanged);
-            Put(ps, PS_C, lastOut);
-            if (distance > 0) Put(ps, PS_X, lastOut);
+            Put(ps, PS_V, signChanged);
+            Put(ps, PS_C, lastOut != 0);
+            if (distance > 0) Put(ps, PS_X, lastOut != 0);
             break;
         case Operation::Rotate:
             Put(ps, PS_V, false);
-            Put(ps, PS_C, lastOut);
+            Put(ps, PS_C, lastOut != 0);
             break;
         case Operation::RotateThroughX:
             Put(ps, PS_V, false);
-            Put(ps, PS_C | PS_X, carry);
+            Put(ps, PS_C | PS_X, distance > 0 ? lastOut != 0 : x != 0);
             break;
     }
-    EMU_SetNZ(ps, value);
+    EMU_SetNZ(ps, word);
 
     if (m_weight) {
+        const int weight = Weight(m_operation, value, x, right, distance);
         regs[m_reg] = static_cast<uint16_t>(weight);
         ps &= ~(PS_N | PS_V | PS_X);
         Put(ps, PS_Z, weight == 0);

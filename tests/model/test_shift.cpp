@@ -2,6 +2,8 @@
 // unless the opcode byte says otherwise.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "model/emulator/emu_shift.h"
 #include "tests/model/tiny_program.h"
 
@@ -101,6 +103,96 @@ TEST(Shifter, CyclesAreZeroUntilTheFirstExecutionAndFollowTheLatest) {
     p.regs[REG_R1] = 0;
     shift.Execute(p.regs, p.bus);
     EXPECT_EQ(shift.NumCycles(), 4);
+}
+
+// The shifter as the processor works, one place per step: every bit that leaves, the sign after each
+// step and the bit in bit 0 before each step. The instruction computes the same in one go.
+struct Shifted {
+    uint16_t value, ps;
+    int cycles;
+};
+
+Shifted ShiftOnePlaceAtATime(uint8_t byte2, uint16_t target, uint16_t count, uint16_t ps) {
+    enum { Logical, Arithmetic, Rotate, ThroughX };
+    const int operation = (byte2 >> 6) & 3;
+    const bool countInRegister = (byte2 & 0x20) != 0;
+    const bool negate = (byte2 & 0x30) == 0x30;
+    const bool weightForm = (byte2 & 0x28) == 0x28;
+    const auto immediate = static_cast<uint16_t>((byte2 & 0x10) ? ((byte2 & 0x1F) | 0xFFF0) : (byte2 & 0x1F));
+    uint16_t raw = countInRegister ? (count & 0x1F) : immediate;
+    if (raw & 0x10) raw |= 0xFFF0;
+    if (negate) raw = static_cast<uint16_t>(-raw);
+    const bool right = (raw & 0x10) != 0;
+    const int distance = right ? (-raw & 0x1F) : raw;
+
+    uint16_t value = target;
+    const uint16_t sign = value & 0x8000;
+    bool carry = (ps & PS_X) != 0, out = false, signChanged = false;
+    int weight = 0;
+    for (int step = 0; step < distance; ++step) {
+        weight += value & 1;
+        out = right ? (value & 1) != 0 : (value & 0x8000) != 0;
+        bool in = false;
+        if (operation == Arithmetic) in = right && (value & 0x8000) != 0;
+        if (operation == Rotate) in = out;
+        if (operation == ThroughX) {
+            in = carry;
+            carry = out;
+        }
+        value = right ? static_cast<uint16_t>((value >> 1) | (in ? 0x8000 : 0))
+                      : static_cast<uint16_t>((value << 1) | (in ? 1 : 0));
+        signChanged = signChanged || (value & 0x8000) != sign;
+    }
+    auto put = [&ps](uint16_t mask, bool on) { ps = on ? (ps | mask) : (ps & ~mask); };
+    const bool lastOut = distance > 0 && out;
+    if (operation == Logical || operation == Arithmetic) {
+        put(PS_V, operation == Arithmetic && signChanged);
+        put(PS_C, lastOut);
+        if (distance > 0) put(PS_X, lastOut);
+    } else {
+        put(PS_V, false);
+        put(operation == Rotate ? PS_C : PS_C | PS_X, operation == Rotate ? lastOut : carry);
+    }
+    put(PS_N, (value & 0x8000) != 0);
+    put(PS_Z, value == 0);
+    if (weightForm) {
+        value = static_cast<uint16_t>(weight);
+        ps &= ~(PS_N | PS_V | PS_X);
+        put(PS_Z, weight == 0);
+        put(PS_C, (weight & 1) != 0);
+    }
+    return {value, ps, distance + 4};
+}
+
+// Every form, distance and count register, with X clear and set, on values that cover every bit pattern
+// at the edges and a spread of others.
+TEST(Shifter, EveryFormAgreesWithShiftingOnePlaceAtATime) {
+    std::vector<uint16_t> values = {0x0000, 0xFFFF, 0x8000, 0x0001, 0x7FFF, 0x8001, 0x4000, 0xC000};
+    for (uint32_t v = 3; v < 0x10000; v += 251) values.push_back(static_cast<uint16_t>(v));
+    Program p;
+    for (int byte2 = 0; byte2 < 0x100; ++byte2) {
+        for (uint16_t count = 0; count < 0x40; count += 3) {
+            for (const uint16_t value : values) {
+                for (const uint16_t ps : {uint16_t{0}, uint16_t(X | C | V | N | Z)}) {
+                    // R2 shifted, R1 the count register unless byte2 names another.
+                    clDecodeShifter shift(0xDA, byte2);
+                    p.regs[REG_R0] = p.regs[REG_R1] = p.regs[REG_R3] = count;
+                    p.regs[REG_R2] = value;
+                    p.regs[REG_PS] = ps;
+                    const uint16_t countRead = (byte2 & 3) == 2 ? value : count;
+                    const Shifted expected = ShiftOnePlaceAtATime(byte2, value, countRead, ps);
+                    shift.Emulate(p.regs, p.bus);
+                    ASSERT_EQ(p.regs[REG_R2], expected.value)
+                        << std::hex << "byte2 " << byte2 << " value " << value << " count " << count;
+                    ASSERT_EQ(Flags(p.regs[REG_PS]), Flags(expected.ps))
+                        << std::hex << "byte2 " << byte2 << " value " << value << " count " << count;
+                    ASSERT_EQ(shift.NumCycles(), expected.cycles);
+                }
+            }
+            // Immediate forms do not read the count register: one count is enough.
+            if ((byte2 & 0x20) == 0) break;
+        }
+    }
 }
 
 }  // namespace
