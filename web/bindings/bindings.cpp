@@ -32,6 +32,7 @@ EMSCRIPTEN_BINDINGS(brontium) {
         .field("message", &clWebAsmError::m_message)
         .field("text", &clWebAsmError::m_text);
     register_vector<clWebAsmError>("AsmErrorVector");
+    register_vector<int>("IntVector");
 
     class_<clWebMachine>("Machine")
         .constructor<>()
@@ -76,6 +77,7 @@ EMSCRIPTEN_BINDINGS(brontium) {
         .function("takeTrace", &clWebMachine::TakeTrace)
         .function("takeMessages", &clWebMachine::TakeMessages)
         .function("breakpoint", &clWebMachine::Breakpoint)
+        .function("breakpointAddresses", &clWebMachine::BreakpointAddresses)
         .function("toggleBreakpoint", &clWebMachine::ToggleBreakpoint)
         .function("clearBreakpoints", &clWebMachine::ClearBreakpoints)
         .function("addWatchpoint", &clWebMachine::AddWatchpoint)

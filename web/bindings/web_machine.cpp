@@ -192,6 +192,13 @@ std::string clWebMachine::TraceEntry(int k) const {
     return symbols.empty() ? entry : entry + "  " + symbols;
 }
 
+std::vector<int> clWebMachine::BreakpointAddresses() const {
+    std::vector<int> addresses;
+    for (int address = 0; address < clSimulator::kMemorySize; ++address)
+        if (m_sim->m_pBreakpoints[address]) addresses.push_back(address);
+    return addresses;
+}
+
 void clWebMachine::ToggleBreakpoint(int address) {
     m_sim->ToggleBreakpoint(static_cast<uint16_t>(address));
 }

@@ -96,6 +96,8 @@ public:
     std::vector<std::string> TakeMessages() { return m_host.TakeMessages(); }
 
     bool Breakpoint(int address) const { return m_sim->m_pBreakpoints[address & 0xFFFF] != 0; }
+    // The addresses whose breakpoint byte is set, in order.
+    std::vector<int> BreakpointAddresses() const;
     void ToggleBreakpoint(int address);
     void ClearBreakpoints();
     // kind "w", "r" or "rw", as the runner's --watch suffix; false for another.
