@@ -52,7 +52,7 @@ std::vector<std::string> clWebMachine::LoadHex(const std::string& text, const st
     auto sim = FreshMachine();
     std::istringstream in(text);
     clHexStop stop;
-    // A message of a load into a machine that is thrown away still tells why.
+    // The load's own messages only, which tell why it stopped.
     m_host.TakeMessages();
     const bool loaded = LoadIntelHex(in, *sim, m_host, &stop);
     std::vector<std::string> messages = m_host.TakeMessages();

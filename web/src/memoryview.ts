@@ -35,10 +35,6 @@ export class MemoryView {
     });
     this.element.append(form, this.list.element);
     this.list.setCount(0x10000 / 16);
-    // External RAM's first lines are the program: start at the internal RAM the lamps show instead.
-    requestAnimationFrame(() => {
-      this.list.element.scrollTop = 0;
-    });
   }
 
   update(): void {
