@@ -1,23 +1,27 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs when they are missing.
-# Usage: ensure-deps.sh [--no-gui] [--package] [--fuzz] [--format]
+# Usage: ensure-deps.sh [--no-gui] [--package] [--fuzz] [--format] [--web]
 #   --no-gui   skips Qt and the desktop-file tools, for the model, machine and runner alone
 #   --package  adds what `make package` needs: dpkg-shlibdeps (dpkg-dev) and file
 #   --fuzz     adds what `make fuzz` needs: clang and its runtime libraries (libFuzzer, sanitizers)
 #   --format   adds clang-format, for the format check of scripts/check-format.sh
+#   --web      adds what `make web` and its tests need: emscripten, Node and npm, and chromium for the
+#              page tests (the npm packages come from web/package-lock.json)
 set -euo pipefail
 
 gui=1
 package=0
 fuzz=0
 format=0
+web=0
 for arg in "$@"; do
     case "$arg" in
         --no-gui) gui=0 ;;
         --package) package=1 ;;
         --fuzz) fuzz=1 ;;
         --format) format=1 ;;
-        *) echo "Usage: $0 [--no-gui] [--package] [--fuzz] [--format]" >&2; exit 2 ;;
+        --web) web=1 ;;
+        *) echo "Usage: $0 [--no-gui] [--package] [--fuzz] [--format] [--web]" >&2; exit 2 ;;
     esac
 done
 
@@ -36,6 +40,11 @@ fi
 
 if [ "$format" -eq 1 ]; then
     packages+=(clang-format)
+fi
+if [ "$web" -eq 1 ]; then
+    packages+=(emscripten chromium nodejs)
+    # Debian's npm, unless a Node from elsewhere brings its own.
+    command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()

@@ -197,7 +197,7 @@ void clHistory::StartSegment(clSimulator& sim) {
     segment->m_first = m_pos;
     if (m_spare.empty()) {
         // Take writes every byte, so the arrays are left uninitialised.
-        segment->m_start = std::make_unique_for_overwrite<Checkpoint>();
+        segment->m_start.reset(new Checkpoint);
     } else {
         segment->m_start = std::move(m_spare.back());
         m_spare.pop_back();

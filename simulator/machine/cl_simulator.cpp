@@ -33,7 +33,7 @@ void WritePrefix(char* out, const uint8_t* memory, int address, int nBytes) {
 }  // namespace
 
 clSimulator::clSimulator()
-    : m_memory(std::make_unique_for_overwrite<uint8_t[]>(kMemorySize)),
+    : m_memory(new uint8_t[kMemorySize]),
       m_breakpoints(std::make_unique<uint8_t[]>(kMemorySize)),
       m_listingIndex(NewHugePageArray<int32_t>(kMemorySize)),
       m_listing(NewHugePageArray<clListingLine>(kMaxListingLines)),

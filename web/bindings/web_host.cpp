@@ -1,0 +1,38 @@
+#include "web/bindings/web_host.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "simulator/machine/cl_simulator.h"
+
+void clWebHost::UpdateAllViews(const clChangeHint&) {
+    KeepNewTrace();
+}
+
+void clWebHost::ShowMessage(const char* text) {
+    m_messages.emplace_back(text);
+}
+
+void clWebHost::CaptureTrace(const clSimulator& sim, bool on) {
+    m_pSim = on ? &sim : nullptr;
+    m_traceSeen = sim.m_traceTotal;
+    m_trace.clear();
+}
+
+std::string clWebHost::TakeTrace() {
+    KeepNewTrace();
+    return std::exchange(m_trace, std::string());
+}
+
+std::vector<std::string> clWebHost::TakeMessages() {
+    return std::exchange(m_messages, {});
+}
+
+void clWebHost::KeepNewTrace() {
+    if (!m_pSim) return;
+    const long long fresh = m_pSim->m_traceTotal - m_traceSeen;
+    m_traceSeen = m_pSim->m_traceTotal;
+    // Entries that the ring has already dropped again are lost, as they are to the runner.
+    const int count = static_cast<int>(std::min<long long>(fresh, m_pSim->m_traceCount));
+    for (int k = count - 1; k >= 0; --k) m_trace += m_pSim->TraceEntry(k) + "\n";
+}

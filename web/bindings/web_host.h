@@ -1,0 +1,32 @@
+// The web edition's host: the machine's messages kept for the page, and, while capturing, every trace
+// entry in the order the machine stores it (as the runner's --trace prints them).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "simulator/machine/cl_host.h"
+
+class clSimulator;
+
+class clWebHost : public clHost {
+public:
+    void UpdateAllViews(const clChangeHint& hint) override;
+    void ShowMessage(const char* text) override;
+
+    // From now on, keeps the text of every trace entry sim stores (on), or none (off).
+    void CaptureTrace(const clSimulator& sim, bool on);
+    // The entries stored since the last call, oldest first, each followed by a newline.
+    std::string TakeTrace();
+    // The messages shown since the last call, oldest first.
+    std::vector<std::string> TakeMessages();
+
+private:
+    void KeepNewTrace();
+
+    const clSimulator* m_pSim = nullptr;
+    // m_traceTotal of the machine when entries were last kept.
+    long long m_traceSeen = 0;
+    std::string m_trace;
+    std::vector<std::string> m_messages;
+};
