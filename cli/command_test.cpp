@@ -1,16 +1,15 @@
 // test CASES [PROGRAM...]: grades programs against the cases of a case file (cli_case_file.h), each
 // program x case pair on its own machine, on -j threads; prints or writes the report (cli_test_report.h).
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <thread>
 
 #include "cli/cli_case_file.h"
 #include "cli/cli_case_run.h"
 #include "cli/cli_command.h"
 #include "cli/cli_graded_program.h"
+#include "cli/cli_grader.h"
 #include "cli/cli_interrupt.h"
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
@@ -69,19 +68,6 @@ std::string ParseTestOptions(const clCliArgs& args, clTestOptions& options) {
     return {};
 }
 
-// Calls work(0 .. count - 1) on up to jobs threads, each index once, until Ctrl+C.
-void ParallelFor(std::size_t count, long long jobs, const std::function<void(std::size_t)>& work) {
-    std::atomic<std::size_t> next{0};
-    const auto worker = [&] {
-        for (std::size_t i = next++; i < count && !InterruptRequested(); i = next++) work(i);
-    };
-    std::vector<std::thread> threads;
-    const auto extra = static_cast<std::size_t>(std::max<long long>(1, jobs)) - 1;
-    for (std::size_t t = 0; t < extra && t + 1 < count; ++t) threads.emplace_back(worker);
-    worker();
-    for (std::thread& thread : threads) thread.join();
-}
-
 }  // namespace
 
 ExitStatus CommandTest(const clCliArgs& args) {
@@ -106,12 +92,9 @@ ExitStatus CommandTest(const clCliArgs& args) {
     }
 
     std::vector<clGradedProgram> programs(options.m_programs.begin(), options.m_programs.end());
-    ParallelFor(programs.size(), options.m_jobs, [&](std::size_t p) { programs[p].Read(); });
-    const std::size_t caseCount = file.m_cases.size();
-    std::vector<clCaseResult> results(programs.size() * caseCount);
-    ParallelFor(results.size(), options.m_jobs, [&](std::size_t i) {
-        results[i] = RunCase(programs[i / caseCount], file.m_cases[i % caseCount], options.m_timeout);
-    });
+    ReadPrograms(programs, options.m_jobs);
+    const std::vector<clCaseResult> results =
+        GradePrograms(programs, file, options.m_jobs, options.m_timeout);
 
     const clTestReport report{file, programs, results, InterruptRequested()};
     const std::string text = FormatReport(report, options.m_format);

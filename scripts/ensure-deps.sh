@@ -21,7 +21,8 @@ for arg in "$@"; do
     esac
 done
 
-packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev binutils gzip libtomlplusplus-dev nlohmann-json3-dev)
+packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev binutils gzip libtomlplusplus-dev nlohmann-json3-dev
+    libexpat1-dev)
 if [ "$gui" -eq 1 ]; then
     # The installation test validates the desktop entry, the metainfo and the file types.
     packages+=(qt6-base-dev libgl-dev desktop-file-utils appstream shared-mime-info)
