@@ -59,11 +59,12 @@ std::string TapReport(const clTestReport& report) {
     int number = 0;
     for (std::size_t p = 0; p < report.m_programs.size(); ++p) {
         const std::string& program = report.m_programs[p].Path();
+        out << "# " << Description(program) << '\n';
         for (std::size_t c = 0; c < cases.size(); ++c) {
             const clCaseResult& result = report.Result(p, c);
             if (!result.m_finished) continue;
-            out << (result.m_pass ? "ok " : "not ok ") << ++number << " - "
-                << Description(program + ": " + cases[c].m_name) << '\n';
+            out << (result.m_pass ? "ok " : "not ok ") << ++number << " - " << Description(cases[c].m_name)
+                << '\n';
             if (!result.m_pass) Diagnostics(out, program, result);
         }
     }

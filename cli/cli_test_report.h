@@ -6,7 +6,8 @@
 //   text   one line per case (PASS/FAIL, name, points), for a failure the first failed expectation with
 //          the values it compared, the stop and the last trace entries; the points of each program; then
 //          "N passed, M failed"
-//   tap    TAP version 14, one test point per case, a YAML block for each failure
+//   tap    TAP version 14, a comment line naming each program, one test point per case, a YAML block
+//          for each failure
 //   junit  JUnit XML: one testsuite per program, one testcase per case, a failure element per failure
 //   json   every case with pass, points, stop, steps, cycles and each failed expectation's values
 #pragma once

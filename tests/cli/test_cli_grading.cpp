@@ -94,10 +94,10 @@ TEST_F(GradingTest, EveryFormatReportsPassesFailuresPointsAndTheExitStatus) {
     args.back() = "tap";
     const CliResult tap = Grade(args);
     EXPECT_EQ(tap.status, 1);
-    EXPECT_EQ(tap.out.rfind("TAP version 14\n1..20\nok 1 - " + kCalculator + ": 1234 * 567", 0), 0u)
+    EXPECT_EQ(tap.out.rfind("TAP version 14\n1..20\n# " + kCalculator + "\nok 1 - 1234 * 567", 0), 0u)
         << tap.out;
-    EXPECT_NE(tap.out.find("\nnot ok 12 - " + kWrongCalculator +
-                           ": -300 * 200 signed is -60000 (0xFFFF15A0)\n"
+    EXPECT_NE(tap.out.find("\n# " + kWrongCalculator + "\nok 11 - 1234 * 567"), std::string::npos);
+    EXPECT_NE(tap.out.find("\nnot ok 12 - -300 * 200 signed is -60000 (0xFFFF15A0)\n"
                            "  ---\n  message: \"expected [0xA006].W == 0xFFFF, got [0xA006].W = 0x00C7\"\n"),
               std::string::npos)
         << tap.out;
@@ -128,7 +128,7 @@ TEST_F(GradingTest, NamesAndMessagesAreEscapedInXmlAndTap) {
     ASSERT_TRUE(xml.m_wellFormed) << junit.out;
     EXPECT_EQ(xml.m_elements.find("testcase")->second.at("name"), "<a & \"b\"> #  ");
     const CliResult tap = Grade({"cases.toml", "--format", "tap"});
-    EXPECT_NE(tap.out.find("not ok 1 - loop.s: <a & \"b\"> \\#  \n"), std::string::npos) << tap.out;
+    EXPECT_NE(tap.out.find("not ok 1 - <a & \"b\"> \\#  \n"), std::string::npos) << tap.out;
 }
 
 TEST_F(GradingTest, CaseFileErrorsNameTheirPlaceAndExit2) {
