@@ -17,6 +17,8 @@ constexpr clCliCommand kCommands[] = {
     {"coverage", CommandCoverage, "coverage", "write the decode coverage report decode_coverage.log here"},
     {"asm", CommandAsm, "asm SOURCE.s [-o OUT.hex]",
      "assemble SOURCE.s into OUT.hex (default SOURCE.hex; -o - for standard output)"},
+    {"test", CommandTest, "test CASES.toml [PROGRAM...] [options]",
+     "grade programs against the cases of CASES.toml (see Options of test)"},
 };
 
 }  // namespace

@@ -40,6 +40,10 @@ public:
     bool Holds(const clRegisterFile& regs, const uint8_t* memory) const;
     // The text it was parsed from, without surrounding blanks.
     const std::string& Text() const { return m_text; }
+    // Its parts, for a report of the values it compared: a lone operand (NonZero, Zero) is the left one.
+    const clConditionOperand& Left() const { return m_left; }
+    clComparison Comparison() const { return m_comparison; }
+    const clConditionOperand& Right() const { return m_right; }
 
 private:
     friend std::string ParseCondition(std::string_view text, clCondition& condition);

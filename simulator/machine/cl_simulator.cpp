@@ -48,8 +48,8 @@ clSimulator::clSimulator()
     std::fill_n(m_pListingIndex, kMemorySize, -1);
 }
 
-void clSimulator::RandomiseMemory() {
-    clUnseededRandom generator;
+void clSimulator::RandomiseMemory(uint32_t seed) {
+    clUnseededRandom generator(seed);
     for (int address = 0; address < kMemorySize; ++address)
         m_pMemory[address] = static_cast<uint8_t>(generator.Next());
 }

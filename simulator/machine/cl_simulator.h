@@ -64,8 +64,9 @@ public:
     clSimulator(const clSimulator&) = delete;
     clSimulator& operator=(const clSimulator&) = delete;
 
-    // Fills all memory from a fixed, never-seeded generator: the same bytes on every start.
-    void RandomiseMemory();
+    // Fills all memory from a fixed generator, seeded as srand would be (0, the default, gives the
+    // never-seeded sequence): the same bytes for the same seed on every start and every host.
+    void RandomiseMemory(uint32_t seed = 0);
     // Rebuilds the listing, PC := vector base, trace := "RESET", clears counters, peripherals and stats.
     void Reset(clHost& host);
     // Executes the instruction at PC. violation: an access hit an invalid region whose break flag is set.

@@ -1,8 +1,9 @@
 // The pseudo-random sequence that fills a new machine's memory.
 //
 // clUnseededRandom gives, from construction on, the sequence of the C library's rand() on this host when
-// it is never seeded; each object starts afresh, so every machine gets the same memory image whatever
-// else the process has drawn. Next() returns 0 .. 2^31 - 1.
+// it is never seeded, or after srand(seed) when given a seed (0 and 1 give the unseeded sequence, as
+// srand takes 0 for 1); each object starts afresh, so every machine gets the same memory image whatever
+// else the process has drawn, on any host and any thread. Next() returns 0 .. 2^31 - 1.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +12,11 @@
 // 1804289383, 846930886, 1681692777.
 class clUnseededRandom {
 public:
-    clUnseededRandom() {
-        // 31 values from the multiplicative congruential generator 16807 x mod (2^31 - 1), started at 1;
-        // then the feedback runs 310 times before the first output.
+    explicit clUnseededRandom(uint32_t seed = 1) {
+        // 31 values from the multiplicative congruential generator 16807 x mod (2^31 - 1), started at
+        // the seed; then the feedback runs 310 times before the first output.
         uint32_t x[kWarmUp + kLag];
-        x[0] = 1;
+        x[0] = seed == 0 ? 1 : seed;
         for (int i = 1; i < 31; ++i) {
             const int32_t previous = static_cast<int32_t>(x[i - 1]);
             int32_t next = 16807 * (previous % 127773) - 2836 * (previous / 127773);

@@ -36,6 +36,25 @@ TEST(MachineConstruction, RandomiseMemoryGivesTheSameVariedBytesEveryTime) {
     for (int v = 0; v < 256; ++v) EXPECT_GT(histogram[v], 128) << "byte value " << v;
 }
 
+TEST(MachineConstruction, RandomiseMemoryWithASeedGivesTheCLibrarySequenceAfterSrand) {
+    // Low bytes of rand() after srand(seed); 0 and 1 both give the unseeded sequence.
+    const struct {
+        uint32_t seed;
+        uint8_t first[3];
+    } cases[] = {
+        {0, {0x67, 0xC6, 0x69}},
+        {1, {0x67, 0xC6, 0x69}},
+        {5, {590011675 & 0xFF, 99788765 & 0xFF, 2131925610 & 0xFF}},
+        {0x80000000u, {1336741213 & 0xFF, 1210407648 & 0xFF, 1447044896 & 0xFF}},
+        {0xFFFFFFFFu, {254925627 & 0xFF, 1205188300 & 0xFF, 366127624 & 0xFF}},
+    };
+    for (const auto& c : cases) {
+        clSimulator m;
+        m.RandomiseMemory(c.seed);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(m.m_pMemory[i], c.first[i]) << c.seed << " byte " << i;
+    }
+}
+
 TEST(MachineListing, RandomImageKeepsTheIndexAndLineInvariants) {
     clSimulator m;
     clRecordingHost host;

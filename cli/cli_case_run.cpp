@@ -1,0 +1,291 @@
+#include "cli/cli_case_run.h"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
+#include "cli/cli_address.h"
+#include "cli/cli_graded_program.h"
+#include "cli/cli_interrupt.h"
+#include "cli/cli_options.h"
+#include "cli/cli_stop_options.h"
+#include "simulator/machine/cl_simulator.h"
+
+namespace {
+
+// Steps between two looks at the clock and at Ctrl+C.
+constexpr long long kSliceSteps = 4096;
+// Trace entries a failed case reports.
+constexpr int kReportedTrace = 5;
+
+// The machine's views and messages go nowhere: the stop reason says what a message would.
+class clQuietHost : public clHost {
+public:
+    void UpdateAllViews(const clChangeHint&) override {}
+    void ShowMessage(const char*) override {}
+};
+
+std::string Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
+// The case's addresses and conditions, with the program's names resolved.
+struct clResolvedCase {
+    std::optional<uint16_t> m_until;
+    std::vector<std::pair<uint16_t, const clMemorySetting*>> m_memory;
+    clStops m_stops;
+    // One per expectation of kind Condition, in order.
+    std::vector<clCondition> m_conditions;
+};
+
+std::string Resolve(const clTestCase& c, const clProgramSymbols* symbols, clResolvedCase& out) {
+    const auto resolve = [symbols](const std::string& option) {
+        return [symbols, option](const std::string& text, uint16_t& address) {
+            return ResolveAddressText(option, text, symbols, address);
+        };
+    };
+    std::string error;
+    if (!c.m_until.empty()) error = resolve("until")(c.m_until, out.m_until.emplace());
+    for (const clMemorySetting& setting : c.m_memory) {
+        if (!error.empty()) return error;
+        const char* key = setting.m_words ? "words" : "bytes";
+        uint16_t address = 0;
+        error = resolve(key)(setting.m_address, address);
+        const std::size_t size = setting.m_values.size() * (setting.m_words ? 2 : 1);
+        if (error.empty() && address + size > clSimulator::kMemorySize)
+            error = std::string(key) + " at '" + setting.m_address + "' run past 0xFFFF";
+        out.m_memory.emplace_back(address, &setting);
+    }
+    clExecOptions watches;
+    for (const std::string& watch : c.m_watches) {
+        if (error.empty()) error = ParseWatchOption(watch, watches);
+    }
+    if (error.empty()) error = ResolveStopOptions(watches, symbols);
+    out.m_stops = watches.m_stops;
+    for (const clExpectation& expectation : c.m_expect) {
+        if (!error.empty()) return error;
+        if (expectation.m_kind != clExpectKind::Condition) continue;
+        std::string text;
+        error = ResolveConditionNames(expectation.m_text, resolve("expect"), text);
+        if (error.empty()) error = ParseCondition(text, out.m_conditions.emplace_back());
+    }
+    return error;
+}
+
+void Prepare(const clTestCase& c, const clResolvedCase& resolved, clSimulator& sim) {
+    if (c.m_vectorBase) {
+        sim.SetVectorBase(*c.m_vectorBase);
+        sim.m_registers[REG_PC] = *c.m_vectorBase;
+    }
+    for (const auto& [address, setting] : resolved.m_memory) {
+        for (std::size_t i = 0; i < setting->m_values.size(); ++i) {
+            if (setting->m_words) {
+                sim.PokeWord(static_cast<uint16_t>(address + 2 * i), setting->m_values[i]);
+            } else {
+                sim.PokeByte(static_cast<uint16_t>(address + i), static_cast<uint8_t>(setting->m_values[i]));
+            }
+        }
+    }
+    // The flags after PS, PC after both so that it wins over the vector base.
+    for (const auto& [reg, value] : c.m_registers) {
+        if (reg != REG_PC) sim.SetRegister(reg, value);
+    }
+    for (const auto& [mask, on] : c.m_flags) sim.SetFlag(std::countr_zero(mask), on);
+    for (const auto& [reg, value] : c.m_registers) {
+        if (reg == REG_PC) sim.SetRegister(reg, value);
+    }
+    sim.m_stops = resolved.m_stops;
+}
+
+void ApplyInput(const clInputChange& change, clSimulator& sim) {
+    if (change.m_switches) sim.m_input = *change.m_switches;
+    if (change.m_joystick) sim.SelectJoystick(*change.m_joystick);
+}
+
+// The stop word of a finished run, and its detail as the runner's --why gives it.
+void DescribeStop(const clSimulator& sim, clCaseResult& result) {
+    const clStopReason& reason = sim.StopReason();
+    std::string text = RunnerStopText(reason).substr(std::string("stopped: ").size());
+    const std::size_t space = std::min(text.find(' '), text.size());
+    result.m_stop = reason.m_kind == clStopKind::Goal ? "until" : text.substr(0, space);
+    result.m_stopDetail = result.m_stop + text.substr(space);
+}
+
+// The operands of a condition's text: the one after "!" or alone, or the two around its comparison.
+std::pair<std::string, std::string> OperandTexts(const std::string& text, const clCondition& condition) {
+    if (condition.Comparison() == clComparison::NonZero) return {Trimmed(text), {}};
+    if (condition.Comparison() == clComparison::Zero) return {Trimmed(text.substr(text.find('!') + 1)), {}};
+    const std::size_t op = text.find_first_of("=!<>");
+    const std::size_t length = op + 1 < text.size() && text[op + 1] == '=' ? 2 : 1;
+    return {Trimmed(text.substr(0, op)), Trimmed(text.substr(op + length))};
+}
+
+clActualValue OperandValue(const std::string& name, const clConditionOperand& operand,
+                           const clSimulator& sim) {
+    const int digits = operand.m_kind == clOperandKind::Flag                        ? 0
+                       : operand.m_kind == clOperandKind::Memory && !operand.m_word ? 2
+                                                                                    : 4;
+    return {name, operand.Read(sim.m_registers, sim.m_pMemory), {}, digits};
+}
+
+bool Compare(uint64_t left, clComparison comparison, uint64_t right) {
+    switch (comparison) {
+        case clComparison::Equal:
+            return left == right;
+        case clComparison::NotEqual:
+            return left != right;
+        case clComparison::Less:
+            return left < right;
+        case clComparison::LessEqual:
+            return left <= right;
+        case clComparison::Greater:
+            return left > right;
+        case clComparison::GreaterEqual:
+            return left >= right;
+        case clComparison::NonZero:
+        case clComparison::Zero:
+            break;
+    }
+    return false;
+}
+
+void CheckExpectations(const clTestCase& c, const clResolvedCase& resolved, const clSimulator& sim,
+                       clCaseResult& result) {
+    std::size_t condition = 0;
+    for (const clExpectation& expectation : c.m_expect) {
+        clExpectFailure failure{expectation.m_text, {}};
+        bool holds = false;
+        switch (expectation.m_kind) {
+            case clExpectKind::Condition: {
+                const clCondition& parsed = resolved.m_conditions[condition++];
+                holds = parsed.Holds(sim.m_registers, sim.m_pMemory);
+                const auto [left, right] = OperandTexts(expectation.m_text, parsed);
+                if (parsed.Left().m_kind != clOperandKind::Number)
+                    failure.m_actual.push_back(OperandValue(left, parsed.Left(), sim));
+                if (!right.empty() && parsed.Right().m_kind != clOperandKind::Number)
+                    failure.m_actual.push_back(OperandValue(right, parsed.Right(), sim));
+                break;
+            }
+            case clExpectKind::Steps:
+            case clExpectKind::Cycles: {
+                const bool steps = expectation.m_kind == clExpectKind::Steps;
+                const uint64_t count = steps ? result.m_steps : result.m_cycles;
+                holds = Compare(count, expectation.m_comparison, expectation.m_count);
+                failure.m_actual.push_back({steps ? "steps" : "cycles", count, {}, 0});
+                break;
+            }
+            case clExpectKind::Stop:
+                holds = (result.m_stop == expectation.m_stop) ==
+                        (expectation.m_comparison == clComparison::Equal);
+                failure.m_actual.push_back({"stop", 0, result.m_stop, 0});
+                break;
+        }
+        if (!holds) result.m_failures.push_back(std::move(failure));
+    }
+}
+
+}  // namespace
+
+std::string clActualValue::Text() const {
+    if (!m_word.empty() || m_name == "stop") return m_name + " = " + m_word;
+    char text[64];
+    if (m_name == "steps" || m_name == "cycles") {
+        std::snprintf(text, sizeof text, "0x%llX (%llu)", static_cast<unsigned long long>(m_value),
+                      static_cast<unsigned long long>(m_value));
+    } else if (m_digits == 0) {
+        std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(m_value));
+    } else {
+        std::snprintf(text, sizeof text, "0x%0*llX", m_digits, static_cast<unsigned long long>(m_value));
+    }
+    return m_name + " = " + text;
+}
+
+std::string clExpectFailure::Message() const {
+    std::string message = "expected " + m_expect;
+    for (std::size_t i = 0; i < m_actual.size(); ++i)
+        message += (i == 0 ? ", got " : ", ") + m_actual[i].Text();
+    return message;
+}
+
+std::string clCaseResult::FirstFailure() const {
+    if (!m_reason.empty()) return m_reason;
+    return m_failures.empty() ? std::string() : m_failures.front().Message();
+}
+
+clCaseResult RunCase(const clGradedProgram& program, const clTestCase& c, double timeoutSeconds) {
+    clCaseResult result;
+    result.m_finished = true;
+    result.m_maxPoints = c.m_points;
+    if (!program.Error().empty()) {
+        result.m_reason = program.Error();
+        return result;
+    }
+    clQuietHost host;
+    const std::unique_ptr<clSimulator> sim = program.NewMachine(c.m_seed, host);
+    clResolvedCase resolved;
+    result.m_reason = Resolve(c, sim->m_symbols.Empty() ? nullptr : &sim->m_symbols, resolved);
+    if (!result.m_reason.empty()) return result;
+    Prepare(c, resolved, *sim);
+
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = timeoutSeconds > 0
+                              ? Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(timeoutSeconds))
+                              : Clock::time_point::max();
+    bool timedOut = false;
+    std::size_t nextInput = 0;
+    long long done = 0;
+    if (resolved.m_until) {
+        sim->BeginRun(clRunGoal{*resolved.m_until, 0});
+    } else {
+        sim->BeginRun();
+    }
+    while (sim->m_running) {
+        for (; nextInput < c.m_inputs.size() && c.m_inputs[nextInput].m_step <= done; ++nextInput)
+            ApplyInput(c.m_inputs[nextInput], *sim);
+        long long slice = std::min(kSliceSteps, c.m_maxSteps - done);
+        if (nextInput < c.m_inputs.size()) slice = std::min(slice, c.m_inputs[nextInput].m_step - done);
+        done += sim->RunSlice(host, slice);
+        if (!sim->m_running) break;
+        if (done >= c.m_maxSteps) {
+            sim->Halt();
+            sim->SetStopReason(clStopKind::StepLimit);
+        } else if (InterruptRequested()) {
+            sim->Halt();
+            result.m_finished = false;
+        } else if (Clock::now() >= deadline) {
+            sim->Halt();
+            timedOut = true;
+        }
+    }
+    sim->EndRun(host);
+
+    result.m_steps = static_cast<uint64_t>(done);
+    result.m_cycles = static_cast<uint64_t>(sim->m_cycleCount);
+    if (timedOut) {
+        result.m_stop = result.m_stopDetail = "timeout";
+        char reason[96];
+        std::snprintf(reason, sizeof reason, "timeout: still running after %g s of wall time",
+                      timeoutSeconds);
+        result.m_reason = reason;
+    } else {
+        DescribeStop(*sim, result);
+        CheckExpectations(c, resolved, *sim, result);
+        const bool stopExpected =
+            std::any_of(c.m_expect.begin(), c.m_expect.end(),
+                        [](const clExpectation& e) { return e.m_kind == clExpectKind::Stop; });
+        if (resolved.m_until && result.m_stop != "until" && !stopExpected)
+            result.m_reason = "did not reach until '" + c.m_until + "': stopped: " + result.m_stopDetail;
+    }
+    result.m_pass = result.m_reason.empty() && result.m_failures.empty();
+    result.m_points = result.m_pass ? c.m_points : 0;
+    if (!result.m_pass) {
+        for (int k = std::min(kReportedTrace, sim->m_traceCount) - 1; k >= 0; --k)
+            result.m_trace.push_back(sim->TraceEntry(k));
+    }
+    return result;
+}
