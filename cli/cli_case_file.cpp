@@ -319,8 +319,8 @@ private:
             std::string error = ParseWatchOption(text, scratch);
             for (const clWatchOption& watch : scratch.m_pendingWatches) {
                 uint16_t address = 0;
-                if (error.empty()) error = CheckAddressText(watch.m_first, address);
-                if (error.empty()) error = CheckAddressText(watch.m_last, address);
+                if (error.empty()) error = CheckAddressText(watch.m_range.m_first, address);
+                if (error.empty()) error = CheckAddressText(watch.m_range.m_last, address);
             }
             if (!error.empty()) return Fail(entry, "watch: " + error);
             c.m_watches.push_back(text);
