@@ -17,6 +17,8 @@ constexpr clCliCommand kCommands[] = {
     {"coverage", CommandCoverage, "coverage", "write the decode coverage report decode_coverage.log here"},
     {"asm", CommandAsm, "asm SOURCE.s [-o OUT.hex]",
      "assemble SOURCE.s into OUT.hex (default SOURCE.hex; -o - for standard output)"},
+    {"state", CommandState, "state FILE.brstate",
+     "print what a machine-state file holds: registers, counts, stop, program, breakpoints"},
 };
 
 }  // namespace
