@@ -1,6 +1,7 @@
 // state FILE: what a machine-state file holds, in a few lines.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cli/cli_command.h"
 #include "cli/cli_final_state.h"

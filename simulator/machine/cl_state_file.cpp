@@ -621,7 +621,7 @@ std::string StateReadMessage(const std::string& path, const std::string& error) 
 }
 
 bool IsStateFile(std::string_view path) {
-    constexpr std::string_view kExtension = ".brstate";
+    constexpr std::string_view kExtension = kStateFileExtension;
     if (path.size() < kExtension.size()) return false;
     path.remove_prefix(path.size() - kExtension.size());
     for (std::size_t i = 0; i < kExtension.size(); ++i)
