@@ -31,3 +31,4 @@ ExitStatus CommandStep(const clCliArgs& args);
 ExitStatus CommandCoverage(const clCliArgs& args);
 ExitStatus CommandAsm(const clCliArgs& args);
 ExitStatus CommandTest(const clCliArgs& args);
+ExitStatus CommandState(const clCliArgs& args);

@@ -79,6 +79,7 @@ constexpr clOptionRule kOptionRules[] = {
              return "--vector-base is 0000 or FFF0, not '" + std::string(value) + "'";
          }
          options.m_vectorBase = base;
+         options.m_vectorBaseGiven = true;
          return {};
      }},
     {"--no-break-low", false, std::nullopt,
@@ -128,6 +129,18 @@ constexpr clOptionRule kOptionRules[] = {
          options.m_statsPath = std::string(value);
          return {};
      }},
+    {"--load-state", true, std::nullopt,
+     [](std::string_view value, clExecOptions& options) -> std::string {
+         if (value.empty()) return "--load-state needs a file name";
+         options.m_loadState = std::string(value);
+         return {};
+     }},
+    {"--save-state", true, std::nullopt,
+     [](std::string_view value, clExecOptions& options) -> std::string {
+         if (value.empty()) return "--save-state needs a file name";
+         options.m_saveState = std::string(value);
+         return {};
+     }},
 };
 
 const clOptionRule* FindRule(std::string_view name) {
@@ -174,10 +187,11 @@ std::string ParseExecOptions(const clCliArgs& args, ExecMode mode, clExecOptions
         std::string error = rule->m_apply(value, options);
         if (!error.empty()) return error;
     }
-    if (!haveProgram) return "no program file given";
+    if (!haveProgram && !options.m_loadState) return "no program file given";
     if (!options.m_pendingDumps.empty() && !options.m_json) return "--dump shows memory only with --json";
-    // Addresses given before the program's name, when that is a HEX file, are read now.
-    if (!IsAssemblySource(options.m_program)) {
+    // Addresses given before the program's name, when that is a HEX file, are read now; a state's names
+    // are known once it is read.
+    if (!options.m_loadState && !IsAssemblySource(options.m_program)) {
         std::string error = ResolvePendingAddresses(options, nullptr);
         if (!error.empty()) return error;
     }

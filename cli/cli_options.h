@@ -65,6 +65,7 @@ struct clExecOptions {
     std::vector<clPendingAddress> m_pendingAddresses;
     std::vector<clRegisterSetting> m_settings;
     uint16_t m_vectorBase = 0x0000;
+    bool m_vectorBaseGiven = false;
     bool m_breakOnLowInvalid = true;
     bool m_breakOnHighInvalid = true;
     std::optional<uint16_t> m_input;
@@ -81,6 +82,10 @@ struct clExecOptions {
     std::optional<long long> m_back;
     // Steps of history to keep; not set without --history.
     std::optional<long long> m_history;
+    // --load-state: start from this machine-state file; m_program, if given, then loads over it.
+    std::optional<std::string> m_loadState;
+    // --save-state: write the machine where the execution ends.
+    std::optional<std::string> m_saveState;
 };
 
 std::string ParseExecOptions(const clCliArgs& args, ExecMode mode, clExecOptions& options);

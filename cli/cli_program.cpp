@@ -69,7 +69,10 @@ std::unique_ptr<clSimulator> LoadProgram(const std::string& path, uint16_t vecto
     auto sim = std::make_unique<clSimulator>();
     sim->m_registers[REG_VBASE] = vectorBase;
     sim->RandomiseMemory();
-    const bool loaded = IsAssemblySource(path) ? LoadSource(path, *sim, host) : LoadHex(path, *sim, host);
-    if (!loaded) return nullptr;
+    if (!LoadProgramInto(path, *sim, host)) return nullptr;
     return sim;
+}
+
+bool LoadProgramInto(const std::string& path, clSimulator& sim, clHost& host) {
+    return IsAssemblySource(path) ? LoadSource(path, sim, host) : LoadHex(path, sim, host);
 }

@@ -17,3 +17,5 @@ class clHost;
 class clSimulator;
 
 std::unique_ptr<clSimulator> LoadProgram(const std::string& path, uint16_t vectorBase, clHost& host);
+// Loads the program at path into sim as LoadProgram does into its fresh machine: false when it did not load.
+bool LoadProgramInto(const std::string& path, clSimulator& sim, clHost& host);

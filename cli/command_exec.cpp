@@ -10,6 +10,7 @@
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
 #include "cli/cli_program.h"
+#include "cli/cli_state.h"
 #include "cli/cli_usage.h"
 #include "simulator/machine/cl_simulator.h"
 #include "simulator/machine/stats_file.h"
@@ -19,11 +20,15 @@ namespace {
 // Everything the options set once the program is loaded, before anything executes.
 void ApplyOptions(const clExecOptions& options, clSimulator& sim) {
     for (uint16_t address : options.m_breakpoints) sim.m_pBreakpoints[address] = 1;
-    sim.m_stops = options.m_stops;
+    // A machine from a state keeps its own stops and settings; the options add to them.
+    for (const clWatchpoint& watchpoint : options.m_stops.Watchpoints())
+        sim.m_stops.AddWatchpoint(watchpoint);
+    for (const clConditionalBreakpoint& condition : options.m_stops.Conditions())
+        sim.m_stops.AddCondition(condition);
     for (const clRegisterSetting& setting : options.m_settings)
         sim.m_registers[setting.m_reg] = setting.m_value;
-    sim.m_breakOnLowInvalid = options.m_breakOnLowInvalid;
-    sim.m_breakOnHighInvalid = options.m_breakOnHighInvalid;
+    if (!options.m_breakOnLowInvalid) sim.m_breakOnLowInvalid = false;
+    if (!options.m_breakOnHighInvalid) sim.m_breakOnHighInvalid = false;
     if (options.m_input) sim.m_input = *options.m_input;
 }
 
@@ -76,6 +81,21 @@ void PrintWhy(const clExecOptions& options, const clSimulator& sim) {
     std::fflush(stderr);
 }
 
+// --load-state: the machine of the state file, with the program, when one is given, loaded over it as a
+// load would (its vector base first, when --vector-base is given). programPath: the program it runs.
+std::unique_ptr<clSimulator> LoadMachine(const clExecOptions& options, std::string& programPath,
+                                         clHost& host) {
+    std::string statePath;
+    auto sim = LoadStateFile(*options.m_loadState, statePath);
+    if (!sim || options.m_program.empty()) {
+        programPath = statePath;
+        return sim;
+    }
+    if (options.m_vectorBaseGiven) sim->m_registers[REG_VBASE] = options.m_vectorBase;
+    if (!LoadProgramInto(options.m_program, *sim, host)) return nullptr;
+    return sim;
+}
+
 ExitStatus Execute(const clCliArgs& args, ExecMode mode) {
     // From the start Ctrl+C only asks for a halt: it stops the load, or it ends the run and the last
     // line is still printed.
@@ -94,7 +114,9 @@ ExitStatus Execute(const clCliArgs& args, ExecMode mode) {
     }
 
     clCliHost host;
-    const auto sim = LoadProgram(options.m_program, options.m_vectorBase, host);
+    std::string programPath = options.m_program;
+    const auto sim = options.m_loadState ? LoadMachine(options, programPath, host)
+                                         : LoadProgram(options.m_program, options.m_vectorBase, host);
     if (!sim) return InterruptRequested() ? ExitStatus::kInterrupted : ExitStatus::kFailed;
     const std::string unresolved = ResolvePendingAddresses(options, &sim->m_symbols);
     if (!unresolved.empty()) return UsageError(unresolved);
@@ -132,7 +154,8 @@ ExitStatus Execute(const clCliArgs& args, ExecMode mode) {
         host.FinishTrace();
     }
 
-    const bool saved = !options.m_statsPath || WriteStatsFile(*sim, *options.m_statsPath, host);
+    const bool saved = (!options.m_statsPath || WriteStatsFile(*sim, *options.m_statsPath, host)) &&
+                       (!options.m_saveState || SaveStateFile(*sim, *options.m_saveState, programPath));
     if (options.m_json) {
         WriteOut(FinalStateJson(*sim, options, options.m_trace ? collected : KeptTrace(*sim)));
     } else {

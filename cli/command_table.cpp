@@ -19,6 +19,8 @@ constexpr clCliCommand kCommands[] = {
      "assemble SOURCE.s into OUT.hex (default SOURCE.hex; -o - for standard output)"},
     {"test", CommandTest, "test CASES.toml [PROGRAM...] [options]",
      "grade programs against the cases of CASES.toml (see Options of test)"},
+    {"state", CommandState, "state FILE.brstate",
+     "print what a machine-state file holds: registers, counts, stop, program, breakpoints"},
 };
 
 }  // namespace

@@ -17,13 +17,15 @@ harnesses=(
     "condition 64"
     "stops_history 32777"
     "options 512"
+    "state_file 131072"
 )
 # Options of single harnesses. The machine tries a few dozen inputs a second, too few for libFuzzer's
 # length control ever to let an input grow to a program: its seeds are whole programs, and every length
-# is tried from the start.
+# is tried from the start. So are the state reader's, whose seeds are whole states.
 declare -A options=(
     [machine]="-len_control=0"
     [stops_history]="-len_control=0"
+    [state_file]="-len_control=0"
 )
 
 for entry in "${harnesses[@]}"; do

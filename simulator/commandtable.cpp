@@ -122,6 +122,11 @@ constexpr CommandEntry kCommands[] = {
      [](App& app) { app.Documents().OnSaveSourceAs(); }},
     {Command::SaveMemoryImage, "Save Memory Image...", "", "Save the whole memory as an Intel HEX file",
      DocumentActive, [](App& app) { app.Documents().OnSaveMemoryImage(); }},
+    {Command::SaveMachineState, "Save Machine State...", "",
+     "Save the whole machine (memory, registers, trace, breakpoints) to a machine-state file", DocumentActive,
+     [](App& app) { app.Documents().OnSaveMachineState(); }},
+    {Command::OpenMachineState, "Open Machine State...", "", "Continue from a saved machine-state file",
+     StartupDocument, [](App& app) { app.Documents().OnOpenMachineState(); }},
 
     {Command::Run, "Run", "F5", "", CanRun, OnActiveDocument<&CBrontiumDoc::OnRun>},
     {Command::Step, "Step", "F10", "", CanStep, OnActiveDocument<&CBrontiumDoc::OnStep>},
@@ -247,8 +252,9 @@ constexpr MenuEntry kNoDocumentMenus[] = {
 // The menu bar with a document open.
 constexpr MenuEntry kDocumentMenus[] = {
     {"&File",
-     {Command::Load, Command::FileOpen, kSeparator, Command::SaveSource, Command::SaveSourceAs,
-      Command::SaveMemoryImage, Command::SaveTrace, kSeparator, kRecentFiles, kSeparator, Command::Exit}},
+     {Command::Load, Command::FileOpen, Command::OpenMachineState, kSeparator, Command::SaveSource,
+      Command::SaveSourceAs, Command::SaveMemoryImage, Command::SaveMachineState, Command::SaveTrace,
+      kSeparator, kRecentFiles, kSeparator, Command::Exit}},
     // One line for each group between separators.
     // clang-format off
     {"&Debug",

@@ -51,6 +51,8 @@ enum class Command : int {
     HighlightChanges = 32860,
     ShowToolbar = 32861,
     FollowDuringRuns = 32862,
+    SaveMachineState = 32880,
+    OpenMachineState = 32881,
     FileNew = 57600,
     FileOpen = 57601,
     FileClose = 57602,

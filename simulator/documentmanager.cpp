@@ -14,6 +14,7 @@
 #include "simulator/childfrmnonclose.h"
 #include "simulator/documentprogram.h"
 #include "simulator/localpath.h"
+#include "simulator/machine/cl_state_file.h"
 #include "simulator/machine/program_file.h"
 #include "simulator/mainfrm.h"
 #include "simulator/sourceview.h"
@@ -22,12 +23,14 @@
 
 namespace {
 
-// Where the memory image goes without asking: the document's own file, unless that is the source it
-// was opened from, which the image must never overwrite.
+// Where the memory image goes without asking: the document's own file, unless that is the source or
+// the machine state it was opened from, which the image must never overwrite.
 QString MemoryImagePath(const CBrontiumDoc& doc) {
     const QString& path = doc.PathName();
-    return IsAssemblySource(LocalPath(path)) ? QString() : path;
+    return IsAssemblySource(LocalPath(path)) || IsStateFile(LocalPath(path)) ? QString() : path;
 }
+
+constexpr const char* kStateFilter = "Machine states (*.brstate);;All files (*)";
 
 QString AskMemoryImagePath(QWidget& parent, const QString& suggested) {
     return QFileDialog::getSaveFileName(&parent, QString(), suggested,
@@ -177,6 +180,51 @@ bool CDocumentManager::SaveDocumentFile(CBrontiumDoc& doc, const QString& path) 
     return true;
 }
 
+void CDocumentManager::OnSaveMachineState() {
+    CBrontiumDoc* doc = ActiveDocument();
+    if (!doc) return;
+    const QString suggested =
+        IsStateFile(LocalPath(doc->PathName())) ? doc->PathName() : QStringLiteral("Brontium.brstate");
+    const QString path =
+        QFileDialog::getSaveFileName(&m_mainFrame, QString(), suggested, QString::fromLatin1(kStateFilter));
+    if (!path.isEmpty()) SaveMachineState(*doc, path);
+}
+
+bool CDocumentManager::SaveMachineState(CBrontiumDoc& doc, const QString& path) {
+    clSavedMachine saved = doc.Machine().CaptureState();
+    saved.m_programPath = LocalPath(doc.Program().Path());
+    std::string error;
+    if (!WriteStateFile(LocalPath(path), saved, error)) {
+        doc.ShowMessage(StateWriteMessage(QDir::toNativeSeparators(path).toStdString(), error).c_str());
+        return false;
+    }
+    emit fileUsed(path);
+    return true;
+}
+
+void CDocumentManager::OnOpenMachineState() {
+    if (!m_startupDoc) return;
+    const QString path =
+        QFileDialog::getOpenFileName(&m_mainFrame, QString(), QString(), QString::fromLatin1(kStateFilter));
+    if (!path.isEmpty()) OpenMachineState(*m_startupDoc, path);
+}
+
+bool CDocumentManager::OpenMachineState(CBrontiumDoc& doc, const QString& path) {
+    std::vector<CSourceView*> discarded;
+    if (!AskAboutSourceEdits({&doc}, discarded)) return false;
+    clSavedMachine saved;
+    std::string error;
+    if (!ReadStateFile(LocalPath(path), saved, error)) {
+        doc.ShowMessage(StateReadMessage(QDir::toNativeSeparators(path).toStdString(), error).c_str());
+        return false;
+    }
+    for (CSourceView* view : discarded) view->ForgetEdits();
+    doc.OnHalt();
+    doc.Edit(&clSimulator::RestoreState, saved);
+    emit fileUsed(path);
+    return true;
+}
+
 void CDocumentManager::OnFileClose() {
     CBrontiumDoc* doc = ActiveDocument();
     if (!doc) return;
@@ -204,6 +252,7 @@ void CDocumentManager::OnLoad() {
 
 bool CDocumentManager::LoadFile(const QString& path) {
     if (!m_startupDoc) return false;
+    if (IsStateFile(LocalPath(path))) return OpenMachineState(*m_startupDoc, path);
     // A source opens its window, which shows the errors when it does not assemble.
     const bool loaded = LoadProgramInto(*m_startupDoc, path);
     if (m_startupDoc->Program().IsSource()) ShowSourceWindow(*m_startupDoc);
@@ -211,6 +260,7 @@ bool CDocumentManager::LoadFile(const QString& path) {
 }
 
 bool CDocumentManager::LoadProgramInto(CBrontiumDoc& doc, const QString& path) {
+    if (IsStateFile(LocalPath(path))) return OpenMachineState(doc, path);
     std::vector<CSourceView*> discarded;
     if (!AskAboutSourceEdits({&doc}, discarded)) return false;
     const QString before = doc.Program().Path();

@@ -45,15 +45,24 @@ public:
     // File > Save Memory Image...: the active document's memory image as Intel HEX, under a name asked for.
     void OnSaveMemoryImage();
     bool SaveDocumentFile(CBrontiumDoc& doc, const QString& path);
+    // File > Save Machine State...: the active document's whole machine, under a name asked for.
+    void OnSaveMachineState();
+    bool SaveMachineState(CBrontiumDoc& doc, const QString& path);
+    // File > Open Machine State...: a machine-state file into the start-up document, as Load does.
+    void OnOpenMachineState();
+    // Replaces doc's machine by the one saved at path (its run ended first); unsaved edits of doc's
+    // Source window are asked about first (false on Cancel). A refused file leaves the machine as it
+    // was, with a message box saying why.
+    bool OpenMachineState(CBrontiumDoc& doc, const QString& path);
     // Closes every frame of the active document, the non-closable ones too.
     void OnFileClose();
     void OnLoad();
     // Load into the start-up document.
     bool LoadFile(const QString& path);
-    // The one way a program file reaches a document (Open, Load, the argument, a drop): see
-    // LoadProgramFile. True when it loaded to its end record. Edits of the document's Source window
-    // not saved are asked about first (false on Cancel); breakpoints kept from another program are
-    // counted in the message pane.
+    // The one way a program file reaches a document (Open, Load, the argument, a drop, the recent
+    // files): see LoadProgramFile. True when it loaded to its end record. Edits of the document's Source
+    // window not saved are asked about first (false on Cancel); breakpoints kept from another program
+    // are counted in the message pane. A machine-state file (.brstate) goes to OpenMachineState.
     bool LoadProgramInto(CBrontiumDoc& doc, const QString& path);
     // Loads the first argument that is not an option (not starting with '-') as Load does; false if
     // there is none or it does not load to its end record.

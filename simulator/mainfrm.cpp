@@ -30,7 +30,7 @@ QString DroppedHexFile(const QMimeData* data) {
     for (const QUrl& url : data->urls()) {
         if (!url.isLocalFile()) continue;
         const QString path = url.toLocalFile();
-        for (const char* suffix : {".hex", ".s", ".asm"})
+        for (const char* suffix : {".hex", ".s", ".asm", ".brstate"})
             if (path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive)) return path;
     }
     return QString();

@@ -1,5 +1,7 @@
 #include "simulator/machine/cl_program_symbols.h"
 
+#include <utility>
+
 #include "tools/assembler/asm_lexer.h"
 #include "tools/assembler/asm_operands.h"
 
@@ -13,6 +15,18 @@ void clProgramSymbols::Assign(const std::string& sourcePath, const clAsmResult& 
         m_lines[line.m_address] = line;
         m_lineAddress.emplace(line.m_line, line.m_address);
     }
+}
+
+void clProgramSymbols::Restore(std::string sourcePath, std::map<std::string, long long> values,
+                               std::map<std::string, uint16_t> labels, std::map<uint16_t, clAsmLine> lines,
+                               std::map<int, uint16_t> lineAddresses) {
+    Clear();
+    m_sourcePath = std::move(sourcePath);
+    m_values = std::move(values);
+    m_labels = std::move(labels);
+    for (const auto& [name, address] : m_labels) m_labelsByAddress.emplace(address, name);
+    m_lines = std::move(lines);
+    m_lineAddress = std::move(lineAddresses);
 }
 
 void clProgramSymbols::Clear() {

@@ -36,6 +36,15 @@ public:
     // The label's address; false when there is no label of that name.
     bool LabelAddress(const std::string& name, uint16_t& address) const;
 
+    // What Assign took, for a machine-state file; Restore takes it back.
+    const std::map<std::string, long long>& Values() const { return m_values; }
+    const std::map<std::string, uint16_t>& Labels() const { return m_labels; }
+    const std::map<uint16_t, clAsmLine>& Lines() const { return m_lines; }
+    const std::map<int, uint16_t>& LineAddresses() const { return m_lineAddress; }
+    void Restore(std::string sourcePath, std::map<std::string, long long> values,
+                 std::map<std::string, uint16_t> labels, std::map<uint16_t, clAsmLine> lines,
+                 std::map<int, uint16_t> lineAddresses);
+
     // The 1-based source line of the statement whose bytes cover address; 0 when none does.
     int LineOf(uint16_t address) const;
     // The address of the statement on line; false when that line placed no bytes.

@@ -35,6 +35,7 @@ void WritePrefix(char* out, const uint8_t* memory, int address, int nBytes) {
 clSimulator::clSimulator()
     : m_memory(new uint8_t[kMemorySize]),
       m_breakpoints(std::make_unique<uint8_t[]>(kMemorySize)),
+      m_listed(std::make_unique<uint8_t[]>(clSavedMachine::kListedBytes)),
       m_listingIndex(NewHugePageArray<int32_t>(kMemorySize)),
       m_listing(NewHugePageArray<clListingLine>(kMaxListingLines)),
       m_execCounts(NewHugePageArray<int64_t>(kMemorySize)) {
@@ -77,6 +78,7 @@ void clSimulator::Reset(clHost& host) {
 }
 
 void clSimulator::BuildListing() {
+    std::copy_n(m_pMemory, clSavedMachine::kListedBytes, m_listed.get());
     std::fill_n(m_pListingIndex, kMemorySize, -1);
     // External RAM is decoded linearly from 0x0000; the last instruction may reach into 0x8000-0x8001.
     int address = 0;

@@ -23,6 +23,7 @@
 #include "simulator/machine/cl_machine_state.h"
 #include "simulator/machine/cl_program_symbols.h"
 #include "simulator/machine/cl_run_goal.h"
+#include "simulator/machine/cl_saved_machine.h"
 #include "simulator/machine/cl_stop_reason.h"
 #include "simulator/machine/cl_stops.h"
 #include "simulator/machine/cl_trace.h"
@@ -173,7 +174,13 @@ public:
     clChangeHint SelectJoystick(int position);
     // Inverts switch s (0..11) of the input word; other values are ignored.
     clChangeHint ToggleSwitch(int s);
+    // Everything but the history becomes what saved holds (checked by the state file's reader); a new
+    // history starts. saved.m_programPath is its owner's.
+    clChangeHint RestoreState(const clSavedMachine& saved);
     // ---- End of the edits ----
+
+    // What a machine-state file keeps of this machine, m_programPath left empty.
+    clSavedMachine CaptureState() const;
 
     // The arrays below point into storage the machine owns (m_memory and the rest, private).
     // Number of valid lines at the start of m_pListing.
@@ -212,6 +219,8 @@ private:
 
     std::unique_ptr<uint8_t[]> m_memory;
     std::unique_ptr<uint8_t[]> m_breakpoints;
+    // The bytes the listing was last decoded from (clSavedMachine::kListedBytes), for a state file.
+    std::unique_ptr<uint8_t[]> m_listed;
     clHugePageArray<int32_t> m_listingIndex;
     clHugePageArray<clListingLine> m_listing;
     clHugePageArray<int64_t> m_execCounts;

@@ -109,3 +109,34 @@ clChangeHint clSimulator::ToggleSwitch(int s) {
     if (m_pHistory) m_pHistory->RecordInput(*this);
     return HintOf(&clChangeHint::m_controlsChanged);
 }
+
+clChangeHint clSimulator::RestoreState(const clSavedMachine& saved) {
+    // The listing is decoded from the bytes it was decoded from when saved; memory then takes its own.
+    std::copy(saved.m_listed.begin(), saved.m_listed.end(), m_pMemory);
+    BuildListing();
+    std::copy(saved.m_memory.begin(), saved.m_memory.end(), m_pMemory);
+    static_cast<clMachineState&>(*this) = saved.m_state;
+    std::copy(saved.m_breakpoints.begin(), saved.m_breakpoints.end(), m_pBreakpoints);
+    std::copy(saved.m_execCounts.begin(), saved.m_execCounts.end(), m_execCount);
+    std::copy(saved.m_trace.begin(), saved.m_trace.end(), m_trace);
+    std::copy(saved.m_traceText.begin(), saved.m_traceText.end(), m_traceText);
+    m_callFrames = saved.m_callFrames;
+    m_stops = saved.m_stops;
+    m_breakOnLowInvalid = saved.m_breakOnLowInvalid;
+    m_breakOnHighInvalid = saved.m_breakOnHighInvalid;
+    m_stopReason = saved.m_stopReason;
+    m_symbols = saved.m_symbols;
+    m_running = false;
+    m_goalSet = false;
+    EndHistory();
+
+    // Every view starts afresh: the listing, memory, the trace, the breakpoints and the controls.
+    clChangeHint hint;
+    hint.m_registersChanged = true;
+    hint.m_pcChanged = true;
+    hint.m_reset = true;
+    hint.m_wentBack = true;
+    hint.m_breakpointsChanged = true;
+    hint.m_controlsChanged = true;
+    return hint;
+}

@@ -1,6 +1,7 @@
 #include "simulator/machine/cl_stops.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "simulator/machine/cl_simulator.h"
 #include "simulator/machine/cl_stop_reason.h"
@@ -130,6 +131,18 @@ void clStops::RemoveBreakpoint(uint8_t* breakpoints, uint16_t address) {
     m_disabledBreakpoints.erase(
         std::remove(m_disabledBreakpoints.begin(), m_disabledBreakpoints.end(), address),
         m_disabledBreakpoints.end());
+}
+
+clStops clStops::Restored(std::vector<clWatchpoint> watchpoints,
+                          std::vector<clConditionalBreakpoint> conditions, std::vector<uint16_t> disabled,
+                          std::map<uint16_t, uint32_t> breakpointHits) {
+    clStops stops;
+    stops.m_watchpoints = std::move(watchpoints);
+    stops.m_conditions = std::move(conditions);
+    stops.m_disabledBreakpoints = std::move(disabled);
+    stops.m_breakpointHits = std::move(breakpointHits);
+    stops.Rearm();
+    return stops;
 }
 
 void clStops::Rearm() {

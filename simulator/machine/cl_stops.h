@@ -113,6 +113,12 @@ public:
     void EnableBreakpoint(uint8_t* breakpoints, uint16_t address, bool enabled);
     // Clears the breakpoint byte at address and forgets it as a disabled breakpoint, and its hits.
     void RemoveBreakpoint(uint8_t* breakpoints, uint16_t address);
+    // The hits of the breakpoint bytes that have any, by address.
+    const std::map<uint16_t, uint32_t>& BreakpointHitCounts() const { return m_breakpointHits; }
+    // A whole set as a machine-state file keeps it, hit counts included.
+    static clStops Restored(std::vector<clWatchpoint> watchpoints,
+                            std::vector<clConditionalBreakpoint> conditions, std::vector<uint16_t> disabled,
+                            std::map<uint16_t, uint32_t> breakpointHits);
     // Forgets every breakpoint's hits (all breakpoints were cleared).
     void ClearBreakpointHits() { m_breakpointHits.clear(); }
 

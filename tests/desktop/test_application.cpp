@@ -129,8 +129,9 @@ TEST_F(ApplicationTest, MenusCarryEveryItemSeparatorAndKey) {
     const QList<QAction*> bar = Frame()->menuBar()->actions();
     ASSERT_EQ(bar.size(), 5);
     EXPECT_EQ(texts(bar[0]->menu()),
-              (QStringList{"&Load", "&Open...\tCtrl+O", "-", "Save Source", "Save Source As...\tCtrl+Shift+S",
-                           "Save Memory Image...", "Save Trace...", "-", "Recent File", "-", "E&xit"}));
+              (QStringList{"&Load", "&Open...\tCtrl+O", "Open Machine State...", "-", "Save Source",
+                           "Save Source As...\tCtrl+Shift+S", "Save Memory Image...", "Save Machine State...",
+                           "Save Trace...", "-", "Recent File", "-", "E&xit"}));
     EXPECT_EQ(texts(bar[1]->menu()), (QStringList{"Run\tF5",
                                                   "Step\tF10",
                                                   "Halt\tShift+F5",

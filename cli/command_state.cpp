@@ -1,0 +1,76 @@
+// state FILE: what a machine-state file holds, in a few lines.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/cli_command.h"
+#include "cli/cli_final_state.h"
+#include "cli/cli_output.h"
+#include "cli/cli_state.h"
+#include "cli/cli_usage.h"
+#include "simulator/machine/cl_simulator.h"
+
+namespace {
+
+// " (name)" when the program names address, else nothing.
+std::string NameOf(const clSimulator& sim, uint16_t address) {
+    const std::string name = sim.m_symbols.Describe(address);
+    return name.empty() ? std::string() : " (" + name + ")";
+}
+
+std::string Hex(uint16_t value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", value);
+    return text;
+}
+
+std::string Hits(uint32_t hits) {
+    return ", " + std::to_string(hits) + (hits == 1 ? " hit" : " hits");
+}
+
+const char* WatchSuffix(clWatchKind kind) {
+    for (const clWatchKindName& name : kWatchKindNames)
+        if (name.m_kind == kind) return name.m_suffix;
+    return "";
+}
+
+std::string Summary(const clSimulator& sim, const std::string& programPath) {
+    std::string text = "program: " + (programPath.empty() ? std::string("(none)") : programPath) + "\n";
+    text += FinalStateLine(sim);
+    text += "vector base: " + Hex(sim.m_registers[REG_VBASE]) + "\n";
+    text += RunnerStopText(sim.StopReason()) + "\n";
+    text += "trace: " + std::to_string(sim.m_traceCount) + " entries kept of " +
+            std::to_string(sim.m_traceTotal) + "\n";
+    for (int address = 0; address < clSimulator::kMemorySize; ++address) {
+        const auto at = static_cast<uint16_t>(address);
+        if (sim.m_pBreakpoints[at])
+            text += "breakpoint 0x" + Hex(at) + NameOf(sim, at) + Hits(sim.m_stops.BreakpointHits(at)) + "\n";
+    }
+    for (uint16_t at : sim.m_stops.DisabledBreakpoints())
+        if (!sim.m_pBreakpoints[at]) text += "breakpoint 0x" + Hex(at) + NameOf(sim, at) + " disabled\n";
+    for (const clWatchpoint& w : sim.m_stops.Watchpoints()) {
+        text += "watchpoint " + Hex(w.m_first) + (w.m_last != w.m_first ? "-" + Hex(w.m_last) : "") + ":" +
+                WatchSuffix(w.m_kind) + (w.m_enabled ? "" : " disabled") + Hits(w.m_hits) + "\n";
+    }
+    for (const clConditionalBreakpoint& c : sim.m_stops.Conditions()) {
+        text += "condition 0x" + Hex(c.m_address) + NameOf(sim, c.m_address) + ": " + c.m_condition.Text() +
+                (c.m_hitCount > 1 ? ", from hit " + std::to_string(c.m_hitCount) : "") +
+                (c.m_enabled ? "" : " disabled") + Hits(c.m_hits) + "\n";
+    }
+    const std::vector<clCallFrame> calls = sim.CallStack();
+    for (const clCallFrame& frame : calls)
+        text += "call 0x" + Hex(frame.m_target) + NameOf(sim, frame.m_target) + " from 0x" +
+                Hex(frame.m_site) + "\n";
+    return text;
+}
+
+}  // namespace
+
+ExitStatus CommandState(const clCliArgs& args) {
+    if (args.size() != 1 || (args[0].size() > 1 && args[0][0] == '-'))
+        return UsageError(args.empty() ? "state needs a machine-state file" : "state takes one file");
+    std::string programPath;
+    const auto sim = LoadStateFile(args[0], programPath);
+    if (!sim) return ExitStatus::kFailed;
+    return WriteOut(Summary(*sim, programPath)) ? ExitStatus::kOk : ExitStatus::kFailed;
+}

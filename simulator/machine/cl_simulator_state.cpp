@@ -1,0 +1,20 @@
+// What a machine-state file keeps of the machine.
+#include "simulator/machine/cl_simulator.h"
+
+clSavedMachine clSimulator::CaptureState() const {
+    clSavedMachine saved;
+    saved.m_state = *this;
+    saved.m_memory.assign(m_pMemory, m_pMemory + kMemorySize);
+    saved.m_listed.assign(m_listed.get(), m_listed.get() + clSavedMachine::kListedBytes);
+    saved.m_breakpoints.assign(m_pBreakpoints, m_pBreakpoints + kMemorySize);
+    saved.m_execCounts.assign(m_execCount, m_execCount + kMemorySize);
+    saved.m_trace.assign(m_trace, m_trace + kTraceSize);
+    saved.m_traceText.assign(m_traceText, m_traceText + kTraceSize);
+    saved.m_callFrames = m_callFrames;
+    saved.m_stops = m_stops;
+    saved.m_breakOnLowInvalid = m_breakOnLowInvalid;
+    saved.m_breakOnHighInvalid = m_breakOnHighInvalid;
+    saved.m_stopReason = m_stopReason;
+    saved.m_symbols = m_symbols;
+    return saved;
+}
