@@ -1,6 +1,7 @@
 // brontium-cli asm as a user runs it: files in, a HEX file or errors out, and the exit status.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -28,9 +29,11 @@ class AsmCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::string(BRONTIUM_CLI).empty()) GTEST_SKIP() << "brontium-cli is not part of this build";
+        // The process id keeps tests of other builds that run at the same time out of this directory.
         m_dir =
             fs::temp_directory_path() /
-            ("asm_command_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("asm_command_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "_" + std::to_string(getpid()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
