@@ -109,3 +109,10 @@ clChangeHint clSimulator::ToggleSwitch(int s) {
     if (m_pHistory) m_pHistory->RecordInput(*this);
     return HintOf(&clChangeHint::m_controlsChanged);
 }
+
+clChangeHint clSimulator::SetProfiling(bool on) {
+    if (on == m_profiling) return {};
+    EndHistory();
+    m_profiling = on;
+    return HintOf(&clChangeHint::m_profileChanged);
+}
