@@ -30,3 +30,4 @@ ExitStatus CommandRun(const clCliArgs& args);
 ExitStatus CommandStep(const clCliArgs& args);
 ExitStatus CommandCoverage(const clCliArgs& args);
 ExitStatus CommandAsm(const clCliArgs& args);
+ExitStatus CommandProfile(const clCliArgs& args);

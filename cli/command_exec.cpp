@@ -3,6 +3,7 @@
 
 #include "cli/cli_address.h"
 #include "cli/cli_command.h"
+#include "cli/cli_execute.h"
 #include "cli/cli_final_state.h"
 #include "cli/cli_host.h"
 #include "cli/cli_interrupt.h"
@@ -75,7 +76,9 @@ void PrintWhy(const clExecOptions& options, const clSimulator& sim) {
     std::fflush(stderr);
 }
 
-ExitStatus Execute(const clCliArgs& args, ExecMode mode) {
+}  // namespace
+
+ExitStatus Execute(const clCliArgs& args, ExecMode mode, const clExecReport* report) {
     // From the start Ctrl+C only asks for a halt: it stops the load, or it ends the run and the last
     // line is still printed.
     InstallInterruptHandler();
@@ -98,6 +101,7 @@ ExitStatus Execute(const clCliArgs& args, ExecMode mode) {
     const std::string unresolved = ResolvePendingAddresses(options, &sim->m_symbols);
     if (!unresolved.empty()) return UsageError(unresolved);
     ApplyOptions(options, *sim);
+    if (report) sim->SetProfiling(true);
 
     if (options.m_back || options.m_history) {
         // Going back needs at least as many steps kept as it undoes.
@@ -130,13 +134,15 @@ ExitStatus Execute(const clCliArgs& args, ExecMode mode) {
     }
 
     const bool saved = !options.m_statsPath || WriteStatsFile(*sim, *options.m_statsPath, host);
-    WriteOut(FinalStateLine(*sim));
+    if (report) {
+        (*report)(*sim);
+    } else {
+        WriteOut(FinalStateLine(*sim));
+    }
     PrintWhy(options, *sim);
     if (!saved) return ExitStatus::kFailed;
     return InterruptRequested() ? ExitStatus::kInterrupted : ExitStatus::kOk;
 }
-
-}  // namespace
 
 // run PROGRAM [options]: the Run command until the machine stops.
 ExitStatus CommandRun(const clCliArgs& args) {
