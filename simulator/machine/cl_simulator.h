@@ -205,8 +205,6 @@ public:
     bool m_breakOnHighInvalid = true;
     // Execution count per address.
     int64_t* m_execCount = nullptr;
-    // Cycles, calls, reads and writes, counted while Profiling().
-    clProfile m_profile;
     // Names and source lines of the program loaded from a source; empty after a HEX load.
     clProgramSymbols m_symbols;
     // Watchpoints and conditional breakpoints; a reset clears their hit counters. NOTE: a slice reads
@@ -299,4 +297,9 @@ private:
     clBusAccess FirstBreakingAccess() const;
 
     clStopReason m_stopReason;
+
+public:
+    // Cycles, calls, reads and writes, counted while Profiling(). Last, so that the fields a step uses
+    // keep their short offsets.
+    clProfile m_profile;
 };
