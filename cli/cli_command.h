@@ -32,3 +32,4 @@ ExitStatus CommandCoverage(const clCliArgs& args);
 ExitStatus CommandAsm(const clCliArgs& args);
 ExitStatus CommandTest(const clCliArgs& args);
 ExitStatus CommandState(const clCliArgs& args);
+ExitStatus CommandProfile(const clCliArgs& args);

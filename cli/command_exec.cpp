@@ -3,6 +3,7 @@
 
 #include "cli/cli_address.h"
 #include "cli/cli_command.h"
+#include "cli/cli_execute.h"
 #include "cli/cli_final_state.h"
 #include "cli/cli_host.h"
 #include "cli/cli_interrupt.h"
@@ -96,7 +97,9 @@ std::unique_ptr<clSimulator> LoadMachine(const clExecOptions& options, std::stri
     return sim;
 }
 
-ExitStatus Execute(const clCliArgs& args, ExecMode mode) {
+}  // namespace
+
+ExitStatus Execute(const clCliArgs& args, ExecMode mode, const clExecReport* report) {
     // From the start Ctrl+C only asks for a halt: it stops the load, or it ends the run and the last
     // line is still printed.
     InstallInterruptHandler();
@@ -121,6 +124,7 @@ ExitStatus Execute(const clCliArgs& args, ExecMode mode) {
     const std::string unresolved = ResolvePendingAddresses(options, &sim->m_symbols);
     if (!unresolved.empty()) return UsageError(unresolved);
     ApplyOptions(options, *sim);
+    if (report) sim->SetProfiling(true);
 
     if (options.m_back || options.m_history) {
         // Going back needs at least as many steps kept as it undoes.
@@ -156,7 +160,9 @@ ExitStatus Execute(const clCliArgs& args, ExecMode mode) {
 
     const bool saved = (!options.m_statsPath || WriteStatsFile(*sim, *options.m_statsPath, host)) &&
                        (!options.m_saveState || SaveStateFile(*sim, *options.m_saveState, programPath));
-    if (options.m_json) {
+    if (report) {
+        (*report)(*sim);
+    } else if (options.m_json) {
         WriteOut(FinalStateJson(*sim, options, options.m_trace ? collected : KeptTrace(*sim)));
     } else {
         WriteOut(FinalStateLine(*sim));
@@ -165,8 +171,6 @@ ExitStatus Execute(const clCliArgs& args, ExecMode mode) {
     if (!saved) return ExitStatus::kFailed;
     return InterruptRequested() ? ExitStatus::kInterrupted : ExitStatus::kOk;
 }
-
-}  // namespace
 
 // run PROGRAM [options]: the Run command until the machine stops.
 ExitStatus CommandRun(const clCliArgs& args) {

@@ -14,6 +14,8 @@ constexpr clCliCommand kCommands[] = {
      "load the program, apply the options, run until it stops"},
     {"step", CommandStep, "step PROGRAM.hex --count N [options]",
      "load the program, apply the options, execute N single steps"},
+    {"profile", CommandProfile, "profile PROGRAM.hex [options] [--format F] [--by B] [--top N]",
+     "run as run does, counting, then print where the time went"},
     {"coverage", CommandCoverage, "coverage", "write the decode coverage report decode_coverage.log here"},
     {"asm", CommandAsm, "asm SOURCE.s [-o OUT.hex]",
      "assemble SOURCE.s into OUT.hex (default SOURCE.hex; -o - for standard output)"},

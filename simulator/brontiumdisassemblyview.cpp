@@ -15,6 +15,7 @@
 #include "simulator/brontiumdoc.h"
 #include "simulator/machine/cl_simulator.h"
 #include "simulator/machine/listing_symbols.h"
+#include "simulator/profilecolumn.h"
 #include "simulator/sharedprinter.h"
 #include "simulator/viewtext.h"
 
@@ -66,7 +67,12 @@ void CDisassemblyView::MeasureListing() {
     // Room for the label column as well, when the program has names.
     if (!sim->m_symbols.Empty())
         width = std::max(width, metrics.horizontalAdvance(QLatin1Char('M')) * kLabelRoom);
-    m_scroller.SetContentWidth(m_lineHeight + width);
+    m_scroller.SetContentWidth(ProfileWidth() + m_lineHeight + width);
+}
+
+int CDisassemblyView::ProfileWidth() const {
+    const clSimulator* sim = Machine();
+    return sim && sim->Profiling() ? CProfileColumn::Width(QFontMetrics(m_font)) : 0;
 }
 
 void CDisassemblyView::OnUpdate(const clChangeHint* hint) {
@@ -80,7 +86,12 @@ void CDisassemblyView::OnUpdate(const clChangeHint* hint) {
         }
         ScrollToAddress(sim->m_registers[REG_PC]);
     }
+    if (hint->m_profileChanged && m_scroller.m_created) MeasureListing();
     if (hint->m_breakpointsChanged) update();
+    // The counts change with every step, run and step back.
+    if (hint->m_profileChanged ||
+        (sim->Profiling() && (hint->m_pcChanged || hint->m_runEnded || hint->m_wentBack)))
+        RequestRepaint();
 }
 
 void CDisassemblyView::ScrollToAddress(int address) {
@@ -104,11 +115,20 @@ void CDisassemblyView::Draw(QPainter& p) {
     p.save();
     p.setFont(m_font);
     const int labelColumn = p.fontMetrics().horizontalAdvance(QLatin1Char('M')) * kListingSymbolColumn;
+    // While profiling the count column comes first and the rest of the line moves right of it.
+    const int profileWidth = ProfileWidth();
+    const CProfileColumn column = profileWidth > 0 ? CProfileColumn(*sim) : CProfileColumn(0, 0);
     for (int i = 0; i < m_scroller.m_nofVisibleLines; ++i) {
         const int line = m_scroller.m_firstLine + i;
         if (line >= sim->m_nListingLines) break;
         const clListingLine& listing = sim->m_pListing[line];
         const int y = i * h;
+        p.save();
+        if (profileWidth > 0) {
+            column.Paint(p, QRect(0, y, profileWidth, h), sim->m_execCount[listing.m_address],
+                         sim->m_profile.m_cycles[listing.m_address]);
+            p.translate(profileWidth, 0);
+        }
         p.setPen(Qt::black);
         DrawTextTopLeft(p, h, y, QString::fromLatin1(listing.Text()));
         const std::string labels = ListingSymbols(*sim, line);
@@ -127,6 +147,7 @@ void CDisassemblyView::Draw(QPainter& p) {
             const QPoint arrow[3] = {QPoint(h - 1, y), QPoint(h + 6, y + h / 2), QPoint(h - 1, y + h)};
             p.drawPolyline(arrow, 3);
         }
+        p.restore();
     }
     p.restore();
 }

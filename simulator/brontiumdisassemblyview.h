@@ -1,5 +1,6 @@
 // The "Disassembly" window: the program listing, a red disc on every line with a breakpoint and a green
-// arrow on the program counter's line. It follows PC after each step, reset and run end (never during a
+// arrow on the program counter's line; while profiling, each line starts with its count column
+// (profilecolumn.h). It follows PC after each step, reset and run end (never during a
 // run), toggles a line's breakpoint on double-click, scrolls to a typed address ("Goto..." in its context
 // menu) and prints one page with the same drawing routine (Print, Print Preview).
 #pragma once
@@ -47,6 +48,8 @@ protected:
 private:
     // Lets the horizontal scroll bar reach the end of the listing's longest line.
     void MeasureListing();
+    // The count column's width while profiling, else 0.
+    int ProfileWidth() const;
 
     QFont m_font;
     QPen m_pcPen;

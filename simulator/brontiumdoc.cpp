@@ -139,7 +139,13 @@ void CBrontiumDoc::OnReset() {
 
 void CBrontiumDoc::OnStatsReset() {
     m_machine.ClearStats();
-    emit historyChanged();
+    clChangeHint hint;
+    hint.m_profileChanged = true;
+    Tell(hint);
+}
+
+void CBrontiumDoc::OnProfile() {
+    Edit(&clSimulator::SetProfiling, !m_machine.Profiling());
 }
 
 void CBrontiumDoc::OnClearBreakpoints() {

@@ -74,6 +74,8 @@ public:
     void OnHalt();
     void OnReset();
     void OnStatsReset();
+    // Debug > Profile: switches the machine's profile counts on or off.
+    void OnProfile();
     // Every breakpoint, set or switched off, every watchpoint and every conditional breakpoint goes.
     void OnClearBreakpoints();
     void OnStatsSave(QWidget* dialogParent);

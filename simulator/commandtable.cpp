@@ -150,6 +150,9 @@ constexpr CommandEntry kCommands[] = {
      [](App& app) {
          if (CBrontiumDoc* doc = app.ActiveDocument()) doc->OnStatsSave(app.MainFrame());
      }},
+    {Command::Profile, "Profile", "",
+     "Count the cycles of each instruction and the reads and writes of each byte while the program runs",
+     DocumentActive, OnActiveDocument<&CBrontiumDoc::OnProfile>},
     {Command::Breakpoints, "Breakpoints...", "Ctrl+B",
      "List, add and edit the breakpoints, watchpoints and conditional breakpoints", DocumentActive,
      [](App& app) { app.Documents().OnBreakpoints(); }},
@@ -194,6 +197,10 @@ constexpr CommandEntry kCommands[] = {
     {Command::NewTrace, "New Trace", "", "", StartupDocument, OpenStartupWindow<StartupWindow::Trace>},
     {Command::NewSource, "Source", "", "Show the program's assembly source", StartupDocument,
      [](App& app) { app.Documents().OnNewSource(); }},
+    {Command::ProfileWindow, "Profile", "", "List the routines or lines by the cycles they took",
+     DocumentActive, [](App& app) { app.Documents().OnProfileWindow(); }},
+    {Command::MemoryHeatMap, "Memory Heat Map", "", "Show the reads and writes of every byte as a picture",
+     DocumentActive, [](App& app) { app.Documents().OnMemoryHeatMap(); }},
     {Command::WindowCascade, "&Cascade", "", "Arrange windows so they overlap", Always,
      [](App& app) { CascadeFrames(*app.MainFrame()->MdiArea()); }},
     {Command::WindowTile, "&Tile", "", "Arrange windows as non-overlapping tiles", Always,
@@ -218,6 +225,11 @@ constexpr CheckedCommand kCheckedCommands[] = {
     {Command::HighlightChanges, [](const CBrontiumApp&) { return CViewOptions::HighlightChanges(); }},
     {Command::ShowToolbar,
      [](const CBrontiumApp& app) { return app.DebugToolBar() && !app.DebugToolBar()->isHidden(); }},
+    {Command::Profile,
+     [](const CBrontiumApp& app) {
+         const CBrontiumDoc* doc = app.ActiveDocument();
+         return doc && doc->Machine().Profiling();
+     }},
 };
 
 // A menu item: a command, a separator, the recent files, or the Run Speed submenu.
@@ -262,7 +274,7 @@ constexpr MenuEntry kDocumentMenus[] = {
       Command::StepOver, Command::StepOut, Command::RunToCursor, kSeparator,
       Command::StepBack, Command::RunBack, kSeparator,
       Command::Reset, kSeparator,
-      Command::StatsReset, Command::StatsSave, kSeparator,
+      Command::StatsReset, Command::StatsSave, Command::Profile, kSeparator,
       Command::Breakpoints, Command::ToggleBreakpoint, Command::ClearBreakpoints, Command::CallStack, kSeparator,
       Command::CopyTrace, kSeparator,
       Command::AssembleAndLoad}},
@@ -270,8 +282,8 @@ constexpr MenuEntry kDocumentMenus[] = {
     {"&View", {Command::ShowToolbar, Command::HighlightChanges, Command::FollowDuringRuns}},
     {"&Window",
      {Command::NewDisassembly, Command::NewIntRam, Command::NewExtRam, Command::NewLeds, Command::NewTrace,
-      Command::NewSource, kSeparator, Command::WindowCascade, Command::WindowTile, Command::WindowArrange,
-      Command::WindowResetLayout},
+      Command::NewSource, Command::ProfileWindow, Command::MemoryHeatMap, kSeparator, Command::WindowCascade,
+      Command::WindowTile, Command::WindowArrange, Command::WindowResetLayout},
      true},
     {"&Help", {Command::About}},
 };

@@ -227,6 +227,12 @@ void CDataView::WatchByte(int address) {
     });
 }
 
+bool CDataView::ShowAddress(int address) {
+    if (address < m_baseAddress || address >= m_baseAddress + m_size) return false;
+    m_scroller.SetFirstLine((address - m_baseAddress) / kBytesPerRow);
+    return true;
+}
+
 void CDataView::OnGoto() {
     int address = 0;
     if (GetDocument() && GetDocument()->AskGotoAddress(this, m_baseAddress, m_baseAddress + m_size, address))

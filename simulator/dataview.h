@@ -17,6 +17,16 @@
 
 class QPainter;
 
+// A memory range that a data window shows, with its caption.
+struct DataRange {
+    const char* title;
+    int base;
+    int size;
+};
+
+inline constexpr DataRange kExternalRam = {"External RAM data", 0x0000, 0x8000};
+inline constexpr DataRange kInternalRam = {"Internal RAM data", 0xA000, 256};
+
 class CDataView : public CLineScrollView, public CBrontiumView {
     Q_OBJECT
 public:
@@ -30,6 +40,8 @@ public:
     void SetRange(const QString& title, int baseAddress, int size);
     // The "Goto..." command: asks for an address in the range and brings its row to the top.
     void OnGoto();
+    // Brings the row of address to the top; false, with nothing done, for an address outside the range.
+    bool ShowAddress(int address);
     // Draws the visible rows and records the byte columns' bounds.
     void Draw(QPainter& painter);
     // Adds a watchpoint on writes to the byte at address and tells every view.

@@ -17,6 +17,8 @@
 #include "simulator/machine/cl_state_file.h"
 #include "simulator/machine/program_file.h"
 #include "simulator/mainfrm.h"
+#include "simulator/memoryheatmapview.h"
+#include "simulator/profileview.h"
 #include "simulator/sourceview.h"
 #include "tools/assembler/intel_hex_writer.h"
 #include "tools/fileio/safe_file_write.h"
@@ -48,7 +50,9 @@ CDocumentManager::CDocumentManager(CMainFrame& mainFrame)
       m_disassemblyTemplate(CDocTemplate::Of<CDisassemblyView>(FrameKind::Closable)),
       m_sourceTemplate(CDocTemplate::Of<CSourceView>(FrameKind::Closable)),
       m_breakpointsTemplate(CDocTemplate::Of<CBreakpointsView>(FrameKind::Closable)),
-      m_callStackTemplate(CDocTemplate::Of<CCallStackView>(FrameKind::Closable)) {}
+      m_callStackTemplate(CDocTemplate::Of<CCallStackView>(FrameKind::Closable)),
+      m_profileTemplate(CDocTemplate::Of<CProfileView>(FrameKind::Closable)),
+      m_heatMapTemplate(CDocTemplate::Of<CMemoryHeatMapView>(FrameKind::Closable)) {}
 
 CDocumentManager::~CDocumentManager() {
     for (auto& doc : m_documents) disconnect(doc.get(), nullptr, this, nullptr);
@@ -297,6 +301,18 @@ void CDocumentManager::OnCallStack() {
     if (CBrontiumDoc* doc = ActiveDocument())
         ShowViewOf(*doc, m_callStackTemplate,
                    [](CBrontiumView* view) { return dynamic_cast<CCallStackView*>(view) != nullptr; });
+}
+
+void CDocumentManager::OnProfileWindow() {
+    if (CBrontiumDoc* doc = ActiveDocument())
+        ShowViewOf(*doc, m_profileTemplate,
+                   [](CBrontiumView* view) { return dynamic_cast<CProfileView*>(view) != nullptr; });
+}
+
+void CDocumentManager::OnMemoryHeatMap() {
+    if (CBrontiumDoc* doc = ActiveDocument())
+        ShowViewOf(*doc, m_heatMapTemplate,
+                   [](CBrontiumView* view) { return dynamic_cast<CMemoryHeatMapView*>(view) != nullptr; });
 }
 
 CBrontiumView* CDocumentManager::ShowViewOf(CBrontiumDoc& doc, const CDocTemplate& tmpl,

@@ -73,6 +73,9 @@ public:
     void OnBreakpoints();
     // Debug > Call Stack: the same for the Call Stack window.
     void OnCallStack();
+    // Window > Profile and Window > Memory Heat Map for the active document.
+    void OnProfileWindow();
+    void OnMemoryHeatMap();
     // Debug > Step Out: when the active document is in no subroutine, the message pane says so.
     void OnStepOut();
     // Debug > Run to Cursor: runs the active document to the instruction on its source window's cursor
@@ -130,6 +133,8 @@ private:
     CDocTemplate m_sourceTemplate;
     CDocTemplate m_breakpointsTemplate;
     CDocTemplate m_callStackTemplate;
+    CDocTemplate m_profileTemplate;
+    CDocTemplate m_heatMapTemplate;
     // Documents whose program changed on disk during a run: offered a reload when it ends.
     QList<CBrontiumDoc*> m_reloadAfterRun;
     // Documents whose reload question is open.

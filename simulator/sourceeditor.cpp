@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <algorithm>
 
+#include "simulator/profilecolumn.h"
 #include "simulator/viewtext.h"
 
 namespace {
@@ -62,7 +63,17 @@ void CSourceEditor::SetErrorLines(const QSet<int>& blocks) {
 
 int CSourceEditor::MarginWidth() const {
     const int digits = QString::number(std::max(1, blockCount())).size();
-    return kDiscWidth + 4 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * std::max(3, digits);
+    return kDiscWidth + 4 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * std::max(3, digits) +
+           (m_profiling ? CProfileColumn::Width(fontMetrics()) : 0);
+}
+
+void CSourceEditor::SetProfileTotals(bool profiling, int64_t totalCycles, int64_t hottestCycles) {
+    const bool widthChanges = profiling != m_profiling;
+    m_profiling = profiling;
+    m_totalCycles = totalCycles;
+    m_hottestCycles = hottestCycles;
+    if (widthChanges) UpdateMarginWidth();
+    m_margin->update();
 }
 
 int CSourceEditor::BlockTop(int blockNumber) const {
@@ -126,6 +137,8 @@ void CSourceEditor::PaintMargin(QPaintEvent* event) {
     QTextBlock block = firstVisibleBlock();
     int top = int(blockBoundingGeometry(block).translated(contentOffset()).top());
     const int lineHeight = fontMetrics().height();
+    const int profileWidth = m_profiling ? CProfileColumn::Width(fontMetrics()) : 0;
+    const CProfileColumn column(m_totalCycles, m_hottestCycles);
     while (block.isValid() && top <= event->rect().bottom()) {
         const int number = block.blockNumber();
         if (block.isVisible()) {
@@ -137,8 +150,12 @@ void CSourceEditor::PaintMargin(QPaintEvent* event) {
                 painter.drawEllipse(5, top + (lineHeight - d) / 2, d, d);
                 painter.setBrush(Qt::NoBrush);
             }
+            int64_t executions = 0, cycles = 0;
+            if (profileWidth > 0 && LineProfile && LineProfile(number, executions, cycles))
+                column.Paint(painter, QRect(m_margin->width() - profileWidth, top, profileWidth, lineHeight),
+                             executions, cycles);
             painter.setPen(Qt::darkGray);
-            painter.drawText(0, top, m_margin->width() - 2, lineHeight, Qt::AlignRight,
+            painter.drawText(0, top, m_margin->width() - 2 - profileWidth, lineHeight, Qt::AlignRight,
                              QString::number(number + 1));
         }
         top += int(blockBoundingRect(block).height());

@@ -87,6 +87,9 @@ CSourceView::CSourceView(QWidget* parent)
 
     m_editor->HasBreakpoint = [this](int block) { return HasBreakpoint(block); };
     m_editor->OnMarginClicked = [this](int block) { ToggleBreakpoint(block); };
+    m_editor->LineProfile = [this](int block, int64_t& executions, int64_t& cycles) {
+        return LineProfile(block, executions, cycles);
+    };
     connect(m_errors, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         GoToLine(item->data(Qt::UserRole).toInt(), item->data(Qt::UserRole + 1).toInt());
     });
@@ -108,6 +111,42 @@ void CSourceView::OnUpdate(const clChangeHint* hint) {
     if (!hint || !Machine() || StandingStill()) return;
     if (hint->m_pcChanged || hint->m_runEnded) FollowPc();
     if (hint->m_breakpointsChanged) m_editor->Margin()->update();
+    if (hint->m_profileChanged || hint->m_pcChanged || hint->m_runEnded || hint->m_wentBack) UpdateProfile();
+}
+
+void CSourceView::UpdateProfile() {
+    const clSimulator* sim = Machine();
+    if (!sim || (!sim->Profiling() && !m_profileShown)) return;
+    m_profileShown = sim->Profiling();
+    // The hottest statement, so that its heat bar is the hottest.
+    int64_t total = 0, hottest = 0;
+    for (const auto& [address, line] : sim->m_symbols.Lines()) {
+        int64_t executions = 0, cycles = 0;
+        StatementCounts(line, executions, cycles);
+        hottest = std::max(hottest, cycles);
+    }
+    for (int address = 0; address < clSimulator::kMemorySize; ++address)
+        total += sim->m_profile.m_cycles[address];
+    m_editor->SetProfileTotals(m_profileShown, total, hottest);
+}
+
+void CSourceView::StatementCounts(const clAsmLine& line, int64_t& executions, int64_t& cycles) const {
+    const clSimulator* sim = Machine();
+    for (int address = line.m_address;
+         address < line.m_address + line.m_size && address < clSimulator::kMemorySize; ++address) {
+        executions += sim->m_execCount[address];
+        cycles += sim->m_profile.m_cycles[address];
+    }
+}
+
+bool CSourceView::LineProfile(int blockNumber, int64_t& executions, int64_t& cycles) const {
+    uint16_t address = 0;
+    if (!BlockAddress(m_editor->document()->findBlockByNumber(blockNumber), address)) return false;
+    const auto& lines = Machine()->m_symbols.Lines();
+    const auto it = lines.find(address);
+    if (it == lines.end()) return false;
+    StatementCounts(it->second, executions, cycles);
+    return true;
 }
 
 void CSourceView::ShowProgram() {

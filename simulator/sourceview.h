@@ -7,10 +7,11 @@
 // addresses moved. Before edits not saved would be lost, the window asks Save / Discard / Cancel. The
 // toolbar also holds two settings: reloading changed program files without asking, and labels in the
 // trace windows. After a HEX file is loaded the window shows an empty text and a note that the program
-// has no source.
+// has no source. While profiling, the margin shows each line's count column, its addresses summed.
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 
 #include "simulator/brontiumview.h"
 
@@ -20,6 +21,7 @@ class QAction;
 class QLabel;
 class QListWidget;
 class QTextBlock;
+struct clAsmLine;
 
 class CSourceView : public QWidget, public CBrontiumView {
     Q_OBJECT
@@ -96,6 +98,11 @@ private:
     // Whether address is where a statement of the loaded program's source starts.
     bool StartsStatement(uint16_t address) const;
     void ToggleBreakpoint(int block);
+    // While profiling (and once after it stops), gives the margin the totals of its count column.
+    void UpdateProfile();
+    // The executions and cycles of the addresses of a statement.
+    void StatementCounts(const clAsmLine& line, int64_t& executions, int64_t& cycles) const;
+    bool LineProfile(int block, int64_t& executions, int64_t& cycles) const;
     void FollowPc();
     void UpdateSelections();
     void UpdateCaption();
@@ -113,4 +120,6 @@ private:
     bool m_blocksMapped = false;
     // Set while this window loads its own text, so that the text is not replaced.
     bool m_loadingOwnText = false;
+    // The margin shows the count column.
+    bool m_profileShown = false;
 };

@@ -21,16 +21,6 @@ namespace {
 // Where the start-up layout puts the disassembly window.
 constexpr QPoint kDisassemblyAt(150, 150);
 
-// A memory range that a data window shows, with its caption.
-struct DataRange {
-    const char* title;
-    int base;
-    int size;
-};
-
-constexpr DataRange kExternalRam = {"External RAM data", 0x0000, 0x8000};
-constexpr DataRange kInternalRam = {"Internal RAM data", 0xA000, 256};
-
 struct WindowKind {
     // The window's name in the workspace settings.
     const char* key;

@@ -27,6 +27,8 @@ public:
     bool m_reset = false;
     // The machine went back through its history: memory and the trace may differ anywhere.
     bool m_wentBack = false;
+    // Profiling was switched on or off, or its counts cleared.
+    bool m_profileChanged = false;
     // Number of valid entries in m_writes.
     int m_nWrites = 0;
     // Written memory addresses, in the order written.

@@ -29,6 +29,20 @@ long long HeapBytes(const std::string& text) {
 // Below it an array would waste most of a huge page.
 constexpr std::size_t kHugePageArrayBytes = std::size_t{4} << 20;
 
+// Calls counted(index, count) for each count of counts[0..size) that is not 0. Blocks that are all 0,
+// most of a table, are passed over by a vectorised compare.
+template <class Counted>
+void ForEachCounted(const int64_t* counts, int size, Counted counted) {
+    constexpr int kBlock = 64;
+    static constexpr int64_t kZeros[kBlock] = {};
+    for (int block = 0; block < size; block += kBlock) {
+        const int64_t* run = counts + block;
+        if (std::memcmp(run, kZeros, sizeof kZeros) == 0) continue;
+        for (int i = 0; i < kBlock; ++i)
+            if (run[i] != 0) counted(block + i, run[i]);
+    }
+}
+
 }  // namespace
 
 template <class T>
@@ -69,6 +83,14 @@ struct clHistory::Checkpoint {
         int64_t m_count;
     };
     std::vector<Executed> m_executed;
+    // The profile's counts that are not 0, by their index in clProfile::All(), when taken while
+    // profiling; a history ends when profiling starts or stops, so without it the counts stand still.
+    struct Profiled {
+        uint32_t m_index;
+        int64_t m_count;
+    };
+    std::vector<Profiled> m_profiled;
+    bool m_profiling = false;
     std::array<clTraceRecord, clSimulator::kTraceSize> m_trace;
     std::array<std::string, clSimulator::kTraceSize> m_traceText;
     // The call frames kept then, innermost first; the state says where they go in the ring.
@@ -82,19 +104,22 @@ struct clHistory::Checkpoint {
         m_state = sim;
         std::copy_n(sim.m_pMemory, clSimulator::kMemorySize, m_memory.begin());
         m_executed.clear();
-        // Blocks of counts that are all 0, most of the table, are passed over by a vectorised compare.
-        constexpr int kBlock = 64;
-        static constexpr int64_t kZeros[kBlock] = {};
-        for (int block = 0; block < clSimulator::kMemorySize; block += kBlock) {
-            const int64_t* counts = sim.m_execCount + block;
-            if (std::memcmp(counts, kZeros, sizeof kZeros) == 0) continue;
-            for (int i = 0; i < kBlock; ++i)
-                if (counts[i] != 0) m_executed.push_back({static_cast<uint16_t>(block + i), counts[i]});
+        ForEachCounted(sim.m_execCount, clSimulator::kMemorySize, [this](int index, int64_t count) {
+            m_executed.push_back({static_cast<uint16_t>(index), count});
+        });
+        m_profiled.clear();
+        m_profiling = sim.Profiling();
+        if (m_profiling) {
+            ForEachCounted(sim.m_profile.All(), clProfile::kTables * clProfile::kSize,
+                           [this](int index, int64_t count) {
+                               m_profiled.push_back({static_cast<uint32_t>(index), count});
+                           });
         }
         std::copy_n(sim.m_trace, clSimulator::kTraceSize, m_trace.begin());
         std::copy_n(sim.m_traceText, clSimulator::kTraceSize, m_traceText.begin());
         m_calls = sim.CallStack();
         m_bytes = static_cast<long long>(sizeof(Checkpoint) + m_executed.capacity() * sizeof(Executed) +
+                                         m_profiled.capacity() * sizeof(Profiled) +
                                          m_calls.capacity() * sizeof(clCallFrame));
         for (const std::string& text : m_traceText) m_bytes += HeapBytes(text);
     }
@@ -104,6 +129,11 @@ struct clHistory::Checkpoint {
         std::copy(m_memory.begin(), m_memory.end(), sim.m_pMemory);
         std::fill_n(sim.m_execCount, clSimulator::kMemorySize, 0);
         for (const Executed& executed : m_executed) sim.m_execCount[executed.m_address] = executed.m_count;
+        if (m_profiling) {
+            sim.m_profile.Clear();
+            int64_t* profile = sim.m_profile.All();
+            for (const Profiled& profiled : m_profiled) profile[profiled.m_index] = profiled.m_count;
+        }
         std::copy(m_trace.begin(), m_trace.end(), sim.m_trace);
         std::copy(m_traceText.begin(), m_traceText.end(), sim.m_traceText);
         for (std::size_t k = 0; k < m_calls.size(); ++k)

@@ -49,6 +49,10 @@ public:
     int LineOf(uint16_t address) const;
     // The address of the statement on line; false when that line placed no bytes.
     bool AddressOfLine(int line, uint16_t& address) const;
+    // Every label by its address, names of one address in name order.
+    const std::multimap<uint16_t, std::string>& LabelsByAddress() const { return m_labelsByAddress; }
+    // Every statement that placed bytes, by its first address.
+    const std::map<uint16_t, clAsmLine>& Lines() const { return m_lines; }
 
 private:
     std::string m_sourcePath;

@@ -101,4 +101,5 @@ void clSimulator::BuildListing() {
 void clSimulator::ClearStats() {
     EndHistory();
     std::fill_n(m_execCount, kMemorySize, 0);
+    m_profile.Clear();
 }

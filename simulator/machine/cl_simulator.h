@@ -21,6 +21,7 @@
 #include "simulator/machine/cl_host.h"
 #include "simulator/machine/cl_huge_pages.h"
 #include "simulator/machine/cl_machine_state.h"
+#include "simulator/machine/cl_profile.h"
 #include "simulator/machine/cl_program_symbols.h"
 #include "simulator/machine/cl_run_goal.h"
 #include "simulator/machine/cl_saved_machine.h"
@@ -108,8 +109,10 @@ public:
     // For what the machine cannot see: the owner halted a run for a step limit or Ctrl+C (StepLimit,
     // Interrupted), or stopped stepping when its count was done. Records kind at the present PC.
     void SetStopReason(clStopKind kind);
-    // Every execution count := 0.
+    // Every execution count and profile count := 0.
     void ClearStats();
+    // Whether the steps add to m_profile.
+    bool Profiling() const { return m_profiling; }
     // Trace entry k, 0 newest .. m_traceCount - 1 oldest; empty for any other k.
     std::string TraceEntry(int k) const;
     // Trace entry k as the ring keeps it: its record, and its text for a text entry.
@@ -177,6 +180,9 @@ public:
     // Everything but the history becomes what saved holds (checked by the state file's reader); a new
     // history starts. saved.m_programPath is its owner's.
     clChangeHint RestoreState(const clSavedMachine& saved);
+    // Starts or stops counting m_profile; the counts so far stay. A change ends the history, whose
+    // replay and undo count as the steps were counted.
+    clChangeHint SetProfiling(bool on);
     // ---- End of the edits ----
 
     // What a machine-state file keeps of this machine, m_programPath left empty.
@@ -231,6 +237,7 @@ private:
     // The goal of the present run, while m_goalSet.
     clRunGoal m_goal;
     bool m_goalSet = false;
+    bool m_profiling = false;
 
     static constexpr bool IsCallKind(clInstrKind kind) {
         return kind == clInstrKind::clDecodeJSR_ABS || kind == clInstrKind::clDecodeJSR_R0 ||
@@ -266,7 +273,16 @@ private:
         bool m_violation = false;
     };
     // Executes the instruction of a listing line; with undo, writes the step's undo record there first.
+    // kProfile adds the step to m_profile: a run picks it once per slice, so the loop without it pays
+    // nothing.
+    template <bool kProfile>
     LineOutcome ExecuteLine(int32_t line, clUndoSink* undo);
+    // ExecuteLine as Profiling() says, for the steps taken one at a time.
+    LineOutcome ExecuteOne(int32_t line, clUndoSink* undo);
+    template <bool kProfile>
+    long long RunSteps(clHost& host, long long maxSteps);
+    // The step's cycles at pc and the bytes its bus log read and wrote, added (+1) or taken off (-1).
+    void CountProfile(uint16_t pc, int cycles, const clBusAccess* accesses, int nAccesses, int sign);
     // A step at a PC without a listing line: nothing executes, only its execution count rises.
     void CountUnlisted(uint16_t pc);
     // The step at PC made again, as Step makes it but without a host or recording, writing its undo record.
@@ -291,4 +307,9 @@ private:
     clBusAccess FirstBreakingAccess() const;
 
     clStopReason m_stopReason;
+
+public:
+    // Cycles, calls, reads and writes, counted while Profiling(). Last, so that the fields a step uses
+    // keep their short offsets.
+    clProfile m_profile;
 };

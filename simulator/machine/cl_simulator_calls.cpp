@@ -29,6 +29,7 @@ void clSimulator::FollowCalls(const clRegisterFile& before, clUndoStep* undoStep
         undoStep->m_savedFrame = 1;
     }
     slot = {pc, m_registers[REG_PC], static_cast<uint16_t>(pc + listed.m_pDecode->NumBytes()), sp};
+    if (m_profiling) ++m_profile.m_calls[slot.m_target];
     ++m_callTop;
     // Past the deepest kept, the outermost frame is dropped: its slot is the next to be taken.
     if (m_callDepth < kMaxCallDepth) ++m_callDepth;

@@ -140,3 +140,10 @@ clChangeHint clSimulator::RestoreState(const clSavedMachine& saved) {
     hint.m_controlsChanged = true;
     return hint;
 }
+
+clChangeHint clSimulator::SetProfiling(bool on) {
+    if (on == m_profiling) return {};
+    EndHistory();
+    m_profiling = on;
+    return HintOf(&clChangeHint::m_profileChanged);
+}

@@ -44,6 +44,7 @@ constexpr int kImageAddresses[3] = {clSimulator::kInputAddress, clSimulator::kCo
 
 // A step at a PC that has a listing line: its execution count, the peripheral images, the instruction and
 // its trace record, the counters and the access checks.
+template <bool kProfile>
 EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line, clUndoSink* undo) {
     const clListingLine& listed = m_pListing[line];
     const uint16_t pc = m_registers[REG_PC];
@@ -66,6 +67,7 @@ EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line, c
     m_counter = static_cast<uint16_t>(m_counter + cycles);
 
     const int nAccesses = m_bus.m_count;
+    if constexpr (kProfile) CountProfile(pc, cycles, m_bus.m_log, nAccesses, 1);
     record.m_nAccesses = static_cast<uint8_t>(nAccesses);
     LineOutcome outcome;
     if (nAccesses > 0) {
@@ -87,6 +89,24 @@ EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line, c
         for (int i = 0; i < nAccesses; ++i) undo->m_accesses.push_back(m_bus.m_log[i]);
     }
     return outcome;
+}
+
+clSimulator::LineOutcome clSimulator::ExecuteOne(int32_t line, clUndoSink* undo) {
+    return m_profiling ? ExecuteLine<true>(line, undo) : ExecuteLine<false>(line, undo);
+}
+
+void clSimulator::CountProfile(uint16_t pc, int cycles, const clBusAccess* accesses, int nAccesses,
+                               int sign) {
+    m_profile.m_cycles[pc] = WrappingAdd(m_profile.m_cycles[pc], sign * cycles);
+    for (int i = 0; i < nAccesses; ++i) {
+        const clBusAccess& access = accesses[i];
+        int64_t* counts = access.IsWrite() ? m_profile.m_writes : m_profile.m_reads;
+        counts[access.m_address] = WrappingAdd(counts[access.m_address], sign);
+        if (access.m_word) {
+            const auto high = static_cast<uint16_t>(access.m_address + 1);
+            counts[high] = WrappingAdd(counts[high], sign);
+        }
+    }
 }
 
 void clSimulator::AddStep(clChangeHint& hint) const {
@@ -128,7 +148,7 @@ void clSimulator::ReplayStep(clUndoSink& undo) {
         CountUnlisted(pc);
         return;
     }
-    ExecuteLine(line, &undo);
+    ExecuteOne(line, &undo);
 }
 
 void clSimulator::UndoStep(const clUndoStep& step, const clBusAccess* accesses) {
@@ -138,6 +158,15 @@ void clSimulator::UndoStep(const clUndoStep& step, const clBusAccess* accesses) 
     for (int i = 0; i < 3; ++i) PutWord(m_pMemory, kImageAddresses[i], step.m_images[i]);
     const uint16_t pc = step.m_before.m_registers[REG_PC];
     m_execCount[pc] = WrappingAdd(m_execCount[pc], -1);
+    if (m_profiling) {
+        const auto cycles = static_cast<int>(m_cycleCount - step.m_before.m_cycleCount);
+        CountProfile(pc, cycles, accesses, step.Accesses(), -1);
+        // The frame the step pushed still holds its slot until the slot is restored.
+        if (step.m_savedFrame) {
+            int64_t& calls = m_profile.m_calls[m_callFrames.m_slots[step.m_before.m_callTop].m_target];
+            calls = WrappingAdd(calls, -1);
+        }
+    }
     if (step.m_savedFrame) RestoreCallSlot(step, accesses - clUndoStep::kFrameEntries);
     static_cast<clMachineState&>(*this) = step.m_before;
 }
@@ -155,7 +184,7 @@ void clSimulator::Step(clHost& host, bool& violation) {
         host.ShowMessage(kNoListingLineMessage);
         return;
     }
-    violation = ExecuteLine(line, nullptr).m_violation;
+    violation = ExecuteOne(line, nullptr).m_violation;
     if (m_pHistory) m_pHistory->EndStep(*this);
     if (violation) {
         RecordStop(clStopKind::Violation, m_registers[REG_PC], FirstBreakingAccess());
@@ -173,6 +202,11 @@ void clSimulator::BeginRun() {
 }
 
 long long clSimulator::RunSlice(clHost& host, long long maxSteps) {
+    return m_profiling ? RunSteps<true>(host, maxSteps) : RunSteps<false>(host, maxSteps);
+}
+
+template <bool kProfile>
+long long clSimulator::RunSteps(clHost& host, long long maxSteps) {
     // The views hear of the steps together: before a message, at the end of the slice, and before the
     // trace ring could drop an entry that the host has not yet been told about. The gathered hint keeps
     // every written address, the first few listed and the rest as a range, so the lamps still show
@@ -192,7 +226,7 @@ long long clSimulator::RunSlice(clHost& host, long long maxSteps) {
             Step(host, violation);
         } else {
             if (m_pHistory) m_pHistory->BeginStep(*this);
-            const LineOutcome outcome = ExecuteLine(line, nullptr);
+            const LineOutcome outcome = ExecuteLine<kProfile>(line, nullptr);
             if (m_pHistory) m_pHistory->EndStep(*this);
             violation = outcome.m_violation;
             if (outcome.m_wrote) {

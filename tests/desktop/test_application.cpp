@@ -148,6 +148,7 @@ TEST_F(ApplicationTest, MenusCarryEveryItemSeparatorAndKey) {
                                                   "-",
                                                   "Stats Reset",
                                                   "Stats Save...",
+                                                  "Profile",
                                                   "-",
                                                   "Breakpoints...\tCtrl+B",
                                                   "Toggle Breakpoint\tF9",
@@ -158,9 +159,9 @@ TEST_F(ApplicationTest, MenusCarryEveryItemSeparatorAndKey) {
                                                   "-",
                                                   "Assemble and Load\tF7"}));
     EXPECT_EQ(texts(bar[2]->menu()), (QStringList{"Toolbar", "Highlight Changes", "Follow During Runs"}));
-    EXPECT_EQ(texts(bar[3]->menu()),
-              (QStringList{"New Disassembly", "New Int Ram", "New Ext RAM", "New LEDs", "New Trace", "Source",
-                           "-", "&Cascade", "&Tile", "&Arrange Icons", "Reset Layout"}));
+    EXPECT_EQ(texts(bar[3]->menu()), (QStringList{"New Disassembly", "New Int Ram", "New Ext RAM", "New LEDs",
+                                                  "New Trace", "Source", "Profile", "Memory Heat Map", "-",
+                                                  "&Cascade", "&Tile", "&Arrange Icons", "Reset Layout"}));
     EXPECT_EQ(texts(bar[4]->menu()), QStringList{"&About Brontium..."});
     const std::pair<Command, QKeySequence> keys[] = {
         {Command::FileNew, QKeySequence("Ctrl+N")},

@@ -17,12 +17,14 @@ struct Snapshot {
     clMachineState state;
     std::vector<uint8_t> memory;
     std::vector<int64_t> execCount;
+    std::vector<int64_t> profile;
     std::vector<std::string> trace;
 
     explicit Snapshot(const clSimulator& m)
         : state(m),
           memory(m.m_pMemory, m.m_pMemory + clSimulator::kMemorySize),
-          execCount(m.m_execCount, m.m_execCount + clSimulator::kMemorySize) {
+          execCount(m.m_execCount, m.m_execCount + clSimulator::kMemorySize),
+          profile(m.m_profile.All(), m.m_profile.All() + clProfile::kTables * clProfile::kSize) {
         for (int k = 0; k < m.m_traceCount; ++k) trace.push_back(m.TraceEntry(k));
     }
 };
@@ -33,6 +35,7 @@ void ExpectSame(const Snapshot& expected, const clSimulator& m, const std::strin
     EXPECT_TRUE(actual.state == expected.state) << "state differs";
     EXPECT_TRUE(actual.memory == expected.memory) << "memory differs";
     EXPECT_TRUE(actual.execCount == expected.execCount) << "execution counts differ";
+    EXPECT_TRUE(actual.profile == expected.profile) << "profile counts differ";
     ASSERT_EQ(actual.trace.size(), expected.trace.size());
     for (std::size_t k = 0; k < actual.trace.size(); ++k)
         ASSERT_EQ(actual.trace[k], expected.trace[k]) << "trace entry " << k;
@@ -79,6 +82,8 @@ TEST_F(HistoryTest, SteppingBackThenForwardRestoresEveryPointOfRandomPrograms) {
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
         std::mt19937 random(seed);
         LoadRandomProgram(random);
+        // Half the programs profiled: checkpoints and undo records then carry the profile too.
+        m.SetProfiling(seed % 2 == 0);
 
         // Each action is a single step (0) or a run of at most that many steps.
         std::vector<long long> actions;
