@@ -39,6 +39,7 @@ public:
     // What Assign took, for a machine-state file; Restore takes it back.
     const std::map<std::string, long long>& Values() const { return m_values; }
     const std::map<std::string, uint16_t>& Labels() const { return m_labels; }
+    // Every statement that placed bytes, by its first address.
     const std::map<uint16_t, clAsmLine>& Lines() const { return m_lines; }
     const std::map<int, uint16_t>& LineAddresses() const { return m_lineAddress; }
     void Restore(std::string sourcePath, std::map<std::string, long long> values,
@@ -51,8 +52,6 @@ public:
     bool AddressOfLine(int line, uint16_t& address) const;
     // Every label by its address, names of one address in name order.
     const std::multimap<uint16_t, std::string>& LabelsByAddress() const { return m_labelsByAddress; }
-    // Every statement that placed bytes, by its first address.
-    const std::map<uint16_t, clAsmLine>& Lines() const { return m_lines; }
 
 private:
     std::string m_sourcePath;
