@@ -26,6 +26,9 @@ struct clSavedMachine {
     std::vector<uint8_t> m_listed;
     std::vector<uint8_t> m_breakpoints;
     std::vector<int64_t> m_execCounts;
+    // Whether profiling is on, and the profile's tables one after another (clProfile::All()).
+    bool m_profiling = false;
+    std::vector<int64_t> m_profile;
     // The trace ring and its texts, clSimulator::kTraceSize slots as the machine keeps them.
     std::vector<clTraceRecord> m_trace;
     std::vector<std::string> m_traceText;

@@ -118,6 +118,8 @@ clChangeHint clSimulator::RestoreState(const clSavedMachine& saved) {
     static_cast<clMachineState&>(*this) = saved.m_state;
     std::copy(saved.m_breakpoints.begin(), saved.m_breakpoints.end(), m_pBreakpoints);
     std::copy(saved.m_execCounts.begin(), saved.m_execCounts.end(), m_execCount);
+    m_profiling = saved.m_profiling;
+    std::copy(saved.m_profile.begin(), saved.m_profile.end(), m_profile.All());
     std::copy(saved.m_trace.begin(), saved.m_trace.end(), m_trace);
     std::copy(saved.m_traceText.begin(), saved.m_traceText.end(), m_traceText);
     m_callFrames = saved.m_callFrames;

@@ -8,6 +8,8 @@ clSavedMachine clSimulator::CaptureState() const {
     saved.m_listed.assign(m_listed.get(), m_listed.get() + clSavedMachine::kListedBytes);
     saved.m_breakpoints.assign(m_pBreakpoints, m_pBreakpoints + kMemorySize);
     saved.m_execCounts.assign(m_execCount, m_execCount + kMemorySize);
+    saved.m_profiling = m_profiling;
+    saved.m_profile.assign(m_profile.All(), m_profile.All() + clProfile::kTables * clProfile::kSize);
     saved.m_trace.assign(m_trace, m_trace + kTraceSize);
     saved.m_traceText.assign(m_traceText, m_traceText + kTraceSize);
     saved.m_callFrames = m_callFrames;

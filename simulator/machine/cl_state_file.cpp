@@ -205,6 +205,37 @@ void ReadExecCounts(clStateReader& in, clSavedMachine& saved) {
     }
 }
 
+// PROF: whether profiling is on, then the profile's non-zero counts, keyed by their index in the four
+// tables one after another (cycles, reads, writes, calls; clProfile).
+void WriteProfile(const clSavedMachine& saved, clStateWriter& out) {
+    out.U8(saved.m_profiling);
+    clStateWriter list;
+    uint32_t n = 0;
+    for (std::size_t index = 0; index < saved.m_profile.size(); ++index) {
+        if (saved.m_profile[index] == 0) continue;
+        list.U32(static_cast<uint32_t>(index));
+        list.I64(saved.m_profile[index]);
+        ++n;
+    }
+    out.U32(n);
+    out.Result() += list.Result();
+}
+
+void ReadProfile(clStateReader& in, clSavedMachine& saved) {
+    saved.m_profiling = in.Bool();
+    const uint32_t n = in.Count(12);
+    long long previous = -1;
+    for (uint32_t i = 0; i < n && !in.Failed(); ++i) {
+        const uint32_t index = in.U32();
+        const int64_t count = in.I64();
+        if (index >= saved.m_profile.size()) {
+            in.Fail("a profile count's index " + std::to_string(index) + " is past the profile's tables");
+            return;
+        }
+        if (Increasing(in, previous, index)) saved.m_profile[index] = count;
+    }
+}
+
 // BRKP: the breakpoint bytes that are set, the disabled breakpoints, the breakpoints' hits.
 void WriteBreakpoints(const clSavedMachine& saved, clStateWriter& out) {
     clStateWriter list;
@@ -446,6 +477,7 @@ const clSection kSections[] = {
     {"TRAC", WriteTrace, [](clStateReader& in, clSavedMachine& s, clStopsParts&) { ReadTrace(in, s); }},
     {"EXEC", WriteExecCounts,
      [](clStateReader& in, clSavedMachine& s, clStopsParts&) { ReadExecCounts(in, s); }},
+    {"PROF", WriteProfile, [](clStateReader& in, clSavedMachine& s, clStopsParts&) { ReadProfile(in, s); }},
     {"BRKP", WriteBreakpoints,
      [](clStateReader& in, clSavedMachine& s, clStopsParts& p) {
          ReadBreakpoints(in, s, p.m_disabled, p.m_hits);
@@ -548,6 +580,7 @@ std::string DecodeState(std::string_view bytes, clSavedMachine& saved) {
     read.m_listed.assign(clSavedMachine::kListedBytes, 0);
     read.m_breakpoints.assign(kMemorySize, 0);
     read.m_execCounts.assign(kMemorySize, 0);
+    read.m_profile.assign(clProfile::kTables * clProfile::kSize, 0);
     read.m_trace.assign(kTraceSize, clTraceRecord{});
     read.m_traceText.assign(kTraceSize, std::string());
     clStopsParts stops;

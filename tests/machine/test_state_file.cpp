@@ -12,7 +12,7 @@
 
 namespace {
 
-// A program with names, a call that stays open, a store into a watched byte and violations.
+// A program with names, a call that stays open, a store into a watched byte and violations, and a read.
 constexpr const char* kSource =
     "        .equ    LIMIT, 0x10\n"
     "        .org    0x0000\n"
@@ -23,6 +23,7 @@ constexpr const char* kSource =
     "work:   ADDQ    R1, #1\n"
     "store:  ST.B    0xA005, R1\n"
     "        ST.B    0x9000, R1\n"
+    "        LD.B    R0, 0xA005\n"
     "        JMP     work\n";
 
 void ExpectSameStops(const clStops& expected, const clStops& actual) {
@@ -77,6 +78,10 @@ void ExpectSameMachine(const clSimulator& expected, const clSimulator& actual) {
                            actual.m_pBreakpoints));
     EXPECT_TRUE(std::equal(expected.m_execCount, expected.m_execCount + clSimulator::kMemorySize,
                            actual.m_execCount));
+    EXPECT_EQ(actual.Profiling(), expected.Profiling());
+    EXPECT_TRUE(std::equal(expected.m_profile.All(),
+                           expected.m_profile.All() + clProfile::kTables * clProfile::kSize,
+                           actual.m_profile.All()));
     EXPECT_TRUE(std::equal(expected.m_pListingIndex, expected.m_pListingIndex + clSimulator::kMemorySize,
                            actual.m_pListingIndex));
     ASSERT_EQ(actual.m_nListingLines, expected.m_nListingLines);
@@ -131,6 +136,7 @@ protected:
             condition.m_hitCount = 2;
             stops.AddCondition(condition);
         });
+        m.SetProfiling(true);
         m.SetRecording(true);
         for (int run = 0; run < 12; ++run) m.Run(host);
         m.SelectJoystick(2);
@@ -153,6 +159,9 @@ TEST_F(StateFileTest, RestoringBringsBackEveryField) {
     ASSERT_GT(m.m_stops.Watchpoints()[0].m_hits, 0u);
     ASSERT_GT(m.m_stops.Conditions()[0].m_hits, 0u);
     ASSERT_NE(m.StopReason().m_kind, clStopKind::None);
+    for (const int64_t* table :
+         {m.m_profile.m_cycles, m.m_profile.m_reads, m.m_profile.m_writes, m.m_profile.m_calls})
+        ASSERT_TRUE(std::any_of(table, table + clProfile::kSize, [](int64_t count) { return count != 0; }));
 
     clSimulator other;
     other.SetRecording(true);
@@ -255,7 +264,7 @@ TEST_F(StateFileTest, RefusedFilesLeaveTheMachineAsItWas) {
     auto twice = sections;
     twice.push_back(sections.front());
     auto unknown = sections;
-    unknown.emplace_back("PROF", "");
+    unknown.emplace_back("ZZZZ", "");
     std::string flipped = good;
     flipped[good.size() / 2] ^= 0x10;
     std::string wrongMagic = good;
@@ -283,7 +292,7 @@ TEST_F(StateFileTest, RefusedFilesLeaveTheMachineAsItWas) {
         {"version 0", FileOf(sections, 0), "its state format 0 is not one this program knows"},
         {"missing section", FileOf(without), "it has no section 'PROG'"},
         {"section twice", FileOf(twice), "it holds the section 'MACH' twice"},
-        {"unknown section", FileOf(unknown), "it holds a section 'PROF' this program does not know"},
+        {"unknown section", FileOf(unknown), "it holds a section 'ZZZZ' this program does not know"},
         {"oversized count", Replaced(sections, "EXEC", U32Bytes(0xFFFFFFFF)),
          "section 'EXEC': it counts 4294967295 records where there is room for 0"},
         {"oversized trace", Replaced(sections, "TRAC", std::string(8, '\0') + U32Bytes(0) + U32Bytes(201)),
