@@ -9,12 +9,10 @@
 #include <algorithm>
 
 #include "simulator/viewtext.h"
+#include "simulator/viewtheme.h"
 
 namespace {
 
-const QColor kBreakpointColour(192, 0, 0);
-const QColor kErrorColour(230, 60, 60);
-const QColor kMarginColour(240, 240, 240);
 // Room for the disc left of the numbers.
 constexpr int kDiscWidth = 16;
 
@@ -121,7 +119,7 @@ void CSourceEditor::paintEvent(QPaintEvent* event) {
 
 void CSourceEditor::PaintMargin(QPaintEvent* event) {
     QPainter painter(m_margin);
-    painter.fillRect(event->rect(), kMarginColour);
+    painter.fillRect(event->rect(), CViewTheme::Colour(ColourRole::SourceMargin));
     painter.setFont(font());
     QTextBlock block = firstVisibleBlock();
     int top = int(blockBoundingGeometry(block).translated(contentOffset()).top());
@@ -129,15 +127,16 @@ void CSourceEditor::PaintMargin(QPaintEvent* event) {
     while (block.isValid() && top <= event->rect().bottom()) {
         const int number = block.blockNumber();
         if (block.isVisible()) {
-            if (m_errorLines.contains(number)) painter.fillRect(0, top, 4, lineHeight, kErrorColour);
+            if (m_errorLines.contains(number))
+                painter.fillRect(0, top, 4, lineHeight, CViewTheme::Colour(ColourRole::SourceErrorMark));
             if (HasBreakpoint && HasBreakpoint(number)) {
-                painter.setPen(Qt::black);
-                painter.setBrush(kBreakpointColour);
+                painter.setPen(CViewTheme::Colour(ColourRole::ViewText));
+                painter.setBrush(CViewTheme::Colour(ColourRole::SourceBreakpoint));
                 const int d = std::min(lineHeight, kDiscWidth) - 4;
                 painter.drawEllipse(5, top + (lineHeight - d) / 2, d, d);
                 painter.setBrush(Qt::NoBrush);
             }
-            painter.setPen(Qt::darkGray);
+            painter.setPen(CViewTheme::Colour(ColourRole::SourceLineNumber));
             painter.drawText(0, top, m_margin->width() - 2, lineHeight, Qt::AlignRight,
                              QString::number(number + 1));
         }
