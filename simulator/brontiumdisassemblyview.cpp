@@ -145,7 +145,7 @@ void CDisassemblyView::Draw(QPainter& p) {
     const clSimulator* sim = Machine();
     if (!sim) return;
     const int h = m_lineHeight;
-    const QColor text = CViewTheme::Colour(ColourRole::ViewText);
+    const QColor ink = CViewTheme::Colour(ColourRole::ViewText);
     p.save();
     p.setFont(m_font);
     const int labelColumn = p.fontMetrics().horizontalAdvance(QLatin1Char('M')) * kListingSymbolColumn;
@@ -154,7 +154,7 @@ void CDisassemblyView::Draw(QPainter& p) {
         if (line >= sim->m_nListingLines) break;
         const clListingLine& listing = sim->m_pListing[line];
         const int y = i * h;
-        p.setPen(text);
+        p.setPen(ink);
         DrawTextTopLeft(p, h, y, QString::fromLatin1(listing.Text()));
         const std::string labels = ListingSymbols(*sim, line);
         if (!labels.empty()) {
@@ -162,7 +162,7 @@ void CDisassemblyView::Draw(QPainter& p) {
             DrawTextTopLeft(p, h + labelColumn, y, QString::fromStdString(labels));
         }
         if (sim->m_pBreakpoints[listing.m_address]) {
-            p.setPen(QPen(text, 1));
+            p.setPen(QPen(ink, 1));
             p.setBrush(CViewTheme::Colour(ColourRole::Breakpoint));
             p.drawEllipse(0, y, h - 1, h - 1);
             p.setBrush(Qt::NoBrush);

@@ -166,14 +166,14 @@ QString CRegistersView::RegisterValueText(int row) const {
 void CRegistersView::Draw(QPainter& p) {
     const clSimulator& sim = *Machine();
     const int h = LineHeight();
-    const QColor text = CViewTheme::Colour(ColourRole::ViewText);
+    const QColor ink = CViewTheme::Colour(ColourRole::ViewText);
     const QColor ground = CViewTheme::Colour(ColourRole::ControlGround);
     const QColor mark = CViewTheme::Colour(ColourRole::ControlMark);
     // Null while nothing is highlighted.
     const CChangeMarks* changes =
         CViewOptions::HighlightChanges() && GetDocument() ? &GetDocument()->Changes() : nullptr;
     p.setFont(m_font);
-    p.setPen(text);
+    p.setPen(ink);
     // Every other mark lies inside the text rows, left of their text's end.
     m_drawn = QRect();
     int y = 0;
@@ -198,7 +198,7 @@ void CRegistersView::Draw(QPainter& p) {
             if (!label.empty()) {
                 p.setPen(CViewTheme::Colour(ColourRole::Label));
                 TextAt(p, m_drawn, width + h, y, QString::fromStdString(label));
-                p.setPen(text);
+                p.setPen(ink);
             }
         }
         if (row == kPsRow) {
@@ -206,7 +206,7 @@ void CRegistersView::Draw(QPainter& p) {
             for (int k = 0; k < 8; ++k) {
                 const bool set = sim.m_registers[REG_PS] & (1 << (7 - k));
                 p.setFont(set ? m_boldFont : m_italicFont);
-                p.setPen(set ? text : CViewTheme::Colour(ColourRole::FlagClear));
+                p.setPen(set ? ink : CViewTheme::Colour(ColourRole::FlagClear));
                 const QString letter(QLatin1Char(kFlagLetters[k]));
                 const int x = m_flagsLeft + (k + 1) * h;
                 const bool changed = changes && changes->FlagChanged(7 - k);
@@ -216,7 +216,7 @@ void CRegistersView::Draw(QPainter& p) {
                 TextAt(p, m_drawn, x, y, letter);
             }
             p.setFont(m_font);
-            p.setPen(text);
+            p.setPen(ink);
         }
         y += h;
     }
@@ -240,7 +240,7 @@ void CRegistersView::Draw(QPainter& p) {
                 p.setPen(QPen(mark, CViewZoom::Scaled(2)));
                 p.drawLine(m_checkLeft, y, m_checkLeft + side, y + side);
                 p.drawLine(m_checkLeft, y + side, m_checkLeft + side, y);
-                p.setPen(text);
+                p.setPen(ink);
             }
         }
         y += h;
@@ -259,7 +259,7 @@ void CRegistersView::Draw(QPainter& p) {
             p.setPen(mark);
             p.setBrush(mark);
             p.drawEllipse(x + inset, y + inset, h - 1 - 2 * inset, h - 1 - 2 * inset);
-            p.setPen(text);
+            p.setPen(ink);
         }
         m_vectorRight[i] =
             x + 2 * h + TextAt(p, m_drawn, x + 2 * h, y, QString::asprintf("0x%04X", kVectorBases[i]));

@@ -100,6 +100,21 @@ TEST_F(LookTest, DarkThemeChangesPaletteAndViewColoursAndLightBringsThemBack) {
         EXPECT_LT(MeanLightness(Render(widget)), 80) << widget->metaObject()->className();
     }
 
+    // Every row of the registers' memory map is drawn in the text colour: the brightest pixel of each.
+    doc.Machine().m_breakOnLowInvalid = doc.Machine().m_breakOnHighInvalid = true;
+    DrawnImage(registers);
+    const QImage drawn = Render(&registers);
+    const int top = registers.viewport()->y();
+    for (int y = registers.m_checkTop[0] - registers.LineHeight(); y <= registers.m_checkTop[1];
+         y += registers.LineHeight()) {
+        int brightest = 0;
+        for (int x = 0; x < registers.m_checkLeft - 2; ++x) {
+            for (int dy = 0; dy < registers.LineHeight(); ++dy)
+                brightest = std::max(brightest, drawn.pixelColor(x, top + y + dy).lightness());
+        }
+        EXPECT_GE(brightest, 215) << "row at " << y;
+    }
+
     CViewTheme::Set(Theme::Light);
     TellViews();
     EXPECT_EQ(QSettings().value("View/Theme").toString(), "Light");
