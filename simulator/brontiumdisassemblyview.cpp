@@ -210,6 +210,7 @@ void CDisassemblyView::Print() {
 
 void CDisassemblyView::PrintTo(QPrinter& printer) {
     QPainter painter(&printer);
+    const CViewTheme::LightForPrinting light;
     // One page, drawn as on the screen at the printer's resolution.
     const qreal scale = printer.resolution() / qreal(logicalDpiY());
     painter.scale(scale, scale);

@@ -117,6 +117,11 @@ void CSourceEditor::paintEvent(QPaintEvent* event) {
     m_keptBlock = -1;
 }
 
+void CSourceEditor::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) UpdateMarginWidth();
+}
+
 void CSourceEditor::PaintMargin(QPaintEvent* event) {
     QPainter painter(m_margin);
     painter.fillRect(event->rect(), CViewTheme::Colour(ColourRole::SourceMargin));

@@ -141,6 +141,14 @@ bool CViewTheme::IsDark() {
     return State().dark;
 }
 
+CViewTheme::LightForPrinting::LightForPrinting() : m_wasDark(State().dark) {
+    State().dark = false;
+}
+
+CViewTheme::LightForPrinting::~LightForPrinting() {
+    State().dark = m_wasDark;
+}
+
 QColor CViewTheme::Colour(ColourRole role) {
     const RoleColours& colours = kColours[static_cast<int>(role)];
     return QColor(IsDark() ? colours.dark : colours.light);

@@ -61,6 +61,17 @@ public:
     // True while the views use their dark colours.
     static bool IsDark();
     static QColor Colour(ColourRole role);
+    // While one lives, Colour gives the light colours whatever the theme: paper is white.
+    class LightForPrinting {
+    public:
+        LightForPrinting();
+        ~LightForPrinting();
+        LightForPrinting(const LightForPrinting&) = delete;
+        LightForPrinting& operator=(const LightForPrinting&) = delete;
+
+    private:
+        bool m_wasDark;
+    };
     // The settings text of a theme, and the theme of a settings text (Light for an unknown one).
     static const char* Name(Theme theme);
     static Theme FromName(const QString& name);

@@ -11,7 +11,9 @@
 #include "simulator/peripheralsview.h"
 #include "simulator/ramledsview.h"
 #include "simulator/registersview.h"
+#include "simulator/sourceeditor.h"
 #include "simulator/traceview.h"
+#include "simulator/viewtext.h"
 #include "simulator/viewtheme.h"
 #include "simulator/viewzoom.h"
 #include "tests/desktop/desktop_test_support.h"
@@ -121,6 +123,27 @@ TEST_F(LookTest, DarkThemeChangesPaletteAndViewColoursAndLightBringsThemBack) {
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), lightWindow);
     EXPECT_EQ(ArrowColour(), lightArrow);
     EXPECT_EQ(LampColour(true), QColor(255, 0, 0));
+}
+
+TEST_F(LookTest, PrintingDrawsInTheLightColoursUnderTheDarkTheme) {
+    CViewTheme::Set(Theme::Dark);
+    const QColor dark = CViewTheme::Colour(ColourRole::ViewText);
+    {
+        const CViewTheme::LightForPrinting light;
+        EXPECT_EQ(CViewTheme::Colour(ColourRole::ViewText), QColor(0, 0, 0));
+        EXPECT_EQ(CViewTheme::Colour(ColourRole::PcArrow), QColor(0, 192, 0));
+    }
+    EXPECT_EQ(CViewTheme::Colour(ColourRole::ViewText), dark);
+}
+
+TEST_F(LookTest, TheSourceMarginFitsTheZoomedNumbers) {
+    CSourceEditor editor;
+    editor.setPlainText("nop\nnop\n");
+    const int width = editor.MarginWidth();
+    CViewZoom::SetPercent(200);
+    editor.setFont(ViewFont());
+    EXPECT_GT(editor.MarginWidth(), width);
+    EXPECT_GE(editor.viewport()->x(), editor.MarginWidth());
 }
 
 TEST_F(LookTest, ThemeNamesReadBackAndAnUnknownOneIsLight) {
