@@ -2,12 +2,14 @@
 
 #include <QRegularExpression>
 
+#include "simulator/viewtheme.h"
+
 namespace {
 
 struct Rule {
     CAsmHighlighter::Kind kind;
     QRegularExpression pattern;
-    QColor colour;
+    ColourRole colour;
     bool bold;
 };
 
@@ -16,17 +18,17 @@ const Rule* Rules(int& count) {
     static const Rule rules[] = {
         {CAsmHighlighter::Kind::Mnemonic,
          QRegularExpression(QStringLiteral(R"(^\s*(?:[A-Za-z_][\w.]*:\s*)*\K\.?[A-Za-z_][\w.]*)")),
-         QColor(0, 0, 160), true},
+         ColourRole::SyntaxMnemonic, true},
         {CAsmHighlighter::Kind::Register,
          QRegularExpression(QStringLiteral(R"(\b(?:[Rr][0-3]|[Ss][Pp]|[Pp][Cc]|[Pp][Ss])\b)")),
-         QColor(128, 0, 128), false},
+         ColourRole::SyntaxRegister, false},
         {CAsmHighlighter::Kind::Number,
-         QRegularExpression(QStringLiteral(R"((?<![\w.])(?:0[xX][0-9A-Fa-f]+|\d+)\b)")), QColor(0, 128, 128),
-         false},
+         QRegularExpression(QStringLiteral(R"((?<![\w.])(?:0[xX][0-9A-Fa-f]+|\d+)\b)")),
+         ColourRole::SyntaxNumber, false},
         {CAsmHighlighter::Kind::Label, QRegularExpression(QStringLiteral(R"(^\s*(?:[A-Za-z_][\w.]*:\s*)+)")),
-         QColor(160, 80, 0), true},
-        {CAsmHighlighter::Kind::Comment, QRegularExpression(QStringLiteral(R"(;.*$)")), QColor(0, 128, 0),
-         false},
+         ColourRole::SyntaxLabel, true},
+        {CAsmHighlighter::Kind::Comment, QRegularExpression(QStringLiteral(R"(;.*$)")),
+         ColourRole::SyntaxComment, false},
     };
     count = int(std::size(rules));
     return rules;
@@ -42,7 +44,7 @@ QTextCharFormat CAsmHighlighter::Format(Kind kind) const {
     QTextCharFormat format;
     for (int i = 0; i < count; ++i) {
         if (rules[i].kind != kind) continue;
-        format.setForeground(rules[i].colour);
+        format.setForeground(CViewTheme::Colour(rules[i].colour));
         if (rules[i].bold) format.setFontWeight(QFont::Bold);
     }
     return format;

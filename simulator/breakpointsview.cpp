@@ -12,6 +12,7 @@
 #include "simulator/hextext.h"
 #include "simulator/machine/cl_change_hint.h"
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/viewtheme.h"
 
 namespace {
 
@@ -53,9 +54,6 @@ bool StoppedTheRun(const clSimulator& sim, StopKind kind, std::size_t index) {
     }
     return false;
 }
-
-// The stopping entry's row stands out from the others.
-const QColor kStoppedRowColour(255, 236, 150);
 
 }  // namespace
 
@@ -136,7 +134,7 @@ void CBreakpointsView::Refresh() {
             bold.setBold(true);
             for (int column = 0; column < m_list->columnCount(); ++column) {
                 item->setFont(column, bold);
-                item->setBackground(column, kStoppedRowColour);
+                item->setBackground(column, CViewTheme::Colour(ColourRole::StoppedRow));
                 item->setToolTip(column, QStringLiteral("This entry stopped the last run"));
             }
         }

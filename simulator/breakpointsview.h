@@ -25,6 +25,7 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(const clChangeHint* hint) override;
     bool StandsStillDuringRun() const override { return true; }
+    void OnLookChanged() override { Refresh(); }
     QSize sizeHint() const override { return {560, 240}; }
 
     // Fills the list from the machine.

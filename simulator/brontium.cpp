@@ -10,12 +10,15 @@
 #include "simulator/brontiumdoc.h"
 #include "simulator/debugtoolbar.h"
 #include "simulator/documentmanager.h"
+#include "simulator/helpwindow.h"
 #include "simulator/mainfrm.h"
 #include "simulator/recentfiles.h"
 #include "simulator/runspeed.h"
 #include "simulator/runstatus.h"
 #include "simulator/settingskeys.h"
 #include "simulator/startuplayout.h"
+#include "simulator/viewaccessible.h"
+#include "simulator/viewtheme.h"
 #include "simulator/workspace.h"
 
 CBrontiumApp::CBrontiumApp() {
@@ -30,12 +33,20 @@ CBrontiumApp::~CBrontiumApp() {
     // frame and the documents tell on the way reaches no part that would look at the frame.
     if (m_mainFrame) m_mainFrame->MdiArea()->disconnect(this);
     if (m_documents) m_documents->disconnect();
+    m_manual.reset();
     m_mainFrame.reset();
     m_documents.reset();
 }
 
+CHelpWindow& CBrontiumApp::Manual() {
+    if (!m_manual) m_manual = std::make_unique<CHelpWindow>();
+    return *m_manual;
+}
+
 bool CBrontiumApp::InitInstance() {
     QApplication::setWindowIcon(BrontiumIcon());
+    CViewTheme::Apply();
+    InstallViewAccessibility();
     m_mainFrame = std::make_unique<CMainFrame>();
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!RestoreMainWindow(*m_mainFrame) && screen) {
@@ -83,6 +94,7 @@ bool CBrontiumApp::InitInstance() {
     m_layout->Open();
     // The workspace is kept while the windows are still where the user left them; then every run ends.
     connect(m_mainFrame.get(), &CMainFrame::closing, this, [this] {
+        if (m_manual) m_manual->close();
         m_layout->SaveWorkspace();
         m_documents->EndRuns();
     });

@@ -17,6 +17,7 @@ class CBrontiumDoc;
 class CBrontiumView;
 class CDebugToolBar;
 class CDocumentManager;
+class CHelpWindow;
 class CMainFrame;
 class CRecentFiles;
 class CStartupLayout;
@@ -40,6 +41,8 @@ public:
     CCommandTable& Commands() const { return *m_commands; }
     // The Debug toolbar, a child of the main frame; null before InitInstance.
     CDebugToolBar* DebugToolBar() const { return m_debugToolBar; }
+    // The manual's window, made when first asked for; it closes with the main frame.
+    CHelpWindow& Manual();
 
     // What the commands act on: the start-up document (null once closed), the active view and its document.
     CBrontiumDoc* StartupDocument() const;
@@ -56,4 +59,5 @@ private:
     std::unique_ptr<CRecentFiles> m_recentFiles;
     std::unique_ptr<CCommandTable> m_commands;
     CDebugToolBar* m_debugToolBar = nullptr;
+    std::unique_ptr<CHelpWindow> m_manual;
 };

@@ -17,31 +17,75 @@
 #include "simulator/machine/listing_symbols.h"
 #include "simulator/profilecolumn.h"
 #include "simulator/sharedprinter.h"
+#include "simulator/viewaccessible.h"
 #include "simulator/viewtext.h"
+#include "simulator/viewtheme.h"
+#include "simulator/viewzoom.h"
 
 namespace {
 
 // Lines the external RAM can hold a listing line for: the Goto range.
 constexpr int kGotoLow = 0x0000;
 constexpr int kGotoHigh = 0x8000;
-// The label column, right of the listing text, and the characters kept for it and the text.
-const QColor kLabelColour(0, 0, 160);
+// The characters kept for the listing text and the label column right of it.
 constexpr int kLabelRoom = kListingSymbolColumn + 32;
 
 }  // namespace
 
 CDisassemblyView::CDisassemblyView(QWidget* parent)
-    : CLineScrollView(parent),
-      m_font(ViewFont()),
-      m_pcPen(QColor(0, 192, 0), 3),
-      m_breakpointBrush(QColor(192, 0, 0)) {
+    : CLineScrollView(parent), m_lineHeight(CViewZoom::Scaled(15)), m_font(ViewFont()) {
     m_scroller.m_pLineHeight = &m_lineHeight;
     m_scroller.m_pParent = this;
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
     setFocusPolicy(Qt::StrongFocus);
+    OnLookChanged();
+}
+
+void CDisassemblyView::OnLookChanged() {
+    m_font = ViewFont();
+    m_lineHeight = CViewZoom::Scaled(15);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, CViewTheme::Colour(ColourRole::ViewGround));
+    setPalette(palette);
+    if (!m_scroller.m_created) return;
+    MeasureListing();
+    m_scroller.UpdateScrollInfo();
+}
+
+QString CDisassemblyView::HelpTopic() const {
+    return QStringLiteral("brontium.1#disassembly");
+}
+
+int CDisassemblyView::AccessibleItemCount() const {
+    const clSimulator* sim = Machine();
+    if (!sim) return 0;
+    return std::max(0, std::min(m_scroller.m_nofVisibleLines, sim->m_nListingLines - m_scroller.m_firstLine));
+}
+
+CAccessibleItem CDisassemblyView::AccessibleItem(int index) const {
+    const clSimulator* sim = Machine();
+    CAccessibleItem item;
+    const int line = m_scroller.m_firstLine + index;
+    if (!sim || line < 0 || line >= sim->m_nListingLines) return item;
+    const clListingLine& listing = sim->m_pListing[line];
+    item.name = QString::fromLatin1(listing.Text());
+    const std::string labels = ListingSymbols(*sim, line);
+    if (!labels.empty()) item.name += QLatin1Char(' ') + QString::fromStdString(labels);
+    QStringList marks;
+    if (listing.m_address == sim->m_registers[REG_PC]) marks << QStringLiteral("current line");
+    if (sim->m_pBreakpoints[listing.m_address]) marks << QStringLiteral("breakpoint");
+    item.value = marks.join(QStringLiteral(", "));
+    item.role = QAccessible::ListItem;
+    item.rect = QRect(0, index * m_lineHeight, width(), m_lineHeight);
+    return item;
+}
+
+int CDisassemblyView::AccessibleFocusItem() const {
+    for (int i = 0; i < AccessibleItemCount(); ++i) {
+        if (Machine()->m_pListing[m_scroller.m_firstLine + i].m_address == Machine()->m_registers[REG_PC])
+            return i;
+    }
+    return -1;
 }
 
 void CDisassemblyView::OnInitialUpdate() {
@@ -112,6 +156,7 @@ void CDisassemblyView::Draw(QPainter& p) {
     const clSimulator* sim = Machine();
     if (!sim) return;
     const int h = m_lineHeight;
+    const QColor ink = CViewTheme::Colour(ColourRole::ViewText);
     p.save();
     p.setFont(m_font);
     const int labelColumn = p.fontMetrics().horizontalAdvance(QLatin1Char('M')) * kListingSymbolColumn;
@@ -129,22 +174,23 @@ void CDisassemblyView::Draw(QPainter& p) {
                          sim->m_profile.m_cycles[listing.m_address]);
             p.translate(profileWidth, 0);
         }
-        p.setPen(Qt::black);
+        p.setPen(ink);
         DrawTextTopLeft(p, h, y, QString::fromLatin1(listing.Text()));
         const std::string labels = ListingSymbols(*sim, line);
         if (!labels.empty()) {
-            p.setPen(kLabelColour);
+            p.setPen(CViewTheme::Colour(ColourRole::Label));
             DrawTextTopLeft(p, h + labelColumn, y, QString::fromStdString(labels));
         }
         if (sim->m_pBreakpoints[listing.m_address]) {
-            p.setPen(QPen(Qt::black, 1));
-            p.setBrush(m_breakpointBrush);
+            p.setPen(QPen(ink, 1));
+            p.setBrush(CViewTheme::Colour(ColourRole::Breakpoint));
             p.drawEllipse(0, y, h - 1, h - 1);
             p.setBrush(Qt::NoBrush);
         }
         if (listing.m_address == sim->m_registers[REG_PC]) {
-            p.setPen(m_pcPen);
-            const QPoint arrow[3] = {QPoint(h - 1, y), QPoint(h + 6, y + h / 2), QPoint(h - 1, y + h)};
+            p.setPen(QPen(CViewTheme::Colour(ColourRole::PcArrow), CViewZoom::Scaled(3)));
+            const QPoint arrow[3] = {QPoint(h - 1, y), QPoint(h + CViewZoom::Scaled(6), y + h / 2),
+                                     QPoint(h - 1, y + h)};
             p.drawPolyline(arrow, 3);
         }
         p.restore();
@@ -185,6 +231,7 @@ void CDisassemblyView::Print() {
 
 void CDisassemblyView::PrintTo(QPrinter& printer) {
     QPainter painter(&printer);
+    const CViewTheme::LightForPrinting light;
     // One page, drawn as on the screen at the printer's resolution.
     const qreal scale = printer.resolution() / qreal(logicalDpiY());
     painter.scale(scale, scale);

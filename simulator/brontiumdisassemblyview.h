@@ -5,9 +5,7 @@
 // menu) and prints one page with the same drawing routine (Print, Print Preview).
 #pragma once
 
-#include <QBrush>
 #include <QFont>
-#include <QPen>
 #include <QWidget>
 
 #include "simulator/brontiumview.h"
@@ -40,6 +38,13 @@ public:
 
     int m_lineHeight = 15;
 
+    void OnLookChanged() override;
+    QString HelpTopic() const override;
+    // One item per visible line; the program counter's line is the focused one.
+    int AccessibleItemCount() const override;
+    CAccessibleItem AccessibleItem(int index) const override;
+    int AccessibleFocusItem() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -52,6 +57,4 @@ private:
     int ProfileWidth() const;
 
     QFont m_font;
-    QPen m_pcPen;
-    QBrush m_breakpointBrush;
 };

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "simulator/brontiumdoc.h"
+#include "simulator/viewaccessible.h"
 
 bool CBrontiumView::StandingStill() const {
     return m_pDocument && m_pDocument->ViewsStandStill();
@@ -22,6 +23,14 @@ void CBrontiumView::AttachDocument(CBrontiumDoc* doc) {
     m_pDocument = doc;
     m_pMachine = doc ? &doc->Machine() : nullptr;
     if (doc) doc->AddView(this);
+}
+
+QString CBrontiumView::HelpTopic() const {
+    return QStringLiteral("brontium.1");
+}
+
+CAccessibleItem CBrontiumView::AccessibleItem(int) const {
+    return {};
 }
 
 QWidget* CBrontiumView::Widget() {

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 class CBrontiumDoc;
+struct CAccessibleItem;
 class clChangeHint;
 class clSimulator;
 class QString;
@@ -47,6 +48,18 @@ public:
     // File > Print (Ctrl+P), enabled while the active view can print; Print asks with the print dialog.
     virtual bool CanPrint() const { return false; }
     virtual void Print() {}
+    // View > Theme or View > Zoom changed: the view takes its fonts and sizes again (ViewFont(),
+    // CViewZoom::Scaled) and refits its scrolling; it is repainted afterwards.
+    virtual void OnLookChanged() {}
+    // The Help > Manual page that describes the view, as "page" or "page#phrase" (the manual then shows the
+    // phrase's first place on the page): what F1 opens while the view is active.
+    virtual QString HelpTopic() const;
+    // What assistive technology reads of the view (viewaccessible.h): its items, such as a register or a
+    // trace line, and the item that has the keyboard focus (-1 for none).
+    virtual int AccessibleItemCount() const { return 0; }
+    virtual CAccessibleItem AccessibleItem(int index) const;
+    virtual int AccessibleFocusItem() const { return -1; }
+
     // Caption of the child frame that holds the view (the view's own title until it is framed).
     void SetFrameCaption(const QString& caption);
 

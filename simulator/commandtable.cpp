@@ -21,13 +21,17 @@
 #include "simulator/debugtoolbar.h"
 #include "simulator/documentmanager.h"
 #include "simulator/framelayout.h"
+#include "simulator/helpwindow.h"
 #include "simulator/mainfrm.h"
 #include "simulator/runspeed.h"
 #include "simulator/sharedprinter.h"
+#include "simulator/shortcutsdialog.h"
 #include "simulator/sourceview.h"
 #include "simulator/startuplayout.h"
 #include "simulator/traceexport.h"
 #include "simulator/viewoptions.h"
+#include "simulator/viewtheme.h"
+#include "simulator/viewzoom.h"
 
 namespace {
 
@@ -87,6 +91,42 @@ void OnHighlightChanges(CBrontiumApp& app) {
     for (QMdiSubWindow* frame : app.MainFrame()->MdiArea()->subWindowList()) {
         for (QWidget* widget : frame->findChildren<QWidget*>()) widget->update();
     }
+}
+
+// Every view takes the new theme or zoom and draws again.
+void TellLookChanged(CBrontiumApp& app) {
+    for (QMdiSubWindow* frame : app.MainFrame()->MdiArea()->subWindowList()) {
+        for (QWidget* widget : frame->findChildren<QWidget*>()) {
+            if (auto* view = dynamic_cast<CBrontiumView*>(widget)) view->OnLookChanged();
+            widget->update();
+        }
+    }
+}
+
+template <Theme theme>
+void OnTheme(CBrontiumApp& app) {
+    CViewTheme::Set(theme);
+    TellLookChanged(app);
+}
+
+template <void (*zoom)()>
+void OnZoom(CBrontiumApp& app) {
+    zoom();
+    TellLookChanged(app);
+}
+
+void ZoomToActualSize() {
+    CViewZoom::SetPercent(100);
+}
+
+void OnManual(CBrontiumApp& app) {
+    const CBrontiumView* view = app.ActiveView();
+    app.Manual().ShowTopic(view ? view->HelpTopic() : QString());
+}
+
+void OnKeyboardShortcuts(CBrontiumApp& app) {
+    CShortcutsDialog dialog(CCommandTable::KeyList(), app.MainFrame());
+    dialog.exec();
 }
 
 void OnAbout(CBrontiumApp& app) {
@@ -186,6 +226,21 @@ constexpr CommandEntry kCommands[] = {
      [](App&) { CViewOptions::SetFollowDuringRuns(!CViewOptions::FollowDuringRuns()); }},
     {Command::ShowToolbar, "Toolbar", "", "Show or hide the Debug toolbar", Always,
      [](App& app) { app.DebugToolBar()->setVisible(app.DebugToolBar()->isHidden()); }},
+    {Command::ThemeLight, "Light", "", "Show the windows in their light colours", Always,
+     OnTheme<Theme::Light>},
+    {Command::ThemeDark, "Dark", "", "Show the windows in dark colours", Always, OnTheme<Theme::Dark>},
+    {Command::ThemeSystem, "System", "", "Follow the desktop's colour scheme", Always,
+     OnTheme<Theme::System>},
+    {Command::ZoomIn, "Zoom In", "Ctrl++", "Make the text and drawings of every window larger", Always,
+     OnZoom<&CViewZoom::ZoomIn>},
+    {Command::ZoomOut, "Zoom Out", "Ctrl+-", "Make the text and drawings of every window smaller", Always,
+     OnZoom<&CViewZoom::ZoomOut>},
+    {Command::ActualSize, "Actual Size", "Ctrl+0",
+     "Show the text and drawings of every window at their own size", Always, OnZoom<&ZoomToActualSize>},
+    {Command::HelpManual, "&Manual", "F1", "Open the manual at the page of the active window", Always,
+     OnManual},
+    {Command::KeyboardShortcuts, "&Keyboard Shortcuts", "", "List every command's key", Always,
+     OnKeyboardShortcuts},
 
     {Command::NewDisassembly, "New Disassembly", "", "", StartupDocument,
      OpenStartupWindow<StartupWindow::Disassembly>},
@@ -216,6 +271,13 @@ constexpr CommandEntry kCommands[] = {
 // bind it a second time.
 constexpr Command kKeysOfWindows[] = {Command::AssembleAndLoad};
 
+// Further keys of a command, beside the one its menu item shows: Ctrl+= is Ctrl++ without Shift.
+struct ExtraKey {
+    Command command;
+    const char* key;
+};
+constexpr ExtraKey kExtraKeys[] = {{Command::ZoomIn, "Ctrl+="}};
+
 // Commands that switch an option on and off: their items carry a check mark showing it.
 struct CheckedCommand {
     Command command;
@@ -230,11 +292,14 @@ constexpr CheckedCommand kCheckedCommands[] = {
          const CBrontiumDoc* doc = app.ActiveDocument();
          return doc && doc->Machine().Profiling();
      }},
+    {Command::ThemeLight, [](const CBrontiumApp&) { return CViewTheme::Current() == Theme::Light; }},
+    {Command::ThemeDark, [](const CBrontiumApp&) { return CViewTheme::Current() == Theme::Dark; }},
+    {Command::ThemeSystem, [](const CBrontiumApp&) { return CViewTheme::Current() == Theme::System; }},
 };
 
-// A menu item: a command, a separator, the recent files, or the Run Speed submenu.
+// A menu item: a command, a separator, the recent files, or the Run Speed or Theme submenu.
 struct MenuItem {
-    enum class Kind { Command, Separator, RecentFiles, RunSpeed };
+    enum class Kind { Command, Separator, RecentFiles, RunSpeed, Theme };
     constexpr MenuItem(Command command) : kind(Kind::Command), command(command) {}
     constexpr explicit MenuItem(Kind kind) : kind(kind), command() {}
 
@@ -245,6 +310,9 @@ struct MenuItem {
 constexpr MenuItem kSeparator(MenuItem::Kind::Separator);
 constexpr MenuItem kRecentFiles(MenuItem::Kind::RecentFiles);
 constexpr MenuItem kRunSpeed(MenuItem::Kind::RunSpeed);
+constexpr MenuItem kTheme(MenuItem::Kind::Theme);
+// The items of the Theme submenu.
+constexpr Command kThemeCommands[] = {Command::ThemeLight, Command::ThemeDark, Command::ThemeSystem};
 
 struct MenuEntry {
     const char* title;
@@ -258,7 +326,7 @@ constexpr MenuEntry kNoDocumentMenus[] = {
     {"&File",
      {Command::FileNew, Command::FileOpen, kSeparator, Command::FilePrintSetup, kSeparator, kRecentFiles,
       kSeparator, Command::FileClose, Command::Exit}},
-    {"&Help", {Command::About}},
+    {"&Help", {Command::HelpManual, Command::KeyboardShortcuts, kSeparator, Command::About}},
 };
 
 // The menu bar with a document open.
@@ -279,16 +347,27 @@ constexpr MenuEntry kDocumentMenus[] = {
       Command::CopyTrace, kSeparator,
       Command::AssembleAndLoad}},
     // clang-format on
-    {"&View", {Command::ShowToolbar, Command::HighlightChanges, Command::FollowDuringRuns}},
+    {"&View",
+     {Command::ShowToolbar, Command::HighlightChanges, Command::FollowDuringRuns, kSeparator, kTheme,
+      Command::ZoomIn, Command::ZoomOut, Command::ActualSize}},
     {"&Window",
      {Command::NewDisassembly, Command::NewIntRam, Command::NewExtRam, Command::NewLeds, Command::NewTrace,
       Command::NewSource, Command::ProfileWindow, Command::MemoryHeatMap, kSeparator, Command::WindowCascade,
       Command::WindowTile, Command::WindowArrange, Command::WindowResetLayout},
      true},
-    {"&Help", {Command::About}},
+    {"&Help", {Command::HelpManual, Command::KeyboardShortcuts, kSeparator, Command::About}},
 };
 
 }  // namespace
+
+QList<QPair<QString, QString>> CCommandTable::KeyList() {
+    QList<QPair<QString, QString>> keys;
+    for (const CommandEntry& entry : kCommands) {
+        if (*entry.key)
+            keys.append({QString::fromUtf8(entry.text).remove(QLatin1Char('&')), QLatin1String(entry.key)});
+    }
+    return keys;
+}
 
 CCommandTable::CCommandTable(CBrontiumApp& app, CMainFrame& mainFrame, const QList<QAction*>& recentFiles)
     : m_app(app), m_mainFrame(mainFrame) {
@@ -313,10 +392,17 @@ void CCommandTable::CreateActions() {
         connect(action, &QAction::triggered, this, [this, handler = entry.handler] { handler(m_app); });
         m_actions.insert(static_cast<int>(entry.command), action);
     }
+    for (const ExtraKey& extra : kExtraKeys) {
+        QAction* action = Action(extra.command);
+        action->setShortcuts(
+            {action->shortcut(), QKeySequence(QLatin1String(extra.key), QKeySequence::PortableText)});
+    }
     for (const CheckedCommand& checked : kCheckedCommands) {
         Action(checked.command)->setCheckable(true);
         Action(checked.command)->setChecked(checked.isOn(m_app));
     }
+    auto* themes = new QActionGroup(&m_mainFrame);
+    for (Command command : kThemeCommands) themes->addAction(Action(command));
     m_speedActions = new QActionGroup(&m_mainFrame);
     for (const int rate : CRunSpeed::kRates) {
         QAction* action = m_speedActions->addAction(CRunSpeed::RateText(rate));
@@ -353,6 +439,12 @@ void CCommandTable::BuildMenus(const QList<QAction*>& recentFiles) {
                 case MenuItem::Kind::RecentFiles:
                     menu->addActions(recentFiles);
                     break;
+                case MenuItem::Kind::Theme: {
+                    QMenu* themes = menu->addMenu(QStringLiteral("Theme"));
+                    for (Command command : kThemeCommands) themes->addAction(Action(command));
+                    connect(themes, &QMenu::aboutToHide, frame, [frame] { frame->SetPrompt(QString()); });
+                    break;
+                }
                 case MenuItem::Kind::RunSpeed: {
                     QMenu* speeds = menu->addMenu(QStringLiteral("Run Speed"));
                     speeds->addActions(m_speedActions->actions());

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
+#include <QString>
 
 class CBrontiumApp;
 class CMainFrame;
@@ -56,6 +58,14 @@ enum class Command : int {
     MemoryHeatMap = 32872,
     SaveMachineState = 32880,
     OpenMachineState = 32881,
+    ThemeLight = 32890,
+    ThemeDark = 32891,
+    ThemeSystem = 32892,
+    ZoomIn = 32893,
+    ZoomOut = 32894,
+    ActualSize = 32895,
+    HelpManual = 32896,
+    KeyboardShortcuts = 32897,
     FileNew = 57600,
     FileOpen = 57601,
     FileClose = 57602,
@@ -82,6 +92,8 @@ public:
     void UpdateCommandStates();
     // The Debug > Run Speed items, one checked, each with its steps a second (0 = full speed) as data.
     QActionGroup* SpeedActions() const { return m_speedActions; }
+    // Every command that has a key: its menu text without the '&' and its key, in the table's order.
+    static QList<QPair<QString, QString>> KeyList();
 
 private:
     void CreateActions();

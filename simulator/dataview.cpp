@@ -18,9 +18,12 @@
 #include "simulator/registervalue.h"
 #include "simulator/settingskeys.h"
 #include "simulator/valueformat.h"
+#include "simulator/viewaccessible.h"
 #include "simulator/viewoptions.h"
 #include "simulator/viewtext.h"
+#include "simulator/viewtheme.h"
 #include "simulator/viewtooltip.h"
+#include "simulator/viewzoom.h"
 
 namespace {
 
@@ -38,7 +41,8 @@ QString RangeKey(const char* key, int baseAddress) {
 
 }  // namespace
 
-CDataView::CDataView(QWidget* parent) : CLineScrollView(parent), m_font(ViewFont()) {
+CDataView::CDataView(QWidget* parent)
+    : CLineScrollView(parent), m_lineHeight(CViewZoom::Scaled(15)), m_font(ViewFont()) {
     setWindowTitle(QStringLiteral("Data"));
     m_scroller.m_pLineHeight = &m_lineHeight;
     m_scroller.m_pNofLines = &m_nofLines;
@@ -59,6 +63,40 @@ void CDataView::MeasureWidth() {
         m_words ? (2 * (kBytesPerRow - 2) + 4) * m_lineHeight : (2 * (kBytesPerRow - 1) + 4) * m_lineHeight;
     m_scroller.SetContentWidth(
         lastColumn + metrics.horizontalAdvance(m_words ? QStringLiteral("0000") : QStringLiteral("00")));
+}
+
+void CDataView::OnLookChanged() {
+    m_font = ViewFont();
+    m_lineHeight = CViewZoom::Scaled(15);
+    MeasureWidth();
+    if (m_scroller.m_created) m_scroller.UpdateScrollInfo();
+}
+
+QString CDataView::HelpTopic() const {
+    return QStringLiteral("brontium.1#memory data window");
+}
+
+CAccessibleItem CDataView::AccessibleItem(int) const {
+    CAccessibleItem item;
+    const clSimulator* machine = Machine();
+    if (!machine) return item;
+    item.name = QString::asprintf("%04X", m_cursor & 0xFFFF);
+    item.value = QString::asprintf("%02X", machine->m_pMemory[m_cursor & 0xFFFF]);
+    item.role = QAccessible::Cell;
+    const int row = (m_cursor - m_baseAddress) / kBytesPerRow - m_scroller.m_firstLine;
+    const int column = (m_cursor - m_baseAddress) % kBytesPerRow;
+    if (row >= 0 && row < m_scroller.m_nofVisibleLines)
+        item.rect = QRect(m_columnLeft[column] - m_scroller.m_xOffset, row * m_lineHeight,
+                          m_columnRight[column] - m_columnLeft[column], m_lineHeight);
+    return item;
+}
+
+void CDataView::mousePressEvent(QMouseEvent* event) {
+    CLineScrollView::mousePressEvent(event);
+    const int address = Machine() ? ByteAt(event->position().toPoint()) : -1;
+    if (address < 0) return;
+    m_cursor = address;
+    NotifyAccessibleFocus(this, 0);
 }
 
 void CDataView::SetShowWords(bool on) {
@@ -83,6 +121,7 @@ void CDataView::OnInitialUpdate() {
 void CDataView::SetRange(const QString& title, int baseAddress, int size) {
     SetFrameCaption(title);
     m_baseAddress = baseAddress;
+    m_cursor = baseAddress;
     m_size = size;
     m_nofLines = size / kBytesPerRow;
     const QSettings settings;
@@ -102,7 +141,7 @@ void CDataView::Draw(QPainter& painter) {
     const clSimulator* machine = Machine();
     if (!machine) return;
     painter.setFont(m_font);
-    painter.setPen(Qt::black);
+    painter.setPen(CViewTheme::Colour(ColourRole::ViewText));
     const QFontMetrics metrics = painter.fontMetrics();
     const uint8_t* memory = machine->m_pMemory;
     // Null while nothing is highlighted.
@@ -145,7 +184,7 @@ void CDataView::Draw(QPainter& painter) {
 
 void CDataView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), Qt::white);
+    painter.fillRect(event->rect(), CViewTheme::Colour(ColourRole::ViewGround));
     painter.translate(-m_scroller.m_xOffset, 0);
     Draw(painter);
 }

@@ -56,6 +56,14 @@ public:
 
     static constexpr int kBytesPerRow = 16;
 
+    void OnLookChanged() override;
+    QString HelpTopic() const override;
+    // The byte at the cursor (the last one clicked; at first the range's first byte) is the one item.
+    int AccessibleItemCount() const override { return Machine() ? 1 : 0; }
+    CAccessibleItem AccessibleItem(int index) const override;
+    int AccessibleFocusItem() const override { return 0; }
+    int CursorAddress() const { return m_cursor; }
+
     int m_lineHeight = 15;
     int m_nofLines = 100;
     int m_baseAddress = 0;
@@ -72,6 +80,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -84,4 +93,5 @@ private:
     QFont m_font;
     bool m_words = false;
     bool m_ascii = false;
+    int m_cursor = 0;
 };

@@ -1,6 +1,8 @@
 #include "simulator/peripheralsview.h"
 
+#include <QFocusEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -8,8 +10,11 @@
 #include "simulator/brontiumdoc.h"
 #include "simulator/machine/cl_simulator.h"
 #include "simulator/valueformat.h"
+#include "simulator/viewaccessible.h"
 #include "simulator/viewtext.h"
+#include "simulator/viewtheme.h"
 #include "simulator/viewtooltip.h"
+#include "simulator/viewzoom.h"
 
 namespace {
 
@@ -31,6 +36,19 @@ constexpr JoystickCircle kJoystick[] = {
 };
 // The directions' names in the tooltips, by position.
 constexpr const char* kJoystickNames[] = {"centre", "up", "down", "left", "right"};
+// The joystick position each arrow key chooses.
+struct ArrowPosition {
+    int key;
+    int position;
+};
+constexpr ArrowPosition kArrowPositions[] = {
+    {Qt::Key_Up, 1}, {Qt::Key_Down, 2}, {Qt::Key_Left, 3}, {Qt::Key_Right, 4}};
+// The counters read out after the focus places.
+constexpr const char* kCounterNames[] = {"Cycle Count", "Counter", "Timer", "Timer Ctrl"};
+
+int S(int pixels) {
+    return CViewZoom::Scaled(pixels);
+}
 
 // The symbol in the row above each switch box (the buttons of a game pad).
 enum class SwitchSymbol { None, Square, Triangle, Circle, Cross, Text };
@@ -60,10 +78,130 @@ void DrawFrame(QPainter& painter, QPoint topLeft, QPoint bottomRight) {
 
 }  // namespace
 
-CPeripheralsView::CPeripheralsView(QWidget* parent)
-    : CContentScrollArea(parent), m_font(ViewFont()), m_crossPen(Qt::black, 2) {
+CPeripheralsView::CPeripheralsView(QWidget* parent) : CContentScrollArea(parent), m_font(ViewFont()) {
     setWindowTitle(QStringLiteral("Peripherals"));
+    setFocusPolicy(Qt::StrongFocus);
     SetContentSize(ContentSize());
+}
+
+QSize CPeripheralsView::ContentSize() const {
+    return {40 * LineHeight() + S(2), 15 * LineHeight() + S(53)};
+}
+
+void CPeripheralsView::OnLookChanged() {
+    m_font = ViewFont();
+    SetContentSize(ContentSize());
+}
+
+QString CPeripheralsView::HelpTopic() const {
+    return QStringLiteral("brontium.1#joystick");
+}
+
+int CPeripheralsView::AccessibleItemCount() const {
+    return Machine() ? kNofFocusItems + int(std::size(kCounterNames)) : 0;
+}
+
+CAccessibleItem CPeripheralsView::AccessibleItem(int index) const {
+    CAccessibleItem item;
+    const clSimulator* machine = Machine();
+    if (!machine || index < 0 || index >= AccessibleItemCount()) return item;
+    if (index < kNofFocusItems && m_joystickBase >= 0)
+        item.rect = ItemRect(index).translated(viewport()->pos() - ContentOffset());
+    if (index == kJoystickItem) {
+        item.name = QStringLiteral("Joystick");
+        item.value = QLatin1String(kJoystickNames[machine->m_joystick]);
+        item.role = QAccessible::ComboBox;
+    } else if (index < kNofFocusItems) {
+        const int s = index - 1;
+        const bool on = (machine->m_input >> (s + 4)) & 1;
+        item.name = QString::asprintf("Switch %X", s + 4);
+        item.value = on ? QStringLiteral("1") : QStringLiteral("0");
+        item.role = QAccessible::CheckBox;
+        item.checkable = true;
+        item.checked = on;
+    } else {
+        const int counter = index - kNofFocusItems;
+        item.name = QLatin1String(kCounterNames[counter]);
+        const uint16_t values[] = {0, machine->m_counter, machine->m_timer, machine->m_timerCtrl};
+        item.value = counter == 0
+                         ? QString::asprintf("%08llX", static_cast<unsigned long long>(machine->m_cycleCount))
+                         : QString::asprintf("%04X", values[counter]);
+    }
+    return item;
+}
+
+QRect CPeripheralsView::ItemRect(int item) const {
+    const int h = LineHeight();
+    if (item == kJoystickItem) return QRect(h, m_joystickBase, 7 * h, 7 * h);
+    const int a = (kFirstSwitchColumn + 2 * (item - 1)) * h;
+    const int b = m_joystickBase + 3 * h;
+    return QRect(a, b, h, 2 * h).adjusted(-S(2), -S(2), S(2), S(2));
+}
+
+void CPeripheralsView::SetFocusItem(int item) {
+    m_focusItem = item;
+    m_showFocus = true;
+    viewport()->update();
+    NotifyAccessibleFocus(this, item);
+}
+
+bool CPeripheralsView::focusNextPrevChild(bool next) {
+    // Tab moves within the view until its last place, Shift+Tab until its first; then the focus leaves.
+    if (Machine()) {
+        const int item = m_focusItem + (next ? 1 : -1);
+        if (item >= 0 && item < kNofFocusItems) {
+            SetFocusItem(item);
+            return true;
+        }
+    }
+    return CContentScrollArea::focusNextPrevChild(next);
+}
+
+void CPeripheralsView::focusInEvent(QFocusEvent* event) {
+    CContentScrollArea::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason) SetFocusItem(kJoystickItem);
+    if (event->reason() == Qt::BacktabFocusReason) SetFocusItem(kNofFocusItems - 1);
+}
+
+void CPeripheralsView::focusOutEvent(QFocusEvent* event) {
+    CContentScrollArea::focusOutEvent(event);
+    m_showFocus = false;
+    viewport()->update();
+}
+
+void CPeripheralsView::keyPressEvent(QKeyEvent* event) {
+    const clSimulator* machine = Machine();
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if (!machine || !plain) {
+        CContentScrollArea::keyPressEvent(event);
+        return;
+    }
+    const int key = event->key();
+    if (m_showFocus && m_focusItem == kJoystickItem) {
+        for (const ArrowPosition& arrow : kArrowPositions) {
+            if (key != arrow.key) continue;
+            GetDocument()->Edit(&clSimulator::SelectJoystick, arrow.position);
+            return;
+        }
+    }
+    if (key == Qt::Key_Space) {
+        if (m_focusItem == kJoystickItem)
+            GetDocument()->Edit(&clSimulator::SelectJoystick, 0);
+        else
+            GetDocument()->Edit(&clSimulator::ToggleSwitch, m_focusItem - 1);
+        m_showFocus = true;
+        viewport()->update();
+        return;
+    }
+    // A switch's label is its input bit in hexadecimal: switch s is labelled s + 4.
+    int label = -1;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) label = key - Qt::Key_0;
+    if (key >= Qt::Key_A && key <= Qt::Key_F) label = 10 + key - Qt::Key_A;
+    if (label >= 4) {
+        GetDocument()->Edit(&clSimulator::ToggleSwitch, label - 4);
+        return;
+    }
+    CContentScrollArea::keyPressEvent(event);
 }
 
 void CPeripheralsView::OnInitialUpdate() {
@@ -78,20 +216,20 @@ void CPeripheralsView::Draw(QPainter& painter) {
     const clSimulator* machine = Machine();
     if (!machine) return;
     painter.setFont(m_font);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(Qt::white);
+    painter.setPen(QPen(CViewTheme::Colour(ColourRole::ViewText), 1));
+    painter.setBrush(CViewTheme::Colour(ColourRole::ControlGround));
     const int h = LineHeight();
-    const int x = 2;
+    const int x = S(2);
     int y = 0;
     DrawTextTopLeft(painter, x, y,
                     QString::asprintf("%12s : %08llX", "Cycle Count",
                                       static_cast<unsigned long long>(machine->m_cycleCount)));
-    y += h + 4;
+    y += h + S(4);
     y += h;
 
-    DrawFrame(painter, {1, y - 2}, {15 * h + 1, y + 4 * h + 16});
+    DrawFrame(painter, {1, y - S(2)}, {15 * h + 1, y + 4 * h + S(16)});
     DrawTextTopLeft(painter, x, y, QStringLiteral("TIMER BLOCK"));
-    y += h + 4;
+    y += h + S(4);
     const struct {
         const char* name;
         uint16_t value;
@@ -99,19 +237,24 @@ void CPeripheralsView::Draw(QPainter& painter) {
         {"Counter", machine->m_counter}, {"Timer", machine->m_timer}, {"Timer Ctrl", machine->m_timerCtrl}};
     for (const auto& row : timerRows) {
         DrawTextTopLeft(painter, x, y, QString::asprintf("%12s : %04X", row.name, row.value));
-        y += h + 4;
+        y += h + S(4);
     }
     y += h;
 
-    DrawFrame(painter, {1, y - 2}, {40 * h + 1, y + 8 * h + 32});
+    DrawFrame(painter, {1, y - S(2)}, {40 * h + 1, y + 8 * h + S(32)});
     DrawTextTopLeft(painter, x, y, QStringLiteral("I/O BLOCK"));
-    y += h + 6;
+    y += h + S(6);
     DrawTextTopLeft(painter, x, y, QString::asprintf("%12s : ", "Input"));
-    y += h + 4;
+    y += h + S(4);
     m_joystickBase = y;
 
     DrawJoystick(painter);
     DrawSwitches(painter);
+    if (m_showFocus && hasFocus()) {
+        painter.setPen(QPen(CViewTheme::Colour(ColourRole::FocusFrame), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(ItemRect(m_focusItem));
+    }
 }
 
 void CPeripheralsView::DrawJoystick(QPainter& painter) {
@@ -121,35 +264,36 @@ void CPeripheralsView::DrawJoystick(QPainter& painter) {
         const JoystickCircle& c = kJoystick[p];
         const int left = c.column * h;
         const int top = m_joystickBase + c.row * h;
-        painter.setBrush(Qt::white);
+        painter.setBrush(CViewTheme::Colour(ColourRole::ControlGround));
         painter.drawEllipse(Cell(left, top, left + h, top + h));
         if (p == selected) {
-            painter.setBrush(Qt::black);
-            painter.drawEllipse(Cell(left + 2, top + 2, left + h - 2, top + h - 2));
+            painter.setBrush(CViewTheme::Colour(ColourRole::ControlMark));
+            painter.drawEllipse(Cell(left + S(2), top + S(2), left + h - S(2), top + h - S(2)));
         }
         if (c.digit)
             DrawTextTopLeft(painter, left + c.digitDx * h, top + c.digitDy * h, QString::fromLatin1(c.digit));
     }
-    painter.setBrush(Qt::white);
+    painter.setBrush(CViewTheme::Colour(ColourRole::ControlGround));
 }
 
 void CPeripheralsView::DrawSwitches(QPainter& painter) {
     const uint16_t input = Machine()->m_input;
     const int h = LineHeight();
-    const QPen thinPen(Qt::black, 1);
+    const QPen thinPen(CViewTheme::Colour(ColourRole::ViewText), 1);
+    const QPen crossPen(CViewTheme::Colour(ColourRole::ControlMark), S(2));
     for (int s = 0; s < kNofSwitches; ++s) {
         const int a = (kFirstSwitchColumn + 2 * s) * h;
         const int b = m_joystickBase + 3 * h;
         DrawTextTopLeft(painter, a, b + h, QString::asprintf("%X", s + 4));
         painter.drawRect(Cell(a, b, a + h, b + h));
         if (input & (1u << (s + 4))) {
-            painter.setPen(m_crossPen);
+            painter.setPen(crossPen);
             painter.drawLine(a, b, a + h - 1, b + h - 1);
             painter.drawLine(a, b + h - 1, a + h - 1, b);
             painter.setPen(thinPen);
         }
         // The symbol's square in the row above the box.
-        const int left = a + 2, top = b - h + 2, right = a + h - 2, bottom = b - 2;
+        const int left = a + S(2), top = b - h + S(2), right = a + h - S(2), bottom = b - S(2);
         switch (kSwitchMarks[s].symbol) {
             case SwitchSymbol::None:
                 break;
@@ -197,7 +341,7 @@ int CPeripheralsView::SwitchAt(QPoint point) const {
 
 void CPeripheralsView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
-    painter.fillRect(event->rect(), Qt::white);
+    painter.fillRect(event->rect(), CViewTheme::Colour(ColourRole::ViewGround));
     painter.translate(-ContentOffset());
     Draw(painter);
 }

@@ -1,6 +1,7 @@
 #include "simulator/ramledsview.h"
 
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -10,8 +11,11 @@
 #include "simulator/machine/cl_simulator.h"
 #include "simulator/runspeed.h"
 #include "simulator/valueformat.h"
+#include "simulator/viewaccessible.h"
 #include "simulator/viewoptions.h"
+#include "simulator/viewtheme.h"
 #include "simulator/viewtooltip.h"
+#include "simulator/viewzoom.h"
 
 namespace {
 
@@ -19,14 +23,13 @@ constexpr int kRamBase = 0xA000;
 constexpr int kRamSize = 0x100;
 constexpr int kBytesPerRow = 4;
 // A grid line after every eighth lamp, across and down.
-constexpr int kGridStep = 8 * CRAMledsView::kLedSize;
+constexpr int kGridLamps = 8;
 
 }  // namespace
 
-CRAMledsView::CRAMledsView(QWidget* parent)
-    : CContentScrollArea(parent), m_litBrush(QColor(255, 0, 0)), m_unlitBrush(QColor(192, 192, 192)) {
+CRAMledsView::CRAMledsView(QWidget* parent) : CContentScrollArea(parent) {
     setWindowTitle(QStringLiteral("RAM LEDs"));
-    SetContentSize(kContentSize);
+    SetContentSize(DrawingSize());
     m_writtenAt.fill(-1);
     m_clock.start();
     // About 30 frames a second: a smooth fade at little cost.
@@ -38,11 +41,53 @@ void CRAMledsView::OnInitialUpdate() {
     SetFrameCaption(QStringLiteral("RAM LEDs"));
 }
 
+int CRAMledsView::LedSize() {
+    return CViewZoom::Scaled(kLedSize);
+}
+
+void CRAMledsView::OnLookChanged() {
+    SetContentSize(DrawingSize());
+}
+
+QString CRAMledsView::HelpTopic() const {
+    return QStringLiteral("brontium.1#lamp display");
+}
+
+CAccessibleItem CRAMledsView::AccessibleItem(int index) const {
+    CAccessibleItem item;
+    const clSimulator* machine = Machine();
+    if (!machine || index < 0 || index >= kLedsDown) return item;
+    const int address = kRamBase + kBytesPerRow * index;
+    item.name = QString::asprintf("Lamps %04X-%04X", address, address + kBytesPerRow - 1);
+    // Each byte's lamps as drawn, least significant bit on the left; 1 for a lit lamp.
+    QStringList bytes;
+    for (int b = 0; b < kBytesPerRow; ++b) {
+        const uint8_t byte = machine->m_pMemory[address + b];
+        QString bits;
+        for (int bit = 0; bit < 8; ++bit) bits += (byte >> bit) & 1 ? QLatin1Char('1') : QLatin1Char('0');
+        bytes << bits;
+    }
+    item.value = bytes.join(QLatin1Char(' '));
+    item.role = QAccessible::Row;
+    item.rect = BytesRect(address, address + kBytesPerRow - 1).translated(-ContentOffset());
+    return item;
+}
+
+void CRAMledsView::mousePressEvent(QMouseEvent* event) {
+    const int y = event->position().toPoint().y() + ContentOffset().y();
+    if (y >= 0 && y < DrawingSize().height()) {
+        m_cursorRow = y / LedSize();
+        NotifyAccessibleFocus(this, m_cursorRow);
+    }
+    CContentScrollArea::mousePressEvent(event);
+}
+
 QRect CRAMledsView::ByteRect(int address) {
     const int offset = address - kRamBase;
     const int group = offset % kBytesPerRow;
     const int row = offset / kBytesPerRow;
-    return QRect(8 * group * kLedSize, row * kLedSize, 8 * kLedSize, kLedSize);
+    const int size = LedSize();
+    return QRect(8 * group * size, row * size, 8 * size, size);
 }
 
 void CRAMledsView::OnUpdate(const clChangeHint* hint) {
@@ -72,47 +117,52 @@ void CRAMledsView::OnUpdate(const clChangeHint* hint) {
 QRect CRAMledsView::BytesRect(int first, int last) {
     const QRect rect = ByteRect(first).united(ByteRect(last));
     // Across rows, the bytes between fill every column.
-    if (rect.height() > kLedSize) return QRect(0, rect.top(), kContentSize.width(), rect.height());
+    if (rect.height() > LedSize()) return QRect(0, rect.top(), DrawingSize().width(), rect.height());
     return rect;
 }
 
 void CRAMledsView::Draw(QPainter& painter, const QRect& clip) {
     const clSimulator* machine = Machine();
     if (!machine) return;
-    painter.setPen(QPen(Qt::white, 1));
+    const int size = LedSize();
+    const QBrush lit(CViewTheme::Colour(ColourRole::LampOn));
+    const QBrush unlit(CViewTheme::Colour(ColourRole::LampOff));
+    painter.setPen(QPen(CViewTheme::Colour(ColourRole::LampRim), 1));
     // Only the rows and lamp columns that meet the clip; a write repaints one byte's strip.
-    const int firstRow = std::max(0, clip.top() / kLedSize);
-    const int lastRow = std::min(kLedsDown - 1, clip.bottom() / kLedSize);
-    const int firstColumn = std::max(0, clip.left() / kLedSize);
-    const int lastColumn = std::min(kLedsAcross - 1, clip.right() / kLedSize);
+    const int firstRow = std::max(0, clip.top() / size);
+    const int lastRow = std::min(kLedsDown - 1, clip.bottom() / size);
+    const int firstColumn = std::max(0, clip.left() / size);
+    const int lastColumn = std::min(kLedsAcross - 1, clip.right() / size);
     for (int r = firstRow; r <= lastRow; ++r) {
         for (int column = firstColumn; column <= lastColumn; ++column) {
             const int group = column / 8;
             const int bit = column % 8;
             const uint8_t byte = machine->m_pMemory[kRamBase + kBytesPerRow * r + group];
-            painter.setBrush((byte >> bit) & 1 ? m_litBrush : m_unlitBrush);
-            // A disc filling the cell, with a white rim.
-            painter.drawEllipse(QRect(column * kLedSize, r * kLedSize, kLedSize - 1, kLedSize - 1));
+            painter.setBrush((byte >> bit) & 1 ? lit : unlit);
+            // A disc filling the cell, with a rim of the ground's colour.
+            painter.drawEllipse(QRect(column * size, r * size, size - 1, size - 1));
         }
     }
     for (int offset = 0; offset < kRamSize; ++offset) {
         const int alpha = OutlineAlpha(offset);
         const QRect rect = ByteRect(kRamBase + offset);
         if (alpha == 0 || !rect.intersects(clip)) continue;
-        painter.setPen(QPen(QColor(255, 160, 0, alpha), 2));
+        QColor outline = CViewTheme::Colour(ColourRole::LampWritten);
+        outline.setAlpha(alpha);
+        painter.setPen(QPen(outline, CViewZoom::Scaled(2)));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect.adjusted(1, 1, -1, -1));
     }
-    painter.setPen(QPen(Qt::black, 1));
-    for (int x = 0; x <= kContentSize.width(); x += kGridStep)
-        painter.drawLine(x, 0, x, kContentSize.height());
-    for (int y = 0; y <= kContentSize.height(); y += kGridStep)
-        painter.drawLine(0, y, kContentSize.width(), y);
+    painter.setPen(QPen(CViewTheme::Colour(ColourRole::LampGrid), 1));
+    const QSize drawing = DrawingSize();
+    const int gridStep = kGridLamps * size;
+    for (int x = 0; x <= drawing.width(); x += gridStep) painter.drawLine(x, 0, x, drawing.height());
+    for (int y = 0; y <= drawing.height(); y += gridStep) painter.drawLine(0, y, drawing.width(), y);
 }
 
 void CRAMledsView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
-    painter.fillRect(event->rect(), Qt::white);
+    painter.fillRect(event->rect(), CViewTheme::Colour(ColourRole::ViewGround));
     const QPoint offset = ContentOffset();
     painter.translate(-offset);
     Draw(painter, event->rect().translated(offset));
@@ -143,11 +193,11 @@ void CRAMledsView::OnFadeTick() {
 QString CRAMledsView::ToolTipAt(QPoint viewportPoint) const {
     const clSimulator* machine = Machine();
     const QPoint point = viewportPoint + ContentOffset();
-    if (!machine || !QRect(QPoint(0, 0), kContentSize).contains(point)) return QString();
-    const int column = point.x() / kLedSize;
+    if (!machine || !QRect(QPoint(0, 0), DrawingSize()).contains(point)) return QString();
+    const int column = point.x() / LedSize();
     const int bit = column % 8;
     const uint16_t address =
-        static_cast<uint16_t>(kRamBase + kBytesPerRow * (point.y() / kLedSize) + column / 8);
+        static_cast<uint16_t>(kRamBase + kBytesPerRow * (point.y() / LedSize()) + column / 8);
     return MemoryTooltip(*machine, address) +
            QStringLiteral("\nLamp: bit %1 = %2").arg(bit).arg((machine->m_pMemory[address] >> bit) & 1);
 }

@@ -6,7 +6,6 @@
 // (with View > Highlight Changes on) each written byte gets an outline that fades out over kFadeMs.
 #pragma once
 
-#include <QBrush>
 #include <QElapsedTimer>
 #include <QRect>
 #include <QSize>
@@ -31,22 +30,32 @@ public:
     // The tooltip of the lamp under a point of the viewport; empty elsewhere.
     QString ToolTipAt(QPoint viewportPoint) const;
 
-    // Side of the square cell of one lamp.
+    // Side of the square cell of one lamp at 100 % zoom, and at the present zoom.
     static constexpr int kLedSize = 10;
+    static int LedSize();
     static constexpr int kLedsAcross = 32;
     static constexpr int kLedsDown = 64;
-    static constexpr QSize kContentSize{kLedsAcross * kLedSize, kLedsDown* kLedSize};
+    static QSize DrawingSize() { return {kLedsAcross * LedSize(), kLedsDown * LedSize()}; }
 
     // The eight lamps of the internal-RAM byte at address, in content coordinates.
     static QRect ByteRect(int address);
     // The lamps of the internal-RAM bytes first to last, as one rectangle.
     static QRect BytesRect(int first, int last);
+
+    void OnLookChanged() override;
+    QString HelpTopic() const override;
+    // One item per row of lamps (four bytes); the row at the cursor (the last one clicked) is the focused
+    // one.
+    int AccessibleItemCount() const override { return Machine() ? kLedsDown : 0; }
+    CAccessibleItem AccessibleItem(int index) const override;
+    int AccessibleFocusItem() const override { return m_cursorRow; }
     // How long the outline of a byte written during a set-speed run takes to fade out.
     static constexpr int kFadeMs = 800;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     // Repaints the outlines still fading; stops once none is left.
@@ -54,8 +63,7 @@ private:
     // The outline of the byte at offset (0-based in internal RAM) as its age leaves it; 0 = none.
     int OutlineAlpha(int offset) const;
 
-    QBrush m_litBrush;
-    QBrush m_unlitBrush;
+    int m_cursorRow = 0;
     QElapsedTimer m_clock;
     QTimer m_fadeTimer;
     // When each internal-RAM byte was last written during a set-speed run, in m_clock's milliseconds;

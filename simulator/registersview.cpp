@@ -2,8 +2,10 @@
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,9 +17,12 @@
 #include "simulator/machine/cl_simulator.h"
 #include "simulator/registervalue.h"
 #include "simulator/settingskeys.h"
+#include "simulator/viewaccessible.h"
 #include "simulator/viewoptions.h"
 #include "simulator/viewtext.h"
+#include "simulator/viewtheme.h"
 #include "simulator/viewtooltip.h"
+#include "simulator/viewzoom.h"
 
 namespace {
 
@@ -61,9 +66,6 @@ constexpr FormatChoice kFormatChoices[] = {
     {ValueFormat::Signed, "Signed"},
 };
 
-const QColor kClearFlagColour(0x40, 0x40, 0x40);
-const QColor kLabelColour(0, 0, 160);
-
 // Draws text with its top left at (x, y), adds its line cell to drawn; returns its width.
 // A row is as high as the font's pixel size.
 int TextAt(QPainter& p, QRect& drawn, int x, int y, const QString& text) {
@@ -88,21 +90,35 @@ bool Within(int v, int low, int high) {
 
 }  // namespace
 
-CRegistersView::CRegistersView(QWidget* parent) : CContentScrollArea(parent), m_font(ViewFont()) {
-    m_boldFont = m_font;
-    m_boldFont.setBold(true);
-    m_italicFont = m_font;
-    m_italicFont.setItalic(true);
-    m_crossPen = QPen(Qt::black, 2);
+CRegistersView::CRegistersView(QWidget* parent) : CContentScrollArea(parent) {
     viewport()->setAutoFillBackground(true);
     viewport()->setBackgroundRole(QPalette::Base);
-    QPalette palette = viewport()->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    viewport()->setPalette(palette);
+    setFocusPolicy(Qt::StrongFocus);
+    TakeLook();
     const QString kept = QSettings().value(QLatin1String(SettingsKeys::kRegisterFormat)).toString();
     for (const FormatChoice& choice : kFormatChoices) {
         if (kept == QLatin1String(choice.text)) m_format = choice.format;
     }
+}
+
+void CRegistersView::TakeLook() {
+    m_font = ViewFont();
+    m_boldFont = m_font;
+    m_boldFont.setBold(true);
+    m_italicFont = m_font;
+    m_italicFont.setItalic(true);
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Base, CViewTheme::Colour(ColourRole::ViewGround));
+    viewport()->setPalette(palette);
+}
+
+void CRegistersView::OnLookChanged() {
+    TakeLook();
+    if (Machine()) SetContentSize(DrawnSize());
+}
+
+QString CRegistersView::HelpTopic() const {
+    return QStringLiteral("brontium.1#registers");
 }
 
 void CRegistersView::SetFormat(ValueFormat format) {
@@ -138,28 +154,36 @@ void CRegistersView::paintEvent(QPaintEvent*) {
     Draw(painter);
 }
 
+QString CRegistersView::RegisterValueText(int row) const {
+    const RegisterRow& r = kRows[row];
+    const uint16_t value = Machine()->m_registers[r.index] & r.mask;
+    // Decimal values stand right-aligned in the widest text of their width.
+    return m_format == ValueFormat::Hexadecimal
+               ? FormatValue(value, 16, m_format)
+               : FormatValue(value, r.mask == 0xFF ? 8 : 16, m_format).rightJustified(6);
+}
+
 void CRegistersView::Draw(QPainter& p) {
     const clSimulator& sim = *Machine();
     const int h = LineHeight();
+    const QColor ink = CViewTheme::Colour(ColourRole::ViewText);
+    const QColor ground = CViewTheme::Colour(ColourRole::ControlGround);
+    const QColor mark = CViewTheme::Colour(ColourRole::ControlMark);
     // Null while nothing is highlighted.
     const CChangeMarks* changes =
         CViewOptions::HighlightChanges() && GetDocument() ? &GetDocument()->Changes() : nullptr;
     p.setFont(m_font);
-    p.setPen(Qt::black);
+    p.setPen(ink);
     // Every other mark lies inside the text rows, left of their text's end.
     m_drawn = QRect();
     int y = 0;
     Heading(p, m_drawn, y, QStringLiteral("Registers"));
-    y = h + 2;
+    y = h + CViewZoom::Scaled(2);
 
     for (int row = 0; row < kNofRows; ++row) {
         const RegisterRow& r = kRows[row];
-        const uint16_t value = sim.m_registers[r.index] & r.mask;
         const QString name = QString::asprintf("%12s : ", EMU_RegisterNames[r.index]);
-        // Decimal values stand right-aligned in the widest text of their width.
-        const QString number = m_format == ValueFormat::Hexadecimal
-                                   ? FormatValue(value, 16, m_format)
-                                   : FormatValue(value, r.mask == 0xFF ? 8 : 16, m_format).rightJustified(6);
+        const QString number = RegisterValueText(row);
         if (changes && changes->RegisterChanged(r.index)) {
             const QFontMetrics metrics = p.fontMetrics();
             p.fillRect(QRect(metrics.horizontalAdvance(name), y, metrics.horizontalAdvance(number), h),
@@ -167,13 +191,14 @@ void CRegistersView::Draw(QPainter& p) {
         }
         const int width = TextAt(p, m_drawn, 0, y, name + number);
         m_rowTop[row] = y;
+        m_rowRight[row] = width;
         if (r.index == REG_PC) {
             // The label nearest below PC, when the program has names.
             const std::string label = sim.m_symbols.Describe(sim.m_registers[REG_PC]);
             if (!label.empty()) {
-                p.setPen(kLabelColour);
+                p.setPen(CViewTheme::Colour(ColourRole::Label));
                 TextAt(p, m_drawn, width + h, y, QString::fromStdString(label));
-                p.setPen(Qt::black);
+                p.setPen(ink);
             }
         }
         if (row == kPsRow) {
@@ -181,58 +206,181 @@ void CRegistersView::Draw(QPainter& p) {
             for (int k = 0; k < 8; ++k) {
                 const bool set = sim.m_registers[REG_PS] & (1 << (7 - k));
                 p.setFont(set ? m_boldFont : m_italicFont);
-                p.setPen(set ? QColor(Qt::black) : kClearFlagColour);
+                p.setPen(set ? ink : CViewTheme::Colour(ColourRole::FlagClear));
                 const QString letter(QLatin1Char(kFlagLetters[k]));
                 const int x = m_flagsLeft + (k + 1) * h;
                 const bool changed = changes && changes->FlagChanged(7 - k);
-                p.fillRect(QRect(x, y, p.fontMetrics().horizontalAdvance(letter), h),
-                           changed ? CViewOptions::ChangedColour() : QColor(Qt::white));
+                p.fillRect(
+                    QRect(x, y, p.fontMetrics().horizontalAdvance(letter), h),
+                    changed ? CViewOptions::ChangedColour() : CViewTheme::Colour(ColourRole::ViewGround));
                 TextAt(p, m_drawn, x, y, letter);
             }
             p.setFont(m_font);
-            p.setPen(Qt::black);
+            p.setPen(ink);
         }
         y += h;
     }
 
-    y += 4;
+    y += CViewZoom::Scaled(4);
     Heading(p, m_drawn, y, QStringLiteral("Memory Map"));
-    y += h + 2;
+    y += h + CViewZoom::Scaled(2);
     for (const MapRow& row : kMapRows) {
         const QString text = QString::asprintf("%s : 0x%04X-0x%04X", row.name, row.low, row.high);
         const int width = TextAt(p, m_drawn, 0, y, text);
         if (row.checkBox >= 0) {
-            m_checkLeft = width + 15;
+            m_checkLeft = width + CViewZoom::Scaled(15);
             m_checkTop[row.checkBox] = y;
-            p.setBrush(Qt::white);
-            p.drawRect(m_checkLeft, y, h - 3, h - 3);
-            TextAt(p, m_drawn, m_checkLeft + 13 + 5, y, QStringLiteral("Break on access"));
+            const int side = h - CViewZoom::Scaled(3);
+            p.setBrush(ground);
+            p.drawRect(m_checkLeft, y, side, side);
+            const int textLeft = m_checkLeft + CViewZoom::Scaled(18);
+            m_checkRight = textLeft + TextAt(p, m_drawn, textLeft, y, QStringLiteral("Break on access"));
             const bool on = row.checkBox == 0 ? sim.m_breakOnLowInvalid : sim.m_breakOnHighInvalid;
             if (on) {
-                p.setPen(m_crossPen);
-                p.drawLine(m_checkLeft, y, m_checkLeft + 12, y + 12);
-                p.drawLine(m_checkLeft, y + 12, m_checkLeft + 12, y);
-                p.setPen(Qt::black);
+                p.setPen(QPen(mark, CViewZoom::Scaled(2)));
+                p.drawLine(m_checkLeft, y, m_checkLeft + side, y + side);
+                p.drawLine(m_checkLeft, y + side, m_checkLeft + side, y);
+                p.setPen(ink);
             }
         }
         y += h;
     }
-    y += 4;
+    y += CViewZoom::Scaled(4);
 
     Heading(p, m_drawn, y, QStringLiteral("Vector base"));
-    y += h + 2;
+    y += h + CViewZoom::Scaled(2);
     m_vectorTop = y;
+    const int inset = CViewZoom::Scaled(2);
     for (int i = 0; i < 2; ++i) {
         const int x = kVectorColumn[i] * h;
-        p.setBrush(Qt::white);
+        p.setBrush(ground);
         p.drawEllipse(x, y, h - 1, h - 1);
         if (sim.m_registers[REG_VBASE] == kVectorBases[i]) {
-            p.setBrush(Qt::black);
-            p.drawEllipse(x + 2, y + 2, h - 5, h - 5);
+            p.setPen(mark);
+            p.setBrush(mark);
+            p.drawEllipse(x + inset, y + inset, h - 1 - 2 * inset, h - 1 - 2 * inset);
+            p.setPen(ink);
         }
-        TextAt(p, m_drawn, x + 2 * h, y, QString::asprintf("0x%04X", kVectorBases[i]));
+        m_vectorRight[i] =
+            x + 2 * h + TextAt(p, m_drawn, x + 2 * h, y, QString::asprintf("0x%04X", kVectorBases[i]));
     }
     p.setBrush(Qt::NoBrush);
+    if (m_showFocus && hasFocus()) {
+        p.setPen(QPen(CViewTheme::Colour(ColourRole::FocusFrame), 1, Qt::DotLine));
+        p.drawRect(ItemRect(m_focusItem).adjusted(-1, -1, 0, 0));
+    }
+}
+
+QRect CRegistersView::ItemRect(int item) const {
+    const int h = LineHeight();
+    if (item < kFirstFlagItem) return QRect(0, m_rowTop[item], m_rowRight[item], h);
+    if (item < kFirstBoxItem) {
+        const int k = item - kFirstFlagItem;
+        return QRect(m_flagsLeft + (k + 1) * h, m_rowTop[kPsRow], h, h);
+    }
+    if (item < kFirstSelectorItem) {
+        const int box = item - kFirstBoxItem;
+        return QRect(m_checkLeft, m_checkTop[box], m_checkRight - m_checkLeft, h);
+    }
+    const int i = item - kFirstSelectorItem;
+    const int left = kVectorColumn[i] * h;
+    return QRect(left, m_vectorTop, m_vectorRight[i] - left, h);
+}
+
+CAccessibleItem CRegistersView::AccessibleItem(int index) const {
+    CAccessibleItem item;
+    const clSimulator* sim = Machine();
+    if (!sim || index < 0 || index >= kNofItems) return item;
+    item.rect = ItemRect(index).translated(viewport()->pos() - ContentOffset());
+    if (index < kFirstFlagItem) {
+        item.name = QLatin1String(EMU_RegisterNames[kRows[index].index]);
+        item.value = RegisterValueText(index).trimmed();
+        item.role = QAccessible::EditableText;
+    } else if (index < kFirstBoxItem) {
+        const int bit = 7 - (index - kFirstFlagItem);
+        const bool set = (sim->m_registers[REG_PS] >> bit) & 1;
+        item.name = QStringLiteral("%1 flag").arg(QLatin1Char(kFlagLetters[7 - bit]));
+        item.value = set ? QStringLiteral("1") : QStringLiteral("0");
+        item.role = QAccessible::CheckBox;
+        item.checkable = true;
+        item.checked = set;
+    } else if (index < kFirstSelectorItem) {
+        const bool high = index - kFirstBoxItem == 1;
+        item.name = high ? QStringLiteral("Break on access 0xA100-0xFFFF")
+                         : QStringLiteral("Break on access 0x9000-0x9FFF");
+        item.role = QAccessible::CheckBox;
+        item.checkable = true;
+        item.checked = high ? sim->m_breakOnHighInvalid : sim->m_breakOnLowInvalid;
+    } else {
+        const uint16_t base = kVectorBases[index - kFirstSelectorItem];
+        item.name = QString::asprintf("Vector base 0x%04X", base);
+        item.role = QAccessible::RadioButton;
+        item.checkable = true;
+        item.checked = sim->m_registers[REG_VBASE] == base;
+    }
+    item.value = item.checkable && item.value.isEmpty()
+                     ? (item.checked ? QStringLiteral("on") : QStringLiteral("off"))
+                     : item.value;
+    return item;
+}
+
+void CRegistersView::SetFocusItem(int item) {
+    m_focusItem = item;
+    m_showFocus = true;
+    viewport()->update();
+    NotifyAccessibleFocus(this, item);
+}
+
+bool CRegistersView::focusNextPrevChild(bool next) {
+    // Tab moves within the view until its last place, Shift+Tab until its first; then the focus leaves.
+    if (Machine()) {
+        const int item = m_focusItem + (next ? 1 : -1);
+        if (item >= 0 && item < kNofItems) {
+            SetFocusItem(item);
+            return true;
+        }
+    }
+    return CContentScrollArea::focusNextPrevChild(next);
+}
+
+void CRegistersView::focusInEvent(QFocusEvent* event) {
+    CContentScrollArea::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason) SetFocusItem(0);
+    if (event->reason() == Qt::BacktabFocusReason) SetFocusItem(kNofItems - 1);
+}
+
+void CRegistersView::focusOutEvent(QFocusEvent* event) {
+    CContentScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void CRegistersView::keyPressEvent(QKeyEvent* event) {
+    const bool act =
+        event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!act || !Machine() || event->modifiers() & ~Qt::KeypadModifier) {
+        CContentScrollArea::keyPressEvent(event);
+        return;
+    }
+    // Enter edits a register; Space toggles the other places (and leaves a register alone).
+    if (m_focusItem >= kFirstFlagItem || event->key() != Qt::Key_Space) ActOnItem(m_focusItem);
+    m_showFocus = true;
+    viewport()->update();
+}
+
+void CRegistersView::ActOnItem(int item) {
+    const clSimulator& sim = *Machine();
+    if (item < kFirstFlagItem) {
+        EditRegister(item);
+    } else if (item < kFirstBoxItem) {
+        const int bit = 7 - (item - kFirstFlagItem);
+        GetDocument()->Edit(&clSimulator::SetFlag, bit, !(sim.m_registers[REG_PS] & (1 << bit)));
+    } else if (item < kFirstSelectorItem) {
+        const bool high = item - kFirstBoxItem == 1;
+        GetDocument()->Edit(&clSimulator::SetBreakOnAccess, high,
+                            !(high ? sim.m_breakOnHighInvalid : sim.m_breakOnLowInvalid));
+    } else {
+        GetDocument()->Edit(&clSimulator::SetVectorBase, kVectorBases[item - kFirstSelectorItem]);
+    }
 }
 
 void CRegistersView::mousePressEvent(QMouseEvent* event) {

@@ -45,6 +45,11 @@ inline constexpr char kRegisterFormat[] = "View/RegisterFormat";
 inline constexpr char kDataWords[] = "View/Data%1/Words";
 inline constexpr char kDataAscii[] = "View/Data%1/Ascii";
 
+// View > Theme: "Light", "Dark" or "System".
+inline constexpr char kTheme[] = "View/Theme";
+// View > Zoom: the views' text and grid size in per cent of their own size.
+inline constexpr char kZoom[] = "View/Zoom";
+
 // Debug > Run Speed: steps a second, 0 for full speed.
 inline constexpr char kRunSpeed[] = "Run/Speed";
 // View > Follow During Runs (bool).

@@ -10,12 +10,10 @@
 
 #include "simulator/profilecolumn.h"
 #include "simulator/viewtext.h"
+#include "simulator/viewtheme.h"
 
 namespace {
 
-const QColor kBreakpointColour(192, 0, 0);
-const QColor kErrorColour(230, 60, 60);
-const QColor kMarginColour(240, 240, 240);
 // Room for the disc left of the numbers.
 constexpr int kDiscWidth = 16;
 
@@ -130,9 +128,14 @@ void CSourceEditor::paintEvent(QPaintEvent* event) {
     m_keptBlock = -1;
 }
 
+void CSourceEditor::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) UpdateMarginWidth();
+}
+
 void CSourceEditor::PaintMargin(QPaintEvent* event) {
     QPainter painter(m_margin);
-    painter.fillRect(event->rect(), kMarginColour);
+    painter.fillRect(event->rect(), CViewTheme::Colour(ColourRole::SourceMargin));
     painter.setFont(font());
     QTextBlock block = firstVisibleBlock();
     int top = int(blockBoundingGeometry(block).translated(contentOffset()).top());
@@ -142,10 +145,11 @@ void CSourceEditor::PaintMargin(QPaintEvent* event) {
     while (block.isValid() && top <= event->rect().bottom()) {
         const int number = block.blockNumber();
         if (block.isVisible()) {
-            if (m_errorLines.contains(number)) painter.fillRect(0, top, 4, lineHeight, kErrorColour);
+            if (m_errorLines.contains(number))
+                painter.fillRect(0, top, 4, lineHeight, CViewTheme::Colour(ColourRole::SourceErrorMark));
             if (HasBreakpoint && HasBreakpoint(number)) {
-                painter.setPen(Qt::black);
-                painter.setBrush(kBreakpointColour);
+                painter.setPen(CViewTheme::Colour(ColourRole::ViewText));
+                painter.setBrush(CViewTheme::Colour(ColourRole::SourceBreakpoint));
                 const int d = std::min(lineHeight, kDiscWidth) - 4;
                 painter.drawEllipse(5, top + (lineHeight - d) / 2, d, d);
                 painter.setBrush(Qt::NoBrush);
@@ -154,7 +158,7 @@ void CSourceEditor::PaintMargin(QPaintEvent* event) {
             if (profileWidth > 0 && LineProfile && LineProfile(number, executions, cycles))
                 column.Paint(painter, QRect(m_margin->width() - profileWidth, top, profileWidth, lineHeight),
                              executions, cycles);
-            painter.setPen(Qt::darkGray);
+            painter.setPen(CViewTheme::Colour(ColourRole::SourceLineNumber));
             painter.drawText(0, top, m_margin->width() - 2 - profileWidth, lineHeight, Qt::AlignRight,
                              QString::number(number + 1));
         }

@@ -47,6 +47,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // A new font (View > Zoom) widens or narrows the margin's numbers.
+    void changeEvent(QEvent* event) override;
 
 private:
     // Scrolls when the kept line is not wholly in view with its margin.

@@ -23,13 +23,13 @@
 #include "simulator/settingskeys.h"
 #include "simulator/sourceeditor.h"
 #include "simulator/traceview.h"
+#include "simulator/viewtext.h"
+#include "simulator/viewtheme.h"
 #include "tools/fileio/safe_file_write.h"
 
 namespace {
 
-const QColor kPcLineColour(200, 255, 200);
 const QString kReloadSetting = QLatin1String(SettingsKeys::kReloadAutomatically);
-const QColor kErrorLineColour(255, 220, 220);
 constexpr int kNotMapped = -1;
 // Lines kept visible above and below the program counter's line, so that the next steps show too.
 constexpr int kPcLineMargin = 3;
@@ -225,6 +225,16 @@ void CSourceView::FollowPc() {
     UpdateSelections();
 }
 
+void CSourceView::OnLookChanged() {
+    m_editor->setFont(ViewFont());
+    m_highlighter->rehighlight();
+    UpdateSelections();
+}
+
+QString CSourceView::HelpTopic() const {
+    return QStringLiteral("assembler.md#In the desktop program");
+}
+
 void CSourceView::UpdateSelections() {
     QList<QTextEdit::ExtraSelection> selections;
     auto lineSelection = [this](int blockNumber, const QColor& colour) {
@@ -235,8 +245,9 @@ void CSourceView::UpdateSelections() {
         return selection;
     };
     for (const CSourceError& error : GetDocument()->Program().Errors())
-        selections.append(lineSelection(error.line - 1, kErrorLineColour));
-    if (m_pcBlock >= 0) selections.append(lineSelection(m_pcBlock, kPcLineColour));
+        selections.append(lineSelection(error.line - 1, CViewTheme::Colour(ColourRole::SourceErrorLine)));
+    if (m_pcBlock >= 0)
+        selections.append(lineSelection(m_pcBlock, CViewTheme::Colour(ColourRole::SourcePcLine)));
     m_editor->setExtraSelections(selections);
 }
 

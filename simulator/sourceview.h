@@ -31,6 +31,8 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(const clChangeHint* hint) override;
     bool StandsStillDuringRun() const override { return true; }
+    void OnLookChanged() override;
+    QString HelpTopic() const override;
 
     // Writes the text to the program's file (asking for a name when it has none); false on failure.
     bool CanSave() const override { return true; }

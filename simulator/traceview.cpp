@@ -14,18 +14,21 @@
 #include "simulator/machine/cl_simulator.h"
 #include "simulator/machine/listing_symbols.h"
 #include "simulator/valueformat.h"
+#include "simulator/viewaccessible.h"
 #include "simulator/viewtext.h"
+#include "simulator/viewtheme.h"
 #include "simulator/viewtooltip.h"
+#include "simulator/viewzoom.h"
 
 namespace {
 
-const QColor kLabelColour(0, 0, 160);
-// Left of every line's text.
+// Left of every line's text, at 100 % zoom.
 constexpr int kTextLeft = 15;
 
 }  // namespace
 
-CTraceView::CTraceView(QWidget* parent) : CLineScrollView(parent), m_font(ViewFont()) {
+CTraceView::CTraceView(QWidget* parent)
+    : CLineScrollView(parent), m_lineHeight(CViewZoom::Scaled(15)), m_font(ViewFont()) {
     setWindowTitle(QStringLiteral("Trace Log"));
     m_scroller.m_pLineHeight = &m_lineHeight;
     m_scroller.m_pParent = this;
@@ -38,6 +41,33 @@ void CTraceView::OnInitialUpdate() {
     m_scroller.Create(101);
     m_countedLines = Machine()->m_traceCount;
     MeasureEntries();
+}
+
+void CTraceView::OnLookChanged() {
+    m_font = ViewFont();
+    m_lineHeight = CViewZoom::Scaled(15);
+    if (!m_scroller.m_created) return;
+    MeasureEntries();
+    m_scroller.UpdateScrollInfo();
+}
+
+QString CTraceView::HelpTopic() const {
+    return QStringLiteral("brontium.1#trace");
+}
+
+int CTraceView::AccessibleItemCount() const {
+    const clSimulator* machine = Machine();
+    if (!machine) return 0;
+    return std::max(0,
+                    std::min(m_scroller.m_nofVisibleLines, machine->m_traceCount - m_scroller.m_firstLine));
+}
+
+CAccessibleItem CTraceView::AccessibleItem(int index) const {
+    CAccessibleItem item;
+    item.name = LineText(index);
+    item.role = QAccessible::ListItem;
+    item.rect = QRect(0, index * m_lineHeight, width(), m_lineHeight);
+    return item;
 }
 
 void CTraceView::OnUpdate(const clChangeHint* hint) {
@@ -62,7 +92,7 @@ void CTraceView::MeasureEntries() {
         if (entry.size() > longest.size()) longest = std::move(entry);
     }
     const QString text = QString::fromLatin1(longest.data(), qsizetype(longest.size()));
-    m_scroller.SetContentWidth(m_lineHeight + QFontMetrics(m_font).horizontalAdvance(text));
+    m_scroller.SetContentWidth(CViewZoom::Scaled(kTextLeft) + QFontMetrics(m_font).horizontalAdvance(text));
 }
 
 void CTraceView::Recount() {
@@ -75,15 +105,16 @@ void CTraceView::Draw(QPainter& painter) {
     if (!machine) return;
     painter.setFont(m_font);
     const int gap = 2 * painter.fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    const int textLeft = CViewZoom::Scaled(kTextLeft);
     for (int i = 0; i < m_scroller.m_nofVisibleLines; ++i) {
         const QString text = LineText(i);
-        painter.setPen(Qt::black);
-        DrawTextTopLeft(painter, kTextLeft, i * m_lineHeight, text);
+        painter.setPen(CViewTheme::Colour(ColourRole::ViewText));
+        DrawTextTopLeft(painter, textLeft, i * m_lineHeight, text);
         const std::string labels =
             s_showLabels ? TraceSymbols(*machine, m_scroller.m_firstLine + i) : std::string();
         if (labels.empty()) continue;
-        painter.setPen(kLabelColour);
-        DrawTextTopLeft(painter, kTextLeft + painter.fontMetrics().horizontalAdvance(text) + gap,
+        painter.setPen(CViewTheme::Colour(ColourRole::Label));
+        DrawTextTopLeft(painter, textLeft + painter.fontMetrics().horizontalAdvance(text) + gap,
                         i * m_lineHeight, QString::fromStdString(labels));
     }
 }
@@ -99,7 +130,7 @@ QString CTraceView::LineText(int i) const {
 
 void CTraceView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), Qt::white);
+    painter.fillRect(event->rect(), CViewTheme::Colour(ColourRole::ViewGround));
     painter.translate(-m_scroller.m_xOffset, 0);
     Draw(painter);
 }
@@ -111,7 +142,7 @@ QString CTraceView::ToolTipAt(QPoint widgetPoint) const {
     if (!machine || widgetPoint.y() < 0 || k >= machine->m_traceCount) return QString();
     const clTraceRecord& record = machine->TraceRecord(k);
     // The face is fixed-pitch: the character under the point follows from its x.
-    const int x = widgetPoint.x() + m_scroller.m_xOffset - kTextLeft;
+    const int x = widgetPoint.x() + m_scroller.m_xOffset - CViewZoom::Scaled(kTextLeft);
     const int column = x < 0 ? -1 : x / QFontMetrics(m_font).horizontalAdvance(QLatin1Char('M'));
     const QString text = LineText(i);
     if (column < 0 || column >= text.size()) return QString();

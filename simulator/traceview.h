@@ -31,6 +31,12 @@ public:
 
     int m_lineHeight = 15;
 
+    void OnLookChanged() override;
+    QString HelpTopic() const override;
+    // One item per visible line, its text as the name.
+    int AccessibleItemCount() const override;
+    CAccessibleItem AccessibleItem(int index) const override;
+
     // Every trace view shows the program's names beside the addresses of each line ("loop+2",
     // "Wr count") while this is set (Window > Labels in Trace); on at first.
     static bool s_showLabels;

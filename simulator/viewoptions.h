@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+#include "simulator/viewtheme.h"
+
 class CViewOptions {
 public:
     // View > Highlight Changes: the registers, flags and bytes that the last step or run changed are drawn
@@ -15,5 +17,5 @@ public:
     static bool FollowDuringRuns();
     static void SetFollowDuringRuns(bool on);
     // The ground of a changed value.
-    static QColor ChangedColour() { return QColor(255, 230, 120); }
+    static QColor ChangedColour() { return CViewTheme::Colour(ColourRole::Changed); }
 };

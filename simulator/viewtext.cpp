@@ -4,11 +4,13 @@
 #include <QPainter>
 #include <QString>
 
+#include "simulator/viewzoom.h"
+
 QFont ViewFont() {
     QFont font(QStringLiteral("Courier"));
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
-    font.setPixelSize(15);
+    font.setPixelSize(CViewZoom::Scaled(15));
     return font;
 }
 

@@ -9,7 +9,7 @@
 class QPainter;
 class QString;
 
-// A fixed-pitch face 15 pixels high, normal weight.
+// A fixed-pitch face 15 pixels high at 100 % zoom (viewzoom.h), normal weight.
 QFont ViewFont();
 
 // Draws text with the top-left corner of its cell at (x, y), in the painter's current font and pen.

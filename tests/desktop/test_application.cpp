@@ -158,11 +158,15 @@ TEST_F(ApplicationTest, MenusCarryEveryItemSeparatorAndKey) {
                                                   "Copy Trace",
                                                   "-",
                                                   "Assemble and Load\tF7"}));
-    EXPECT_EQ(texts(bar[2]->menu()), (QStringList{"Toolbar", "Highlight Changes", "Follow During Runs"}));
-    EXPECT_EQ(texts(bar[3]->menu()), (QStringList{"New Disassembly", "New Int Ram", "New Ext RAM", "New LEDs",
-                                                  "New Trace", "Source", "Profile", "Memory Heat Map", "-",
-                                                  "&Cascade", "&Tile", "&Arrange Icons", "Reset Layout"}));
-    EXPECT_EQ(texts(bar[4]->menu()), QStringList{"&About Brontium..."});
+    EXPECT_EQ(texts(bar[2]->menu()),
+              (QStringList{"Toolbar", "Highlight Changes", "Follow During Runs", "-", "Theme",
+                           "Zoom In\tCtrl++", "Zoom Out\tCtrl+-", "Actual Size\tCtrl+0"}));
+    EXPECT_EQ(texts(bar[3]->menu()),
+              (QStringList{"New Disassembly", "New Int Ram", "New Ext RAM", "New LEDs", "New Trace", "Source",
+                           "Profile", "Memory Heat Map", "-", "&Cascade", "&Tile", "&Arrange Icons",
+                           "Reset Layout"}));
+    EXPECT_EQ(texts(bar[4]->menu()),
+              (QStringList{"&Manual\tF1", "&Keyboard Shortcuts", "-", "&About Brontium..."}));
     const std::pair<Command, QKeySequence> keys[] = {
         {Command::FileNew, QKeySequence("Ctrl+N")},
         {Command::FileOpen, QKeySequence("Ctrl+O")},
