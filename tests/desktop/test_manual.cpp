@@ -28,8 +28,8 @@ TEST(ManualTest, BundlesEveryPageWithTheReadmesPartsForUsersOnly) {
     CHelpWindow help;
     EXPECT_EQ(help.windowTitle(), "Brontium Manual");
     EXPECT_EQ(help.PageNames(), QStringList({"README.md", "brontium.1", "assembler.md", "instruction-set.md",
-                                             "brontium-cli.1"}));
-    EXPECT_EQ(help.Contents()->count(), 5);
+                                             "brontium-cli.1", "grading.md"}));
+    EXPECT_EQ(help.Contents()->count(), 6);
     EXPECT_EQ(help.CurrentPage(), "README.md");
     const QString readme = help.Browser()->toPlainText();
     EXPECT_TRUE(readme.contains("Without windows"));
@@ -56,7 +56,7 @@ TEST(ManualTest, SearchListsThePagesHoldingTheWordAndSelectsItsFirstPlace) {
     help.FindNext();
     EXPECT_NE(help.Browser()->textCursor().position(), first);
     EXPECT_EQ(help.Search("xyzzy-not-there"), 0);
-    EXPECT_EQ(help.Search(""), 5);
+    EXPECT_EQ(help.Search(""), help.Contents()->count());
 }
 
 TEST(ManualTest, ATopicShowsItsPhraseOnItsPage) {
