@@ -3,19 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "simulator/viewtheme.h"
+
 namespace {
 
-// By HeatColour.
-constexpr QRgb kColours[] = {
-    qRgb(0xE8, 0xF0, 0xFF),  // Cold
-    qRgb(0xE0, 0x20, 0x10),  // Hot
-    qRgb(0x30, 0xA0, 0xFF),  // Reads
-    qRgb(0xFF, 0x70, 0x20),  // Writes
-    qRgb(0x18, 0x18, 0x20),  // Ground
-    qRgb(0x60, 0xC0, 0x60),  // ExternalRam
-    qRgb(0xC0, 0xC0, 0x40),  // Peripherals
-    qRgb(0x40, 0xC0, 0xC0),  // InternalRam
-    qRgb(0x90, 0x40, 0x40),  // Invalid
+// By HeatColour: the theme's roles, so that a dark theme has dark counterparts.
+constexpr ColourRole kRoles[] = {
+    ColourRole::HeatCold,        ColourRole::HeatHot,         ColourRole::HeatReads,
+    ColourRole::HeatWrites,      ColourRole::HeatGround,      ColourRole::HeatExternalRam,
+    ColourRole::HeatPeripherals, ColourRole::HeatInternalRam, ColourRole::HeatInvalid,
 };
 
 int Mix(int from, int to, double share) {
@@ -25,7 +21,7 @@ int Mix(int from, int to, double share) {
 }  // namespace
 
 QColor CHeatColours::Of(HeatColour colour) {
-    return QColor(kColours[static_cast<int>(colour)]);
+    return CViewTheme::Colour(kRoles[static_cast<int>(colour)]);
 }
 
 double CHeatColours::Heat(int64_t count, int64_t hottest) {

@@ -48,6 +48,17 @@ enum class ColourRole {
     SyntaxNumber,
     SyntaxLabel,
     SyntaxComment,
+    // The profile's pictures: the heat bar from cold to hot; the heat map's reads, writes and ground, and
+    // its marks of the memory map's regions.
+    HeatCold,
+    HeatHot,
+    HeatReads,
+    HeatWrites,
+    HeatGround,
+    HeatExternalRam,
+    HeatPeripherals,
+    HeatInternalRam,
+    HeatInvalid,
 };
 
 class CViewTheme {
