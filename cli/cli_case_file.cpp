@@ -11,6 +11,7 @@
 #include "cli/cli_options.h"
 #include "cli/cli_stop_options.h"
 #include "model/emulator/register_names.h"
+#include "simulator/machine/cl_state_file.h"
 #include "simulator/machine/cl_stop_reason.h"
 #include "simulator/machine/program_file.h"
 #include "tools/assembler/hex_number.h"
@@ -22,7 +23,7 @@ constexpr const char* kJoystickNames[] = {"centre", "up", "down", "left", "right
 
 constexpr const char* kFileKeys[] = {"program", "max_steps", "case"};
 constexpr const char* kCaseKeys[] = {"name",  "points", "seed",  "max_steps", "registers", "bytes",
-                                     "words", "inputs", "watch", "until",     "expect"};
+                                     "words", "inputs", "watch", "until",     "expect",    "state"};
 constexpr const char* kInputKeys[] = {"step", "switches", "joystick"};
 
 std::string Lower(std::string text) {
@@ -141,6 +142,9 @@ public:
             testCase.m_maxSteps = maxSteps;
             testCase.m_name = "case " + std::to_string(file.m_cases.size() + 1);
             if (!Case(*node.as_table(), testCase)) return m_error;
+            if (const toml::node* state = node.as_table()->get("state");
+                state && !State(*state, testCase, file))
+                return m_error;
             file.m_cases.push_back(std::move(testCase));
         }
         return m_error;
@@ -219,6 +223,21 @@ private:
         if (const toml::node* node = table.get("until")) Address(*node, "until", c.m_until);
         if (const toml::node* node = table.get("expect")) Expectations(*node, c);
         return m_error.empty();
+    }
+
+    // A machine-state file, relative to the case file, read and checked now: a case file that names a
+    // damaged state is refused before anything runs.
+    bool State(const toml::node& node, clTestCase& c, clCaseFile& file) {
+        std::string name;
+        if (!String(node, "state (a machine-state file)", name)) return false;
+        if (name.empty()) return Fail(node, "state is the file name of a machine state (.brstate)");
+        c.m_state = (std::filesystem::path(m_path).parent_path() / name).lexically_normal().string();
+        if (file.m_states.count(c.m_state)) return true;
+        auto saved = std::make_shared<clSavedMachine>();
+        std::string error;
+        if (!ReadStateFile(c.m_state, *saved, error)) return Fail(node, "state \"" + name + "\": " + error);
+        file.m_states.emplace(c.m_state, std::move(saved));
+        return true;
     }
 
     bool Registers(const toml::node& node, clTestCase& c) {

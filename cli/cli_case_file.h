@@ -16,11 +16,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "simulator/machine/cl_condition.h"
+
+struct clSavedMachine;
 
 // Memory set before the run: bytes, or little-endian words, from an address or a name.
 struct clMemorySetting {
@@ -53,6 +57,9 @@ struct clExpectation {
 
 struct clTestCase {
     std::string m_name;
+    // The machine-state file the case starts from, as a path usable from the working directory; empty
+    // for a fresh machine. Its machine is read once, into clCaseFile::m_states.
+    std::string m_state;
     long long m_points = 1;
     uint32_t m_seed = 0;
     long long m_maxSteps = 0;
@@ -76,6 +83,9 @@ struct clCaseFile {
     // The default program, as a path usable from the working directory; empty when the file names none.
     std::string m_program;
     std::vector<clTestCase> m_cases;
+    // The machines of the cases' state files by path, read when the file is read; shared by the threads,
+    // which only read them.
+    std::map<std::string, std::shared_ptr<const clSavedMachine>> m_states;
 };
 
 // The step limit of a case when neither it nor the file gives one.

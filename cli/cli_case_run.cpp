@@ -11,6 +11,7 @@
 #include "cli/cli_interrupt.h"
 #include "cli/cli_options.h"
 #include "cli/cli_stop_options.h"
+#include "simulator/machine/cl_saved_machine.h"
 #include "simulator/machine/cl_simulator.h"
 
 namespace {
@@ -216,7 +217,8 @@ std::string clCaseResult::FirstFailure() const {
     return m_failures.empty() ? std::string() : m_failures.front().Message();
 }
 
-clCaseResult RunCase(const clGradedProgram& program, const clTestCase& c, double timeoutSeconds) {
+clCaseResult RunCase(const clGradedProgram& program, const clTestCase& c, const clSavedMachine* state,
+                     double timeoutSeconds) {
     clCaseResult result;
     result.m_finished = true;
     result.m_maxPoints = c.m_points;
@@ -225,7 +227,14 @@ clCaseResult RunCase(const clGradedProgram& program, const clTestCase& c, double
         return result;
     }
     clQuietHost host;
-    const std::unique_ptr<clSimulator> sim = program.NewMachine(c.m_seed, host);
+    std::unique_ptr<clSimulator> sim;
+    if (state) {
+        sim = std::make_unique<clSimulator>();
+        sim->RestoreState(*state);
+        program.LoadInto(*sim, host);
+    } else {
+        sim = program.NewMachine(c.m_seed, host);
+    }
     clResolvedCase resolved;
     result.m_reason = Resolve(c, sim->m_symbols.Empty() ? nullptr : &sim->m_symbols, resolved);
     if (!result.m_reason.empty()) return result;

@@ -1,6 +1,7 @@
 // One case of a case file run on one program, and what came of it.
 //
-// RunCase makes the case's own machine from the program (memory filled from the case's seed), sets the
+// RunCase makes the case's own machine from the program (memory filled from the case's seed, or the
+// machine of the case's state file with the program loaded over it), sets the
 // vector base, the memory and the registers (PC last), the watchpoints and the inputs of step 0, runs
 // to until, a stop, or the step limit in slices, applying each input at the start of its step and
 // checking the wall-clock budget and Ctrl+C between slices, and then checks every expectation. Nothing
@@ -15,6 +16,7 @@
 #include "cli/cli_case_file.h"
 
 class clGradedProgram;
+struct clSavedMachine;
 
 // A value an expectation compared, as the machine held it.
 struct clActualValue {
@@ -62,4 +64,6 @@ struct clCaseResult {
 };
 
 // timeoutSeconds 0: no wall-clock budget.
-clCaseResult RunCase(const clGradedProgram& program, const clTestCase& testCase, double timeoutSeconds);
+// state: the machine the case starts from, the program loaded over it; null for a fresh machine.
+clCaseResult RunCase(const clGradedProgram& program, const clTestCase& testCase, const clSavedMachine* state,
+                     double timeoutSeconds);

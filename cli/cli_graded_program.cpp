@@ -63,10 +63,14 @@ void clGradedProgram::Read() {
 std::unique_ptr<clSimulator> clGradedProgram::NewMachine(uint32_t seed, clHost& host) const {
     auto sim = std::make_unique<clSimulator>();
     sim->RandomiseMemory(seed);
+    LoadInto(*sim, host);
+    return sim;
+}
+
+void clGradedProgram::LoadInto(clSimulator& sim, clHost& host) const {
     for (const clAsmChunk& chunk : m_chunks)
         for (std::size_t i = 0; i < chunk.m_bytes.size(); ++i)
-            sim->m_pMemory[(chunk.m_address + i) & 0xFFFF] = chunk.m_bytes[i];
-    sim->m_symbols = m_symbols;
-    sim->Reset(host);
-    return sim;
+            sim.m_pMemory[(chunk.m_address + i) & 0xFFFF] = chunk.m_bytes[i];
+    sim.m_symbols = m_symbols;
+    sim.Reset(host);
 }

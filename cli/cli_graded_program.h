@@ -27,6 +27,8 @@ public:
     // Empty when the program can be graded.
     const std::string& Error() const { return m_error; }
     std::unique_ptr<clSimulator> NewMachine(uint32_t seed, clHost& host) const;
+    // The program loaded over sim as a load would: its bytes, its names, the reset.
+    void LoadInto(clSimulator& sim, clHost& host) const;
 
 private:
     std::string m_path;

@@ -33,7 +33,10 @@ std::vector<clCaseResult> GradePrograms(const std::vector<clGradedProgram>& prog
     const std::size_t caseCount = file.m_cases.size();
     std::vector<clCaseResult> results(programs.size() * caseCount);
     ParallelFor(results.size(), jobs, [&](std::size_t i) {
-        results[i] = RunCase(programs[i / caseCount], file.m_cases[i % caseCount], timeoutSeconds);
+        const clTestCase& testCase = file.m_cases[i % caseCount];
+        const auto state = file.m_states.find(testCase.m_state);
+        results[i] = RunCase(programs[i / caseCount], testCase,
+                             state == file.m_states.end() ? nullptr : state->second.get(), timeoutSeconds);
     });
     return results;
 }

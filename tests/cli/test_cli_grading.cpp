@@ -223,3 +223,28 @@ TEST_F(GradingTest, WrongCommandLinesExit2) {
 }
 
 }  // namespace
+
+TEST_F(GradingTest, ACaseStartsFromAMachineStateWithTheProgramLoadedOverIt) {
+    WriteFile(dir / "loop.s", kInputLoop);
+    ASSERT_EQ(Run({"run", "loop.s", "--set", "R3=4321", "--max-steps", "3", "--save-state", "start.brstate"})
+                  .status,
+              0);
+    WriteFile(dir / "cases.toml",
+              "program = \"loop.s\"\n"
+              "[[case]]\nname = \"from the state\"\nstate = \"start.brstate\"\nmax_steps = 2\n"
+              "expect = [\"R3 == 0x4321\", \"steps == 2\"]\n"
+              "[[case]]\nname = \"fresh\"\nmax_steps = 2\nexpect = [\"R3 == 0x4321\"]\n");
+    const CliResult result = Grade({"cases.toml"});
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("PASS  from the state"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("FAIL  fresh"), std::string::npos) << result.out;
+
+    // A state that cannot be read is an error of the case file: nothing runs.
+    WriteFile(dir / "start.brstate", "BRSTATE");
+    const CliResult refused = Grade({"cases.toml"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err.rfind("cases.toml:4:9: state \"start.brstate\": it is not a machine-state file", 0),
+              0u)
+        << refused.err;
+}
