@@ -1,6 +1,6 @@
-// The colours of the profile's pictures, roles of the view theme (viewtheme.h): the heat bar of the disassembly and Source
-// windows runs from Cold to Hot, the memory heat map draws reads and writes over its ground, and
-// outlines the regions of the memory map.
+// The colours of the profile's pictures, roles of the view theme (viewtheme.h): the heat bar of the
+// disassembly and Source windows runs from Cold to Hot, the memory heat map draws reads and writes over its
+// ground, and outlines the regions of the memory map.
 //   painter.fillRect(bar, CHeatColours::Bar(CHeatColours::Heat(count, hottest)));
 #pragma once
 

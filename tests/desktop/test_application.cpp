@@ -161,10 +161,9 @@ TEST_F(ApplicationTest, MenusCarryEveryItemSeparatorAndKey) {
     EXPECT_EQ(texts(bar[2]->menu()),
               (QStringList{"Toolbar", "Highlight Changes", "Follow During Runs", "-", "Theme",
                            "Zoom In\tCtrl++", "Zoom Out\tCtrl+-", "Actual Size\tCtrl+0"}));
-    EXPECT_EQ(texts(bar[3]->menu()),
-              (QStringList{"New Disassembly", "New Int Ram", "New Ext RAM", "New LEDs", "New Trace", "Source",
-                           "Profile", "Memory Heat Map", "-", "&Cascade", "&Tile", "&Arrange Icons",
-                           "Reset Layout"}));
+    EXPECT_EQ(texts(bar[3]->menu()), (QStringList{"New Disassembly", "New Int Ram", "New Ext RAM", "New LEDs",
+                                                  "New Trace", "Source", "Profile", "Memory Heat Map", "-",
+                                                  "&Cascade", "&Tile", "&Arrange Icons", "Reset Layout"}));
     EXPECT_EQ(texts(bar[4]->menu()),
               (QStringList{"&Manual\tF1", "&Keyboard Shortcuts", "-", "&About Brontium..."}));
     const std::pair<Command, QKeySequence> keys[] = {
