@@ -133,27 +133,6 @@ clActualValue OperandValue(const std::string& name, const clConditionOperand& op
     return {name, operand.Read(sim.m_registers, sim.m_pMemory), {}, digits};
 }
 
-bool Compare(uint64_t left, clComparison comparison, uint64_t right) {
-    switch (comparison) {
-        case clComparison::Equal:
-            return left == right;
-        case clComparison::NotEqual:
-            return left != right;
-        case clComparison::Less:
-            return left < right;
-        case clComparison::LessEqual:
-            return left <= right;
-        case clComparison::Greater:
-            return left > right;
-        case clComparison::GreaterEqual:
-            return left >= right;
-        case clComparison::NonZero:
-        case clComparison::Zero:
-            break;
-    }
-    return false;
-}
-
 void CheckExpectations(const clTestCase& c, const clResolvedCase& resolved, const clSimulator& sim,
                        clCaseResult& result) {
     std::size_t condition = 0;

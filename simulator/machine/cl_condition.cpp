@@ -174,10 +174,8 @@ uint16_t clConditionOperand::Read(const clRegisterFile& regs, const uint8_t* mem
     return 0;
 }
 
-bool clCondition::Holds(const clRegisterFile& regs, const uint8_t* memory) const {
-    const uint16_t left = m_left.Read(regs, memory);
-    const uint16_t right = m_right.Read(regs, memory);
-    switch (m_comparison) {
+bool Compare(uint64_t left, clComparison comparison, uint64_t right) {
+    switch (comparison) {
         case clComparison::NonZero:
             return left != 0;
         case clComparison::Zero:
@@ -196,6 +194,10 @@ bool clCondition::Holds(const clRegisterFile& regs, const uint8_t* memory) const
             return left >= right;
     }
     return false;
+}
+
+bool clCondition::Holds(const clRegisterFile& regs, const uint8_t* memory) const {
+    return Compare(m_left.Read(regs, memory), m_comparison, m_right.Read(regs, memory));
 }
 
 std::string ParseCondition(std::string_view text, clCondition& condition) {

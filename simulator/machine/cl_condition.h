@@ -35,6 +35,9 @@ struct clConditionOperand {
 
 enum class clComparison : uint8_t { NonZero, Zero, Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
 
+// left compared with right; NonZero and Zero test left alone.
+bool Compare(uint64_t left, clComparison comparison, uint64_t right);
+
 class clCondition {
 public:
     bool Holds(const clRegisterFile& regs, const uint8_t* memory) const;

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,10 @@ CliResult RunCli(const std::vector<std::string>& args, const std::filesystem::pa
 
 // An Intel HEX text holding bytes from address on, 16 bytes a record, and the end record.
 std::string HexProgram(int address, const std::vector<uint8_t>& bytes);
+
+// For RunCli's whileRunning: sends Ctrl+C to the runner after delay, and kills it if it is still there a
+// second later, so that a runner deaf to the interrupt fails the test instead of hanging it.
+std::function<void(pid_t)> InterruptAfter(std::chrono::milliseconds delay);
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& text);

@@ -201,21 +201,6 @@ TEST_F(CliTest, EveryWriterKeepsASymlinkASymlinkAndTheTargetsPermissionBits) {
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
-// Sends Ctrl+C to the runner after delay; kills it if it is still there a second later, so that a
-// runner deaf to the interrupt fails the test instead of hanging it.
-std::function<void(pid_t)> InterruptAfter(std::chrono::milliseconds delay) {
-    return [delay](pid_t pid) {
-        std::this_thread::sleep_for(delay);
-        kill(pid, SIGINT);
-        for (int waited = 0; waited < 100; ++waited) {
-            siginfo_t info{};
-            if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        kill(pid, SIGKILL);
-    };
-}
-
 TEST_F(CliTest, CtrlCHaltsTheRunPrintsTheLastLineAndExits130) {
     const std::string program = Program("loop.hex", 0, kLoop);
     const CliResult r = RunCli({"run", program}, dir, InterruptAfter(std::chrono::milliseconds(500)));

@@ -190,18 +190,8 @@ TEST_F(GradingTest, CtrlCWritesTheResultsOfTheFinishedCasesAndExits130) {
     WriteFile(dir / "cases.toml",
               "program = \"loop.s\"\nmax_steps = 9000000000000000000\n"
               "[[case]]\nname = \"quick\"\nmax_steps = 10\n[[case]]\nname = \"endless\"\n");
-    const CliResult r = RunCli(
-        {"test", "cases.toml", "-j", "1", "--format", "json", "-o", "results.json"}, dir, [](pid_t pid) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            kill(pid, SIGINT);
-            // A runner deaf to Ctrl+C fails the test instead of hanging it.
-            for (int waited = 0; waited < 100; ++waited) {
-                siginfo_t info{};
-                if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            kill(pid, SIGKILL);
-        });
+    const CliResult r = RunCli({"test", "cases.toml", "-j", "1", "--format", "json", "-o", "results.json"},
+                               dir, InterruptAfter(std::chrono::milliseconds(500)));
     EXPECT_EQ(r.status, 130) << r.err;
     const nlohmann::json report = nlohmann::json::parse(ReadFile(dir / "results.json"));
     EXPECT_TRUE(report["interrupted"]);

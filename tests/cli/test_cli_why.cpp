@@ -65,10 +65,8 @@ TEST_F(CliTest, WhyNamesEachStopOnStandardErrorAndLeavesStandardOutputAlone) {
 TEST_F(CliTest, WhyTellsOfCtrlCAndOfAnOutputThatFailed) {
     // 0000 NOP; 0001 JMP 0x0000: only Ctrl+C or a failed trace ends the run.
     WriteFile(dir / "loop.hex", HexProgram(0, {0xFF, 0xF3, 0x00, 0x00}));
-    const CliResult r = RunCli({"run", "loop.hex", "--why"}, dir, [](pid_t pid) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        kill(pid, SIGINT);
-    });
+    const CliResult r =
+        RunCli({"run", "loop.hex", "--why"}, dir, InterruptAfter(std::chrono::milliseconds(300)));
     EXPECT_EQ(r.status, 130);
     EXPECT_EQ(r.err, "stopped: interrupted\n");
 

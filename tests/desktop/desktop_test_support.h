@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
@@ -41,6 +42,12 @@ struct MessageRecorder {
 };
 
 // Runs answer on the next modal dialog that opens; the answer must close it.
+// Writes text into the file at path, whole; false when it cannot.
+inline bool WriteTextFile(const QString& path, const char* text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) >= 0;
+}
+
 inline void AnswerDialog(std::function<void(QWidget*)> answer) {
     auto* timer = new QTimer;
     timer->setInterval(1);

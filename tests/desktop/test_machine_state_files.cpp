@@ -65,9 +65,7 @@ struct Shown {
 class MachineStateFiles : public ::testing::Test {
 protected:
     MachineStateFiles() : source(dir.filePath("prog.s")), state(dir.filePath("stop.brstate")) {
-        QFile file(source);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kSource);
+        EXPECT_TRUE(WriteTextFile(source, kSource));
     }
 
     // The program started with the source, stepped into its subroutine, with a breakpoint set.

@@ -47,11 +47,8 @@ protected:
     ProfileViews() {
         QSettings().remove("Workspace");
         EXPECT_TRUE(app.InitInstance());
-        QFile file(dir.filePath("calls.s"));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kSource);
-        file.close();
-        EXPECT_TRUE(app.Documents().LoadFile(file.fileName()));
+        EXPECT_TRUE(WriteTextFile(dir.filePath("calls.s"), kSource));
+        EXPECT_TRUE(app.Documents().LoadFile(dir.filePath("calls.s")));
         doc = app.StartupDocument();
     }
     ~ProfileViews() override { doc->OnHalt(); }

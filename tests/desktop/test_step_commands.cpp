@@ -46,11 +46,8 @@ protected:
         EXPECT_TRUE(app.InitInstance());
         app.MainFrame()->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(app.MainFrame()));
-        QFile file(dir.filePath("calls.s"));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kSource);
-        file.close();
-        EXPECT_TRUE(app.Documents().LoadFile(file.fileName()));
+        EXPECT_TRUE(WriteTextFile(dir.filePath("calls.s"), kSource));
+        EXPECT_TRUE(app.Documents().LoadFile(dir.filePath("calls.s")));
         doc = app.StartupDocument();
     }
     ~StepCommands() override { doc->OnHalt(); }
