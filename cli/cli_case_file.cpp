@@ -161,7 +161,8 @@ private:
 
     template <std::size_t N>
     bool Keys(const toml::table& table, const char* const (&known)[N], const std::string& where) {
-        for (const auto& [key, node] : table) {
+        for (const auto& entry : table) {
+            const toml::key& key = entry.first;
             if (std::find_if(known, known + N, [&key](const char* k) { return key.str() == k; }) == known + N)
                 return Fail(key.source(), "unknown key '" + std::string(key.str()) + "'" + where);
         }
