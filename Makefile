@@ -53,7 +53,7 @@ web-run: web
 # $(BUILD)/web-screenshots).
 web-test: build
 	node web/tests/compare.mjs $(BUILD)/cli/brontium-cli $(WEB)
-	node --test-reporter=spec web/tests/page.test.mjs $(WEB) $(BUILD)/web-screenshots
+	node web/tests/page.test.mjs $(WEB) $(BUILD)/web-screenshots
 
 # Builds everything and the Debian package $(BUILD)/brontium_VERSION_ARCH.deb.
 package: build
