@@ -202,7 +202,7 @@ public:
 
     // Execute for an instruction whose class is known: with a final class the calls are direct.
     template <class T>
-    static void ExecuteAs(T& instruction, clRegisterFile& regs, clMemAccess& bus) {
+    EMU_HOT_INLINE static void ExecuteAs(T& instruction, clRegisterFile& regs, clMemAccess& bus) {
         regs[REG_PC] = static_cast<uint16_t>(regs[REG_PC] + instruction.NumBytes());
         instruction.Emulate(regs, bus);
     }

@@ -46,28 +46,28 @@ public:
 
     explicit clMemAccess(uint8_t* memory = nullptr) : m_memory(memory) {}
 
-    uint16_t ReadByte(int address) {
+    EMU_HOT_INLINE uint16_t ReadByte(int address) {
         const uint16_t a = static_cast<uint16_t>(address);
         const uint16_t v = m_memory[a];
         Append({a, v, 0, clAccessKind::Read, false});
         return v;
     }
 
-    uint16_t ReadWord(int address) {
+    EMU_HOT_INLINE uint16_t ReadWord(int address) {
         const uint16_t a = static_cast<uint16_t>(address);
         const uint16_t w = static_cast<uint16_t>(m_memory[a] | (m_memory[static_cast<uint16_t>(a + 1)] << 8));
         Append({a, w, 0, clAccessKind::Read, true});
         return w;
     }
 
-    void WriteByte(int address, uint8_t value) {
+    EMU_HOT_INLINE void WriteByte(int address, uint8_t value) {
         const uint16_t a = static_cast<uint16_t>(address);
         const uint8_t old = m_memory[a];
         if (m_writeEnable) m_memory[a] = value;
         Append({a, value, old, clAccessKind::Write, false});
     }
 
-    void WriteWord(int address, uint16_t value) {
+    EMU_HOT_INLINE void WriteWord(int address, uint16_t value) {
         WriteByte(address, static_cast<uint8_t>(value & 0xFF));
         WriteByte(address + 1, static_cast<uint8_t>(value >> 8));
     }
@@ -78,20 +78,20 @@ public:
     void PrintLog(std::FILE* out) const;
 
 private:
-    void Append(const clBusAccess& access) {
+    EMU_HOT_INLINE void Append(const clBusAccess& access) {
         EMU_ASSERT(m_count < 10);
         m_log[m_count++] = access;
     }
 };
 
-// A load or store of R0-R3 (or PS, for PUSH PS and POP PS) at an address the subclass computes. Sets N
-// and Z from the register and clears V and C after every access except those of PS.
+// A load or store of R0-R3 (or PS, for PUSH PS and POP PS) at an address the addressing mode Mode
+// computes. Sets N and Z from the register and clears V and C after every access except those of PS.
+// Mode is the final class, so a step's call of Emulate reaches its EffectiveAddress directly.
+template <class Mode>
 class clDecodeLoadStore : public clDecode {
 public:
-    void Emulate(clRegisterFile& regs, clMemAccess& bus) override;
-    int NumCycles() const override { return m_cycles; }
-    // The address of the access; may change SP or the address register on the way.
-    virtual uint16_t EffectiveAddress(clRegisterFile& regs) = 0;
+    EMU_HOT_INLINE void Emulate(clRegisterFile& regs, clMemAccess& bus) final;
+    int NumCycles() const final { return m_cycles; }
 
 protected:
     clDecodeLoadStore(int reg, bool load, bool byte, int cycles)
@@ -105,14 +105,14 @@ protected:
 };
 
 // LD/ST through R2 or R3 (0x80-0x8F).
-class clDecodeIndirect final : public clDecodeLoadStore {
+class clDecodeIndirect final : public clDecodeLoadStore<clDecodeIndirect> {
 public:
     clInstrKind Kind() const override { return clInstrKind::clDecodeIndirect; }
     explicit clDecodeIndirect(int byte1);
     const char* Mnemonic() const override { return m_mnemonic; }
     int NumBytes() const override { return 1; }
     void Disassemble(char* buffer, int size) const override;
-    uint16_t EffectiveAddress(clRegisterFile& regs) override { return regs[m_addrReg]; }
+    uint16_t EffectiveAddress(clRegisterFile& regs) { return regs[m_addrReg]; }
 
 private:
     int m_addrReg;
@@ -120,14 +120,14 @@ private:
 };
 
 // LD/ST through R2 or R3, which then advances by the access size (0x90-0x9F).
-class clDecodePostInc final : public clDecodeLoadStore {
+class clDecodePostInc final : public clDecodeLoadStore<clDecodePostInc> {
 public:
     clInstrKind Kind() const override { return clInstrKind::clDecodePostInc; }
     explicit clDecodePostInc(int byte1);
     const char* Mnemonic() const override { return m_mnemonic; }
     int NumBytes() const override { return 1; }
     void Disassemble(char* buffer, int size) const override;
-    uint16_t EffectiveAddress(clRegisterFile& regs) override;
+    uint16_t EffectiveAddress(clRegisterFile& regs);
 
 private:
     int m_addrReg;
@@ -135,14 +135,14 @@ private:
 };
 
 // LD/ST at SP plus an unsigned byte offset (0xA0-0xAF).
-class clDecodeStackRel final : public clDecodeLoadStore {
+class clDecodeStackRel final : public clDecodeLoadStore<clDecodeStackRel> {
 public:
     clInstrKind Kind() const override { return clInstrKind::clDecodeStackRel; }
     clDecodeStackRel(int byte1, int byte2);
     const char* Mnemonic() const override { return m_mnemonic; }
     int NumBytes() const override { return 2; }
     void Disassemble(char* buffer, int size) const override;
-    uint16_t EffectiveAddress(clRegisterFile& regs) override {
+    uint16_t EffectiveAddress(clRegisterFile& regs) {
         return static_cast<uint16_t>(regs[REG_SP] + m_offset);
     }
 
@@ -152,14 +152,14 @@ private:
 };
 
 // LD/ST at a 16-bit address (0xB0-0xBF).
-class clDecodeAbsolute final : public clDecodeLoadStore {
+class clDecodeAbsolute final : public clDecodeLoadStore<clDecodeAbsolute> {
 public:
     clInstrKind Kind() const override { return clInstrKind::clDecodeAbsolute; }
     clDecodeAbsolute(int byte1, int byte2, int byte3);
     const char* Mnemonic() const override { return m_mnemonic; }
     int NumBytes() const override { return 3; }
     void Disassemble(char* buffer, int size) const override;
-    uint16_t EffectiveAddress(clRegisterFile&) override { return m_location; }
+    uint16_t EffectiveAddress(clRegisterFile&) { return m_location; }
 
 private:
     uint16_t m_location;
@@ -167,14 +167,14 @@ private:
 };
 
 // POP (0xC0-0xC4) and PUSH (0xC8-0xCC) of a word register or of the PS byte; SP points at the last item.
-class clDecodePushPop final : public clDecodeLoadStore {
+class clDecodePushPop final : public clDecodeLoadStore<clDecodePushPop> {
 public:
     clInstrKind Kind() const override { return clInstrKind::clDecodePushPop; }
     explicit clDecodePushPop(int byte1);
     const char* Mnemonic() const override { return m_mnemonic; }
     int NumBytes() const override { return 1; }
     void Disassemble(char* buffer, int size) const override;
-    uint16_t EffectiveAddress(clRegisterFile& regs) override;
+    uint16_t EffectiveAddress(clRegisterFile& regs);
 
 private:
     const char* m_mnemonic;
@@ -202,8 +202,9 @@ private:
 // Emulate (and what it asks of the addressing modes) is defined here, inline, because a run calls it directly
 // for every instruction (emu_dispatch.h).
 
-inline void clDecodeLoadStore::Emulate(clRegisterFile& regs, clMemAccess& bus) {
-    const uint16_t address = EffectiveAddress(regs);
+template <class Mode>
+EMU_HOT_INLINE void clDecodeLoadStore<Mode>::Emulate(clRegisterFile& regs, clMemAccess& bus) {
+    const uint16_t address = static_cast<Mode&>(*this).EffectiveAddress(regs);
     if (m_load) {
         uint16_t v = m_byte ? bus.ReadByte(address) : bus.ReadWord(address);
         if (m_reg == REG_PS) v &= 0xFF;
@@ -217,13 +218,13 @@ inline void clDecodeLoadStore::Emulate(clRegisterFile& regs, clMemAccess& bus) {
     if (m_reg != REG_PS) EMU_SetLogicFlags(regs[REG_PS], regs[m_reg]);
 }
 
-inline uint16_t clDecodePostInc::EffectiveAddress(clRegisterFile& regs) {
+EMU_HOT_INLINE uint16_t clDecodePostInc::EffectiveAddress(clRegisterFile& regs) {
     const uint16_t address = regs[m_addrReg];
     regs[m_addrReg] = static_cast<uint16_t>(address + Size());
     return address;
 }
 
-inline uint16_t clDecodePushPop::EffectiveAddress(clRegisterFile& regs) {
+EMU_HOT_INLINE uint16_t clDecodePushPop::EffectiveAddress(clRegisterFile& regs) {
     uint16_t& sp = regs[REG_SP];
     if (m_load) {
         const uint16_t address = sp;

@@ -58,7 +58,7 @@ public:
     static constexpr int kInputAddress = 0x8032;
 
     // True for the invalid regions of the memory map, 0x9000-0x9FFF and 0xA100-0xFFFF.
-    static bool IsInvalidAddress(uint16_t address) {
+    static EMU_HOT_INLINE bool IsInvalidAddress(uint16_t address) {
         return (address >= 0x9000 && address <= 0x9FFF) || address >= 0xA100;
     }
 
@@ -239,7 +239,7 @@ private:
     bool m_goalSet = false;
     bool m_profiling = false;
 
-    static constexpr bool IsCallKind(clInstrKind kind) {
+    static constexpr EMU_HOT_INLINE bool IsCallKind(clInstrKind kind) {
         return kind == clInstrKind::clDecodeJSR_ABS || kind == clInstrKind::clDecodeJSR_R0 ||
                kind == clInstrKind::clDecodeTRAP || kind == clInstrKind::clDecodeDIV;
     }
@@ -293,7 +293,8 @@ private:
     void UndoStep(const clUndoStep& step, const clBusAccess* accesses);
     // Adds to hint the step just executed: registers, PC and the addresses its bus log shows written.
     void AddStep(clChangeHint& hint) const;
-    bool CheckAccess(const clBusAccess& access);
+    // Out of line and cold: a run's accesses are almost never invalid.
+    [[gnu::cold, gnu::noinline]] bool CheckAccess(const clBusAccess& access);
     // Sends untold, the gathered hint of the steps the host has not been told about, if there are any;
     // then starts it afresh and moves tellAtTraceTotal to where the next one is due.
     void TellUntold(clHost& host, clChangeHint& untold, long long& tellAtTraceTotal);

@@ -13,9 +13,6 @@ constexpr const char* kNoListingLineMessage =
     "here.";
 constexpr const char* kViolationBreakMessage = "Breaking on memory access violation.";
 
-// Below it no access is a violation; above it CheckAccess decides.
-constexpr int kFirstInvalid = 0x9000;
-
 // A step adds at most one entry per logged access besides its own; a run tells the host of its steps
 // before this many entries are new, well before the ring would drop one.
 constexpr long long kUntoldTraceLimit = clSimulator::kTraceSize - 4 * (1 + clMemAccess::kLogCapacity);
@@ -75,7 +72,7 @@ EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line, c
             const clBusAccess& access = m_bus.m_log[i];
             record.m_access[i] = access;
             outcome.m_wrote = outcome.m_wrote || access.IsWrite();
-            if (access.m_address >= kFirstInvalid)
+            if (IsInvalidAddress(access.m_address)) [[unlikely]]
                 outcome.m_violation = CheckAccess(access) || outcome.m_violation;
         }
         // Calls and returns access the stack, so a step without accesses skips the call stack's test: a
@@ -109,17 +106,15 @@ void clSimulator::CountProfile(uint16_t pc, int cycles, const clBusAccess* acces
     }
 }
 
-void clSimulator::AddStep(clChangeHint& hint) const {
+EMU_HOT_INLINE void clSimulator::AddStep(clChangeHint& hint) const {
     hint.m_registersChanged = true;
     hint.m_pcChanged = true;
     for (int i = 0; i < m_bus.m_count; ++i)
         if (m_bus.m_log[i].IsWrite()) hint.AddWrite(m_bus.m_log[i].m_address);
 }
 
-// An access at or above the invalid low region: a violation entry if it is invalid, and whether its
-// region breaks a run.
+// An access to an invalid region: its violation entry, and whether its region breaks a run.
 bool clSimulator::CheckAccess(const clBusAccess& access) {
-    if (!IsInvalidAddress(access.m_address)) return false;
     const bool breaks = access.m_address < 0xA000 ? m_breakOnLowInvalid : m_breakOnHighInvalid;
     NewTraceRecord().SetViolation(access);
     return breaks;
