@@ -3,7 +3,7 @@
 // clMemAccess reads and writes the 64 KiB memory that its owner attaches (m_memory) and logs every
 // access of the current instruction as a clBusAccess: kind, address, size and value, and for a write the
 // byte it overwrote. The owner empties the log with ClearLog before each instruction and reads m_log
-// afterwards. Addresses wrap at 16 bits; words are little-endian; a word write logs as two byte writes,
+// afterwards; it may point the log at room of its own (LogInto), where the entries are wanted anyway. Addresses wrap at 16 bits; words are little-endian; a word write logs as two byte writes,
 // low byte first.
 // The load/store classes below do their access in clDecodeLoadStore::Emulate and ask each addressing
 // mode only for EffectiveAddress, which also applies a post-increment or a stack-pointer change.
@@ -38,13 +38,17 @@ class clMemAccess {
 public:
     static constexpr int kLogCapacity = 10;
 
-    clBusAccess m_log[kLogCapacity] = {};
+    // kLogCapacity entries: the bus's own, or the room given to LogInto.
+    clBusAccess* m_log = m_ownLog;
     int m_count = 0;
     // Not owned; the machine attaches its memory after construction.
     uint8_t* m_memory = nullptr;
     bool m_writeEnable = false;
 
     explicit clMemAccess(uint8_t* memory = nullptr) : m_memory(memory) {}
+    // The log points into the object itself.
+    clMemAccess(const clMemAccess&) = delete;
+    clMemAccess& operator=(const clMemAccess&) = delete;
 
     EMU_HOT_INLINE uint16_t ReadByte(int address) {
         const uint16_t a = static_cast<uint16_t>(address);
@@ -73,11 +77,19 @@ public:
     }
 
     void ClearLog() { m_count = 0; }
+    // Empties the log and keeps the next entries in room (kLogCapacity entries, not owned), which must
+    // outlive their reading.
+    void LogInto(clBusAccess* room) {
+        m_log = room;
+        m_count = 0;
+    }
 
     // One line per entry, for diagnostics.
     void PrintLog(std::FILE* out) const;
 
 private:
+    clBusAccess m_ownLog[kLogCapacity] = {};
+
     EMU_HOT_INLINE void Append(const clBusAccess& access) {
         EMU_ASSERT(m_count < 10);
         m_log[m_count++] = access;

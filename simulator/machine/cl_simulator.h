@@ -268,15 +268,14 @@ private:
     }
     // What a step did that its caller must act on.
     struct LineOutcome {
-        bool m_wrote = false;
         // An access broke on a violation.
         bool m_violation = false;
     };
-    // Executes the instruction of a listing line; with undo, writes the step's undo record there first.
-    // kProfile adds the step to m_profile: a run picks it once per slice, so the loop without it pays
-    // nothing.
+    // Executes the instruction of a listing line; with undo, writes the step's undo record there first;
+    // with hint, adds the addresses the step wrote to it. kProfile adds the step to m_profile: a run picks
+    // it once per slice, so the loop without it pays nothing.
     template <bool kProfile>
-    LineOutcome ExecuteLine(int32_t line, clUndoSink* undo);
+    LineOutcome ExecuteLine(int32_t line, clUndoSink* undo, clChangeHint* hint);
     // ExecuteLine as Profiling() says, for the steps taken one at a time.
     LineOutcome ExecuteOne(int32_t line, clUndoSink* undo);
     template <bool kProfile>

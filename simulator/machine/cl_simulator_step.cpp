@@ -40,15 +40,16 @@ constexpr int kImageAddresses[3] = {clSimulator::kInputAddress, clSimulator::kCo
 }  // namespace
 
 // A step at a PC that has a listing line: its execution count, the peripheral images, the instruction and
-// its trace record, the counters and the access checks.
+// its trace record, the counters and the access checks. The bus logs straight into the trace record, which
+// keeps the log until the next step; hint, when given, gathers the addresses written.
 template <bool kProfile>
-EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line, clUndoSink* undo) {
+EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line, clUndoSink* undo,
+                                                                 clChangeHint* hint) {
     const clListingLine& listed = m_pListing[line];
     const uint16_t pc = m_registers[REG_PC];
     m_execCount[pc] = WrappingAdd(m_execCount[pc], 1);
     clUndoStep* undoStep = undo ? &OpenUndo(*undo) : nullptr;
 
-    m_bus.ClearLog();
     // Straight into memory: neither logged nor ever a violation.
     PutWord(m_pMemory, kInputAddress, m_input);
     PutWord(m_pMemory, kCounterAddress, m_counter);
@@ -56,6 +57,7 @@ EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line, c
 
     clTraceRecord& record = NewTraceRecord();
     record.OpenInstruction(m_instructionCount, line, m_registers);
+    m_bus.LogInto(record.m_access);
 
     const int cycles = EMU_ExecuteKind(listed.m_kind, *listed.m_pDecode, m_registers, m_bus);
     m_instructionCount = WrappingAdd(m_instructionCount, 1);
@@ -64,14 +66,13 @@ EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line, c
     m_counter = static_cast<uint16_t>(m_counter + cycles);
 
     const int nAccesses = m_bus.m_count;
-    if constexpr (kProfile) CountProfile(pc, cycles, m_bus.m_log, nAccesses, 1);
+    if constexpr (kProfile) CountProfile(pc, cycles, record.m_access, nAccesses, 1);
     record.m_nAccesses = static_cast<uint8_t>(nAccesses);
     LineOutcome outcome;
     if (nAccesses > 0) {
         for (int i = 0; i < nAccesses; ++i) {
-            const clBusAccess& access = m_bus.m_log[i];
-            record.m_access[i] = access;
-            outcome.m_wrote = outcome.m_wrote || access.IsWrite();
+            const clBusAccess& access = record.m_access[i];
+            if (hint && access.IsWrite()) hint->AddWrite(access.m_address);
             if (IsInvalidAddress(access.m_address)) [[unlikely]]
                 outcome.m_violation = CheckAccess(access) || outcome.m_violation;
         }
@@ -83,13 +84,13 @@ EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line, c
     }
     if (undoStep) {
         undoStep->m_nAccesses = static_cast<uint8_t>(nAccesses);
-        for (int i = 0; i < nAccesses; ++i) undo->m_accesses.push_back(m_bus.m_log[i]);
+        for (int i = 0; i < nAccesses; ++i) undo->m_accesses.push_back(record.m_access[i]);
     }
     return outcome;
 }
 
 clSimulator::LineOutcome clSimulator::ExecuteOne(int32_t line, clUndoSink* undo) {
-    return m_profiling ? ExecuteLine<true>(line, undo) : ExecuteLine<false>(line, undo);
+    return m_profiling ? ExecuteLine<true>(line, undo, nullptr) : ExecuteLine<false>(line, undo, nullptr);
 }
 
 void clSimulator::CountProfile(uint16_t pc, int cycles, const clBusAccess* accesses, int nAccesses,
@@ -106,7 +107,7 @@ void clSimulator::CountProfile(uint16_t pc, int cycles, const clBusAccess* acces
     }
 }
 
-EMU_HOT_INLINE void clSimulator::AddStep(clChangeHint& hint) const {
+void clSimulator::AddStep(clChangeHint& hint) const {
     hint.m_registersChanged = true;
     hint.m_pcChanged = true;
     for (int i = 0; i < m_bus.m_count; ++i)
@@ -221,15 +222,10 @@ long long clSimulator::RunSteps(clHost& host, long long maxSteps) {
             Step(host, violation);
         } else {
             if (m_pHistory) m_pHistory->BeginStep(*this);
-            const LineOutcome outcome = ExecuteLine<kProfile>(line, nullptr);
+            violation = ExecuteLine<kProfile>(line, nullptr, &untold).m_violation;
             if (m_pHistory) m_pHistory->EndStep(*this);
-            violation = outcome.m_violation;
-            if (outcome.m_wrote) {
-                AddStep(untold);
-            } else {
-                untold.m_registersChanged = true;
-                untold.m_pcChanged = true;
-            }
+            untold.m_registersChanged = true;
+            untold.m_pcChanged = true;
             if (violation || m_traceTotal >= tellAtTraceTotal) TellUntold(host, untold, tellAtTraceTotal);
         }
         ++done;
