@@ -23,26 +23,3 @@ void clDecodeBit::Disassemble(char* buffer, int size) const {
     else
         EMU_DisasmRegValue(buffer, size, FMT_REG_IMM_INT, m_mnemonic, m_reg, m_immediateBit);
 }
-
-void clDecodeBit::Emulate(clRegisterFile& regs, clMemAccess&) {
-    const int n = m_bitInRegister ? (regs[m_bitReg] & 0x0F) : m_immediateBit;
-    const uint16_t mask = static_cast<uint16_t>(1u << n);
-    const uint16_t v = regs[m_reg];
-    uint16_t result = v;
-    switch (m_operation) {
-        case Operation::Test:
-            break;
-        case Operation::Change:
-            result = v ^ mask;
-            break;
-        case Operation::Clear:
-            result = v & ~mask;
-            break;
-        case Operation::Set:
-            result = v | mask;
-            break;
-    }
-    regs[m_reg] = result;
-    uint16_t& ps = regs[REG_PS];
-    ps = (v & mask) ? (ps & ~PS_Z) : (ps | PS_Z);
-}

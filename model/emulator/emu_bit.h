@@ -30,3 +30,28 @@ private:
     uint16_t m_immediateBit;
     Operation m_operation;
 };
+
+// Emulate is defined here, inline, because a run calls it directly for every instruction (emu_dispatch.h).
+
+EMU_HOT_INLINE void clDecodeBit::Emulate(clRegisterFile& regs, clMemAccess&) {
+    const int n = m_bitInRegister ? (regs[m_bitReg] & 0x0F) : m_immediateBit;
+    const uint16_t mask = static_cast<uint16_t>(1u << n);
+    const uint16_t v = regs[m_reg];
+    uint16_t result = v;
+    switch (m_operation) {
+        case Operation::Test:
+            break;
+        case Operation::Change:
+            result = v ^ mask;
+            break;
+        case Operation::Clear:
+            result = v & ~mask;
+            break;
+        case Operation::Set:
+            result = v | mask;
+            break;
+    }
+    regs[m_reg] = result;
+    uint16_t& ps = regs[REG_PS];
+    ps = (v & mask) ? (ps & ~PS_Z) : (ps | PS_Z);
+}
