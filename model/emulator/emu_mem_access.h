@@ -3,8 +3,8 @@
 // clMemAccess reads and writes the 64 KiB memory that its owner attaches (m_memory) and logs every
 // access of the current instruction as a clBusAccess: kind, address, size and value, and for a write the
 // byte it overwrote. The owner empties the log with ClearLog before each instruction and reads m_log
-// afterwards; it may point the log at room of its own (LogInto), where the entries are wanted anyway. Addresses wrap at 16 bits; words are little-endian; a word write logs as two byte writes,
-// low byte first.
+// afterwards; it may point the log at room of its own (LogInto), where the entries are wanted anyway.
+// Addresses wrap at 16 bits; words are little-endian; a word write logs as two byte writes, low byte first.
 // The load/store classes below do their access in clDecodeLoadStore::Emulate and ask each addressing
 // mode only for EffectiveAddress, which also applies a post-increment or a stack-pointer change.
 #pragma once
@@ -154,9 +154,7 @@ public:
     const char* Mnemonic() const override { return m_mnemonic; }
     int NumBytes() const override { return 2; }
     void Disassemble(char* buffer, int size) const override;
-    uint16_t EffectiveAddress(clRegisterFile& regs) {
-        return static_cast<uint16_t>(regs[REG_SP] + m_offset);
-    }
+    uint16_t EffectiveAddress(clRegisterFile& regs) { return static_cast<uint16_t>(regs[REG_SP] + m_offset); }
 
 private:
     uint16_t m_offset;
