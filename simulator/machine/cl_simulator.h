@@ -31,7 +31,8 @@
 
 // One line of the program listing.
 struct clListingLine {
-    static constexpr int kTextSize = 100;
+    // Room to spare, so that a line takes 128 bytes and a step finds its line with a shift.
+    static constexpr int kTextSize = 108;
 
     // Byte prefix (19 characters) followed by the disassembly.
     char m_text[kTextSize] = {};
@@ -44,6 +45,7 @@ struct clListingLine {
 
     const char* Text() const { return m_text; }
 };
+static_assert(sizeof(clListingLine) == 128);
 
 // The stepping state (registers, counts, peripherals, inputs, trace position) is the clMachineState
 // base, read and written as this class's own fields.
