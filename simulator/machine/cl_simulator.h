@@ -31,7 +31,7 @@
 
 // One line of the program listing.
 struct clListingLine {
-    // Room to spare, so that a line takes 128 bytes and a step finds its line with a shift.
+    // Room to spare, so that a line takes 128 bytes on a 64-bit host and a step finds its line with a shift.
     static constexpr int kTextSize = 108;
 
     // Byte prefix (19 characters) followed by the disassembly.
@@ -45,7 +45,7 @@ struct clListingLine {
 
     const char* Text() const { return m_text; }
 };
-static_assert(sizeof(clListingLine) == 128);
+static_assert(sizeof(void*) != 8 || sizeof(clListingLine) == 128);
 
 // The stepping state (registers, counts, peripherals, inputs, trace position) is the clMachineState
 // base, read and written as this class's own fields.
