@@ -279,7 +279,7 @@ private:
     template <bool kProfile>
     LineOutcome ExecuteLine(int32_t line, clUndoSink* undo, clChangeHint* hint);
     // ExecuteLine as Profiling() says, for the steps taken one at a time.
-    LineOutcome ExecuteOne(int32_t line, clUndoSink* undo);
+    LineOutcome ExecuteOne(int32_t line, clUndoSink* undo, clChangeHint* hint);
     template <bool kProfile>
     long long RunSteps(clHost& host, long long maxSteps);
     // The step's cycles at pc and the bytes its bus log read and wrote, added (+1) or taken off (-1).
@@ -292,8 +292,6 @@ private:
     clUndoStep& OpenUndo(clUndoSink& undo) const;
     // Undoes the step of record step, whose bus log is accesses, to the state before it.
     void UndoStep(const clUndoStep& step, const clBusAccess* accesses);
-    // Adds to hint the step just executed: registers, PC and the addresses its bus log shows written.
-    void AddStep(clChangeHint& hint) const;
     // Out of line and cold: a run's accesses are almost never invalid.
     [[gnu::cold, gnu::noinline]] bool CheckAccess(const clBusAccess& access);
     // Sends untold, the gathered hint of the steps the host has not been told about, if there are any;

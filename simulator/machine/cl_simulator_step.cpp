@@ -89,8 +89,8 @@ EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line, c
     return outcome;
 }
 
-clSimulator::LineOutcome clSimulator::ExecuteOne(int32_t line, clUndoSink* undo) {
-    return m_profiling ? ExecuteLine<true>(line, undo, nullptr) : ExecuteLine<false>(line, undo, nullptr);
+clSimulator::LineOutcome clSimulator::ExecuteOne(int32_t line, clUndoSink* undo, clChangeHint* hint) {
+    return m_profiling ? ExecuteLine<true>(line, undo, hint) : ExecuteLine<false>(line, undo, hint);
 }
 
 void clSimulator::CountProfile(uint16_t pc, int cycles, const clBusAccess* accesses, int nAccesses,
@@ -105,13 +105,6 @@ void clSimulator::CountProfile(uint16_t pc, int cycles, const clBusAccess* acces
             counts[high] = WrappingAdd(counts[high], sign);
         }
     }
-}
-
-void clSimulator::AddStep(clChangeHint& hint) const {
-    hint.m_registersChanged = true;
-    hint.m_pcChanged = true;
-    for (int i = 0; i < m_bus.m_count; ++i)
-        if (m_bus.m_log[i].IsWrite()) hint.AddWrite(m_bus.m_log[i].m_address);
 }
 
 // An access to an invalid region: its violation entry, and whether its region breaks a run.
@@ -144,7 +137,7 @@ void clSimulator::ReplayStep(clUndoSink& undo) {
         CountUnlisted(pc);
         return;
     }
-    ExecuteOne(line, &undo);
+    ExecuteOne(line, &undo, nullptr);
 }
 
 void clSimulator::UndoStep(const clUndoStep& step, const clBusAccess* accesses) {
@@ -180,15 +173,16 @@ void clSimulator::Step(clHost& host, bool& violation) {
         host.ShowMessage(kNoListingLineMessage);
         return;
     }
-    violation = ExecuteOne(line, nullptr).m_violation;
+    clChangeHint hint;
+    hint.m_registersChanged = true;
+    hint.m_pcChanged = true;
+    violation = ExecuteOne(line, nullptr, &hint).m_violation;
     if (m_pHistory) m_pHistory->EndStep(*this);
     if (violation) {
         RecordStop(clStopKind::Violation, m_registers[REG_PC], FirstBreakingAccess());
     } else {
         RecordStop(clStopKind::StepLimit, m_registers[REG_PC]);
     }
-    clChangeHint hint;
-    AddStep(hint);
     host.UpdateAllViews(hint);
 }
 
