@@ -91,6 +91,7 @@ struct clHistory::Checkpoint {
     };
     std::vector<Profiled> m_profiled;
     bool m_profiling = false;
+    // The trace entries shown, newest first, each with its registers.
     std::array<clTraceRecord, clSimulator::kTraceSize> m_trace;
     std::array<std::string, clSimulator::kTraceSize> m_traceText;
     // The call frames kept then, innermost first; the state says where they go in the ring.
@@ -115,8 +116,11 @@ struct clHistory::Checkpoint {
                                m_profiled.push_back({static_cast<uint32_t>(index), count});
                            });
         }
-        std::copy_n(sim.m_trace, clSimulator::kTraceSize, m_trace.begin());
-        std::copy_n(sim.m_traceText, clSimulator::kTraceSize, m_traceText.begin());
+        for (int k = 0; k < clSimulator::kTraceSize; ++k) {
+            const bool shown = k < sim.m_traceCount;
+            m_trace[static_cast<std::size_t>(k)] = shown ? sim.TraceRecord(k) : clTraceRecord();
+            m_traceText[static_cast<std::size_t>(k)] = shown ? sim.TraceRecordText(k) : std::string();
+        }
         m_calls = sim.CallStack();
         m_bytes = static_cast<long long>(sizeof(Checkpoint) + m_executed.capacity() * sizeof(Executed) +
                                          m_profiled.capacity() * sizeof(Profiled) +
@@ -134,8 +138,11 @@ struct clHistory::Checkpoint {
             int64_t* profile = sim.m_profile.All();
             for (const Profiled& profiled : m_profiled) profile[profiled.m_index] = profiled.m_count;
         }
-        std::copy(m_trace.begin(), m_trace.end(), sim.m_trace);
-        std::copy(m_traceText.begin(), m_traceText.end(), sim.m_traceText);
+        sim.ForgetTraceRegisters();
+        for (int k = 0; k < m_state.m_traceCount; ++k) {
+            sim.TraceSlot(k) = m_trace[static_cast<std::size_t>(k)];
+            sim.m_traceText[sim.TraceIndex(k)] = m_traceText[static_cast<std::size_t>(k)];
+        }
         for (std::size_t k = 0; k < m_calls.size(); ++k)
             sim.m_callFrames.m_slots[static_cast<uint8_t>(m_state.m_callTop - 1 - k)] = m_calls[k];
     }
@@ -402,12 +409,12 @@ void clHistory::RebuildTrace(clSimulator& sim) const {
     const Checkpoint& start = *segment->m_start;
     const std::size_t count = static_cast<std::size_t>(sim.m_traceCount);
     for (int k = 0; records.size() < count && k < start.m_state.m_traceCount; ++k) {
-        const int index = (start.m_state.m_traceHead + k) % kSize;
-        add(start.m_trace[index], start.m_traceText[index]);
+        add(start.m_trace[static_cast<std::size_t>(k)], start.m_traceText[static_cast<std::size_t>(k)]);
     }
+    sim.ForgetTraceRegisters();
     for (std::size_t k = 0; k < std::min(records.size(), count); ++k) {
-        const std::size_t index = (static_cast<std::size_t>(sim.m_traceHead) + k) % kSize;
-        sim.m_trace[index] = records[k];
-        sim.m_traceText[index] = std::move(texts[k]);
+        const int entry = static_cast<int>(k);
+        sim.TraceSlot(entry) = records[k];
+        sim.m_traceText[sim.TraceIndex(entry)] = std::move(texts[k]);
     }
 }

@@ -10,6 +10,9 @@
 #include "simulator/machine/cl_call_stack.h"
 
 struct clMachineState {
+    // Trace entries kept and shown.
+    static constexpr int kTraceSize = 200;
+
     // R0, R1, R2, R3, SP, PC, PS, vector base.
     clRegisterFile m_registers;
     // Instructions executed since the last reset.
@@ -19,8 +22,9 @@ struct clMachineState {
     // Trace entries appended since construction, never reset: a reader that remembers it knows how many
     // entries are new.
     long long m_traceTotal = 0;
-    // Index of the newest trace entry.
-    int32_t m_traceHead = 0;
+    // Where a ring of kTraceSize slots, as a state file lays it out, holds the newest entry: the slot it
+    // would hold with m_traceTotal 0. Each entry moves it down one slot (TraceHead).
+    int32_t m_traceOrigin = 0;
     // Number of valid trace entries, 0..clSimulator::kTraceSize.
     int32_t m_traceCount = 0;
     // Timer block counter: cycles since the last reset, modulo 65536 (memory image at 0x8000).
@@ -39,6 +43,15 @@ struct clMachineState {
     uint16_t m_callLimit = kNoCallLimit;
     uint8_t m_callTop = 0;
     uint8_t m_callDepth = 0;
+
+    // The newest trace entry's slot in the state file's ring, and setting it while m_traceTotal stays.
+    int TraceHead() const {
+        const int head = (m_traceOrigin - static_cast<int>(m_traceTotal % kTraceSize)) % kTraceSize;
+        return head < 0 ? head + kTraceSize : head;
+    }
+    void SetTraceHead(int head) {
+        m_traceOrigin = (head + static_cast<int>(m_traceTotal % kTraceSize)) % kTraceSize;
+    }
 
     bool operator==(const clMachineState&) const = default;
 };

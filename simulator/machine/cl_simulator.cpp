@@ -64,9 +64,10 @@ void clSimulator::Reset(clHost& host) {
     fresh.m_registers[REG_PC] = m_registers[REG_VBASE];
     fresh.m_traceTotal = m_traceTotal + 1;
     fresh.m_traceCount = 1;
+    fresh.SetTraceHead(0);
     static_cast<clMachineState&>(*this) = fresh;
-    m_trace[0].m_kind = clTraceKind::Text;
-    m_traceText[0] = "RESET";
+    TraceSlot(0).m_kind = clTraceKind::Text;
+    m_traceText[TraceIndex(0)] = "RESET";
     BuildListing();
     m_stops.ClearHits();
 

@@ -53,7 +53,6 @@ class clSimulator : public clMachineState {
 public:
     static constexpr int kMemorySize = 0x10000;
     static constexpr int kMaxListingLines = 0x8000;
-    static constexpr int kTraceSize = 200;
     // Memory images of the peripheral words, written before every instruction.
     static constexpr int kCounterAddress = 0x8000;
     static constexpr int kTimerAddress = 0x8002;
@@ -117,9 +116,15 @@ public:
     bool Profiling() const { return m_profiling; }
     // Trace entry k, 0 newest .. m_traceCount - 1 oldest; empty for any other k.
     std::string TraceEntry(int k) const;
-    // Trace entry k as the ring keeps it: its record, and its text for a text entry.
-    const clTraceRecord& TraceRecord(int k) const { return m_trace[(m_traceHead + k) % kTraceSize]; }
-    const std::string& TraceRecordText(int k) const { return m_traceText[(m_traceHead + k) % kTraceSize]; }
+    // Trace entry k as the ring keeps it: its record, and its text for a text entry. A record whose
+    // registers a run left out gets them here.
+    const clTraceRecord& TraceRecord(int k) const {
+        const clTraceRecord& record = TraceSlot(k);
+        if (record.m_kind == clTraceKind::InstructionLater) [[unlikely]]
+            MakeRegisters(k);
+        return record;
+    }
+    const std::string& TraceRecordText(int k) const { return m_traceText[TraceIndex(k)]; }
     // The text of a trace record taken from this machine's ring, as TraceEntry makes it.
     std::string TraceText(const clTraceRecord& record, const std::string& text) const;
 
@@ -205,10 +210,6 @@ public:
     bool m_running = false;
     // The bus, bound to m_pMemory with writes enabled.
     clMemAccess m_bus;
-    // The trace ring; it grows towards lower indices. Read it through TraceEntry.
-    clTraceRecord m_trace[kTraceSize];
-    // The text of each Text entry of the ring, at the same index.
-    std::string m_traceText[kTraceSize];
     // Stop a run on an access to 0x9000-0x9FFF.
     bool m_breakOnLowInvalid = true;
     // Stop a run on an access to 0xA100-0xFFFF.
@@ -224,6 +225,20 @@ public:
 private:
     // The history restores checkpoints and replays steps.
     friend class clHistory;
+
+    // A run's trace records leave out the registers but in every kKeepRegistersEvery-th slot, in its
+    // first step's (set when the run's slice starts) and in a step with a violation. The ring holds more
+    // slots than it shows, so that those of the oldest entries shown can be made again from an older
+    // step's, at most kKeepRegistersEvery + kLogCapacity entries back; slot m_traceTotal holds the newest.
+    static constexpr int kTraceSlots = 256;
+    static constexpr int kKeepRegistersEvery = 16;
+    static_assert(kTraceSlots >= kTraceSize + kKeepRegistersEvery + clMemAccess::kLogCapacity &&
+                  (kTraceSlots & (kTraceSlots - 1)) == 0);
+    mutable clTraceRecord m_trace[kTraceSlots];
+    // The text of each Text entry of the ring, at the same index.
+    std::string m_traceText[kTraceSlots];
+    // Memory for making a step's registers again (RegistersAfter); allocated at first use.
+    mutable std::unique_ptr<uint8_t[]> m_replayMemory;
 
     std::unique_ptr<uint8_t[]> m_memory;
     std::unique_ptr<uint8_t[]> m_breakpoints;
@@ -245,11 +260,10 @@ private:
         return kind == clInstrKind::clDecodeJSR_ABS || kind == clInstrKind::clDecodeJSR_R0 ||
                kind == clInstrKind::clDecodeTRAP || kind == clInstrKind::clDecodeDIV;
     }
-    // After a step that moved SP, from the registers before it: pops the frames SP has left, and pushes
+    // After a step that moved SP, from the PC before it: pops the frames SP has left, and pushes
     // the frame of a call (saving the slot it overwrites into undo, when given). Out of line and cold,
     // so that the run's loop keeps its registers for the common step.
-    [[gnu::cold, gnu::noinline]] void FollowCalls(const clRegisterFile& before, clUndoStep* undoStep,
-                                                  clUndoSink* undo);
+    [[gnu::cold, gnu::noinline]] void FollowCalls(uint16_t pc, clUndoStep* undoStep, clUndoSink* undo);
     // Drops the frames whose stack address SP has risen above.
     void PopReturnedCalls();
     // Frame k of the ring, 0 innermost.
@@ -261,23 +275,36 @@ private:
     // The run's goal, reached after a step: stops the run.
     void CheckGoal();
 
+    // The slot of trace entry k, 0 newest; entries past m_traceCount - 1 are older than the ring shows.
+    std::size_t TraceIndex(int k) const {
+        return (static_cast<std::size_t>(m_traceTotal) - static_cast<std::size_t>(k)) & (kTraceSlots - 1);
+    }
+    clTraceRecord& TraceSlot(int k) const { return m_trace[TraceIndex(k)]; }
     // The next slot of the trace ring, counted as a new entry.
     clTraceRecord& NewTraceRecord() {
-        if (--m_traceHead < 0) m_traceHead = kTraceSize - 1;
         if (m_traceCount < kTraceSize) ++m_traceCount;
         ++m_traceTotal;
-        return m_trace[m_traceHead];
+        return TraceSlot(0);
     }
+    // Makes the registers of instruction entry k, and of those between it and the nearest older entry
+    // that has them, by executing those steps again from that entry's registers.
+    void MakeRegisters(int k) const;
+    // After m_traceTotal went back: no slot holds the registers of a step to come.
+    void ForgetTraceRegisters();
+    // The registers after the step of record step, whose registers are made: its instruction executed
+    // again on them, its reads served from its bus log.
+    clRegisterFile RegistersAfter(const clTraceRecord& step) const;
     // What a step did that its caller must act on.
     struct LineOutcome {
         // An access broke on a violation.
         bool m_violation = false;
     };
     // Executes the instruction of a listing line; with undo, writes the step's undo record there first;
-    // with hint, adds the addresses the step wrote to it. kProfile adds the step to m_profile: a run picks
-    // it once per slice, so the loop without it pays nothing.
+    // with hint, adds the addresses the step wrote to it. Its trace record keeps the registers before it
+    // when keepRegisters, else only as a run's do. kProfile adds the step to m_profile: a run picks it
+    // once per slice, so the loop without it pays nothing.
     template <bool kProfile>
-    LineOutcome ExecuteLine(int32_t line, clUndoSink* undo, clChangeHint* hint);
+    LineOutcome ExecuteLine(int32_t line, clUndoSink* undo, clChangeHint* hint, bool keepRegisters);
     // ExecuteLine as Profiling() says, for the steps taken one at a time.
     LineOutcome ExecuteOne(int32_t line, clUndoSink* undo, clChangeHint* hint);
     template <bool kProfile>
@@ -294,9 +321,10 @@ private:
     void UndoStep(const clUndoStep& step, const clBusAccess* accesses);
     // Out of line and cold: a run's accesses are almost never invalid.
     [[gnu::cold, gnu::noinline]] bool CheckAccess(const clBusAccess& access);
-    // Sends untold, the gathered hint of the steps the host has not been told about, if there are any;
-    // then starts it afresh and moves tellAtTraceTotal to where the next one is due.
-    void TellUntold(clHost& host, clChangeHint& untold, long long& tellAtTraceTotal);
+    // When stepped (there are steps the host has not been told about), sends untold, their gathered
+    // writes, with the registers and PC changed; then starts it afresh and moves tellAtTraceTotal to
+    // where the next one is due.
+    void TellUntold(clHost& host, clChangeHint& untold, bool stepped, long long& tellAtTraceTotal);
     void BuildListing();
     // The stop reason of cause: its watchpoint, else its condition, else the breakpoint byte.
     void RecordStop(const clStopCause& cause);

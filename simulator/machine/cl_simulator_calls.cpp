@@ -15,14 +15,13 @@ clCallFrame LoadFrame(const clBusAccess* entries) {
 
 }  // namespace
 
-void clSimulator::FollowCalls(const clRegisterFile& before, clUndoStep* undoStep, clUndoSink* undo) {
+void clSimulator::FollowCalls(uint16_t pc, clUndoStep* undoStep, clUndoSink* undo) {
     PopReturnedCalls();
-    const uint16_t pc = before[REG_PC];
     const clListingLine& listed = m_pListing[m_pListingIndex[pc]];
     const uint16_t sp = m_registers[REG_SP];
+    // A division is a call only when it traps; it comes here only after a step with accesses, and a
+    // division accesses memory only when it traps.
     if (!IsCallKind(listed.m_kind)) return;
-    // A division is a call only when it traps.
-    if (listed.m_kind == clInstrKind::clDecodeDIV && sp == before[REG_SP]) return;
     clCallFrame& slot = m_callFrames.m_slots[m_callTop];
     if (undoStep) {
         SaveFrame(slot, *undo);

@@ -120,8 +120,12 @@ clChangeHint clSimulator::RestoreState(const clSavedMachine& saved) {
     std::copy(saved.m_execCounts.begin(), saved.m_execCounts.end(), m_execCount);
     m_profiling = saved.m_profiling;
     std::copy(saved.m_profile.begin(), saved.m_profile.end(), m_profile.All());
-    std::copy(saved.m_trace.begin(), saved.m_trace.end(), m_trace);
-    std::copy(saved.m_traceText.begin(), saved.m_traceText.end(), m_traceText);
+    ForgetTraceRegisters();
+    for (int k = 0; k < m_traceCount; ++k) {
+        const auto slot = static_cast<std::size_t>((TraceHead() + k) % kTraceSize);
+        TraceSlot(k) = saved.m_trace[slot];
+        m_traceText[TraceIndex(k)] = saved.m_traceText[slot];
+    }
     m_callFrames = saved.m_callFrames;
     m_stops = saved.m_stops;
     m_breakOnLowInvalid = saved.m_breakOnLowInvalid;

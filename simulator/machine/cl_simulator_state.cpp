@@ -10,8 +10,14 @@ clSavedMachine clSimulator::CaptureState() const {
     saved.m_execCounts.assign(m_execCount, m_execCount + kMemorySize);
     saved.m_profiling = m_profiling;
     saved.m_profile.assign(m_profile.All(), m_profile.All() + clProfile::kTables * clProfile::kSize);
-    saved.m_trace.assign(m_trace, m_trace + kTraceSize);
-    saved.m_traceText.assign(m_traceText, m_traceText + kTraceSize);
+    // The file's ring, laid out from its head as the file keeps it.
+    saved.m_trace.assign(kTraceSize, clTraceRecord());
+    saved.m_traceText.assign(kTraceSize, std::string());
+    for (int k = 0; k < m_traceCount; ++k) {
+        const auto slot = static_cast<std::size_t>((TraceHead() + k) % kTraceSize);
+        saved.m_trace[slot] = TraceRecord(k);
+        saved.m_traceText[slot] = TraceRecordText(k);
+    }
     saved.m_callFrames = m_callFrames;
     saved.m_stops = m_stops;
     saved.m_breakOnLowInvalid = m_breakOnLowInvalid;

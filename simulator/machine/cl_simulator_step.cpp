@@ -44,7 +44,7 @@ constexpr int kImageAddresses[3] = {clSimulator::kInputAddress, clSimulator::kCo
 // keeps the log until the next step; hint, when given, gathers the addresses written.
 template <bool kProfile>
 EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line, clUndoSink* undo,
-                                                                 clChangeHint* hint) {
+                                                                 clChangeHint* hint, bool keepRegisters) {
     const clListingLine& listed = m_pListing[line];
     const uint16_t pc = m_registers[REG_PC];
     m_execCount[pc] = WrappingAdd(m_execCount[pc], 1);
@@ -56,7 +56,11 @@ EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line, c
     PutWord(m_pMemory, kTimerAddress, m_timer);
 
     clTraceRecord& record = NewTraceRecord();
-    record.OpenInstruction(m_instructionCount, line, m_registers);
+    if (keepRegisters || (TraceIndex(0) & (kKeepRegistersEvery - 1)) == 0) {
+        record.OpenInstruction(m_instructionCount, line, m_registers);
+    } else {
+        record.OpenWithoutRegisters(m_instructionCount, line);
+    }
     m_bus.LogInto(record.m_access);
 
     const int cycles = EMU_ExecuteKind(listed.m_kind, *listed.m_pDecode, m_registers, m_bus);
@@ -80,7 +84,7 @@ EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line, c
         // compare a step would cost a tight loop a twentieth of its speed. SP moved by such a step is
         // caught at the next step with accesses, and CallStack() does not list the frames it left.
         if (IsCallKind(listed.m_kind) || m_registers[REG_SP] > m_callLimit) [[unlikely]]
-            FollowCalls(record.m_regs, undoStep, undo);
+            FollowCalls(pc, undoStep, undo);
     }
     if (undoStep) {
         undoStep->m_nAccesses = static_cast<uint8_t>(nAccesses);
@@ -90,7 +94,8 @@ EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line, c
 }
 
 clSimulator::LineOutcome clSimulator::ExecuteOne(int32_t line, clUndoSink* undo, clChangeHint* hint) {
-    return m_profiling ? ExecuteLine<true>(line, undo, hint) : ExecuteLine<false>(line, undo, hint);
+    return m_profiling ? ExecuteLine<true>(line, undo, hint, true)
+                       : ExecuteLine<false>(line, undo, hint, true);
 }
 
 void clSimulator::CountProfile(uint16_t pc, int cycles, const clBusAccess* accesses, int nAccesses,
@@ -107,9 +112,12 @@ void clSimulator::CountProfile(uint16_t pc, int cycles, const clBusAccess* acces
     }
 }
 
-// An access to an invalid region: its violation entry, and whether its region breaks a run.
+// An access to an invalid region: its violation entry, and whether its region breaks a run. The step's
+// registers are made first, before its violations stand between it and the steps before it: a run
+// making violations every step still finds registers within a few entries.
 bool clSimulator::CheckAccess(const clBusAccess& access) {
     const bool breaks = access.m_address < 0xA000 ? m_breakOnLowInvalid : m_breakOnHighInvalid;
+    if (TraceSlot(0).m_kind == clTraceKind::InstructionLater) MakeRegisters(0);
     NewTraceRecord().SetViolation(access);
     return breaks;
 }
@@ -204,23 +212,34 @@ long long clSimulator::RunSteps(clHost& host, long long maxSteps) {
     clChangeHint untold;
     long long tellAtTraceTotal = m_traceTotal + kUntoldTraceLimit;
     long long done = 0;
+    // The host has been told of the steps before this one; a step marks nothing in untold by itself.
+    long long untoldFrom = 0;
     // Held for the slice: the stops change only between slices, and a run without them or a goal pays
     // one register test a step.
     const bool armed = m_stops.Armed() || m_goalSet;
+    // The trace records of most steps leave out the registers, which TraceRecord makes again from the
+    // nearest older step that has them. The first step's are set here, in the slot it will take.
+    clTraceRecord& first = TraceSlot(-1);
+    first.m_regs = m_registers;
+    first.m_regsTotal = m_traceTotal + 1;
     while (m_running && done < maxSteps) {
         const uint16_t pc = m_registers[REG_PC];
         const int32_t line = m_pListingIndex[pc];
         bool violation = false;
         if (line < 0) {
-            TellUntold(host, untold, tellAtTraceTotal);
-            Step(host, violation);
+            TellUntold(host, untold, done > untoldFrom, tellAtTraceTotal);
+            bool stepViolation = false;
+            Step(host, stepViolation);
+            violation = stepViolation;
+            untoldFrom = done + 1;
         } else {
             if (m_pHistory) m_pHistory->BeginStep(*this);
-            violation = ExecuteLine<kProfile>(line, nullptr, &untold).m_violation;
+            violation = ExecuteLine<kProfile>(line, nullptr, &untold, false).m_violation;
             if (m_pHistory) m_pHistory->EndStep(*this);
-            untold.m_registersChanged = true;
-            untold.m_pcChanged = true;
-            if (violation || m_traceTotal >= tellAtTraceTotal) TellUntold(host, untold, tellAtTraceTotal);
+            if (violation || m_traceTotal >= tellAtTraceTotal) {
+                TellUntold(host, untold, true, tellAtTraceTotal);
+                untoldFrom = done + 1;
+            }
         }
         ++done;
         if (violation) {
@@ -237,7 +256,7 @@ long long clSimulator::RunSteps(clHost& host, long long maxSteps) {
             StopAtBreakpoint();
         }
     }
-    TellUntold(host, untold, tellAtTraceTotal);
+    TellUntold(host, untold, done > untoldFrom, tellAtTraceTotal);
     if (!m_running) m_goalSet = false;
     return done;
 }
@@ -255,8 +274,10 @@ void clSimulator::Run(clHost& host) {
     EndRun(host);
 }
 
-void clSimulator::TellUntold(clHost& host, clChangeHint& untold, long long& tellAtTraceTotal) {
-    if (!untold.m_registersChanged) return;
+void clSimulator::TellUntold(clHost& host, clChangeHint& untold, bool stepped, long long& tellAtTraceTotal) {
+    if (!stepped) return;
+    untold.m_registersChanged = true;
+    untold.m_pcChanged = true;
     host.UpdateAllViews(untold);
     untold = clChangeHint();
     tellAtTraceTotal = m_traceTotal + kUntoldTraceLimit;

@@ -113,10 +113,10 @@ void ReadListed(clStateReader& in, clSavedMachine& saved) {
 void WriteTrace(const clSavedMachine& saved, clStateWriter& out) {
     const clMachineState& s = saved.m_state;
     out.I64(s.m_traceTotal);
-    out.U32(static_cast<uint32_t>(s.m_traceHead));
+    out.U32(static_cast<uint32_t>(s.TraceHead()));
     out.U32(static_cast<uint32_t>(s.m_traceCount));
     for (int k = 0; k < s.m_traceCount; ++k) {
-        const int slot = (s.m_traceHead + k) % kTraceSize;
+        const int slot = (s.TraceHead() + k) % kTraceSize;
         const clTraceRecord& record = saved.m_trace[slot];
         out.U8(static_cast<uint8_t>(record.m_kind));
         switch (record.m_kind) {
@@ -127,6 +127,7 @@ void WriteTrace(const clSavedMachine& saved, clStateWriter& out) {
                 WriteAccess(out, record.m_access[0]);
                 break;
             case clTraceKind::Instruction:
+            case clTraceKind::InstructionLater:
                 out.I32(record.m_line);
                 out.I64(record.m_instruction);
                 WriteRegisters(out, record.m_regs);
@@ -147,7 +148,7 @@ void ReadTrace(clStateReader& in, clSavedMachine& saved) {
                 " do not fit its " + std::to_string(kTraceSize) + " entries");
         return;
     }
-    s.m_traceHead = static_cast<int32_t>(head);
+    s.SetTraceHead(static_cast<int>(head));
     s.m_traceCount = static_cast<int32_t>(count);
     for (uint32_t k = 0; k < count && !in.Failed(); ++k) {
         const std::size_t slot = (head + k) % kTraceSize;
@@ -521,7 +522,7 @@ int ListingLines(const std::vector<uint8_t>& listed) {
 std::string CheckAcross(const clSavedMachine& saved) {
     const int lines = ListingLines(saved.m_listed);
     for (int k = 0; k < saved.m_state.m_traceCount; ++k) {
-        const clTraceRecord& record = saved.m_trace[(saved.m_state.m_traceHead + k) % kTraceSize];
+        const clTraceRecord& record = saved.m_trace[(saved.m_state.TraceHead() + k) % kTraceSize];
         if (record.m_kind == clTraceKind::Instruction && (record.m_line < 0 || record.m_line >= lines))
             return "section 'TRAC': an entry names listing line " + std::to_string(record.m_line) + " of " +
                    std::to_string(lines);

@@ -1,5 +1,6 @@
 // The trace ring: appending records and making their text when they are read.
 #include <cstdio>
+#include <memory>
 
 #include "simulator/machine/cl_simulator.h"
 
@@ -19,7 +20,8 @@ std::string TraceText(const clTraceRecord& record, const char* listingText, cons
             std::snprintf(line, sizeof line, "Access violation : %s @ 0x%04X", record.m_access[0].KindText(),
                           record.m_access[0].m_address);
             return line;
-        case clTraceKind::Instruction: {
+        case clTraceKind::Instruction:
+        case clTraceKind::InstructionLater: {
             const clRegisterFile& r = record.m_regs;
             int length =
                 std::snprintf(line, sizeof line,
@@ -39,8 +41,56 @@ std::string TraceText(const clTraceRecord& record, const char* listingText, cons
 void clSimulator::AppendTrace(const char* text) {
     clTraceRecord& record = NewTraceRecord();
     record.m_kind = clTraceKind::Text;
-    m_traceText[m_traceHead] = text ? text : "";
+    m_traceText[TraceIndex(0)] = text ? text : "";
     if (m_pHistory) m_pHistory->RecordText(text);
+}
+
+void clSimulator::MakeRegisters(int k) const {
+    // The nearest entry from k back whose registers are known: an instruction, or one that a run set
+    // them for. A run's first step has them, so the search never passes the text that starts a run.
+    int start = k;
+    for (;; ++start) {
+        if (start == kTraceSlots) return;
+        clTraceRecord& record = TraceSlot(start);
+        if (record.m_kind == clTraceKind::Instruction) break;
+        if (record.m_kind == clTraceKind::InstructionLater && record.m_regsTotal == m_traceTotal - start) {
+            record.m_kind = clTraceKind::Instruction;
+            break;
+        }
+        if (record.m_kind == clTraceKind::Text) return;
+    }
+    // Violations stand between the steps and are passed over.
+    const clTraceRecord* previous = &TraceSlot(start);
+    for (int j = start - 1; j >= k; --j) {
+        clTraceRecord& record = TraceSlot(j);
+        if (record.m_kind != clTraceKind::InstructionLater) continue;
+        record.m_regs = RegistersAfter(*previous);
+        record.m_kind = clTraceKind::Instruction;
+        previous = &record;
+    }
+}
+
+void clSimulator::ForgetTraceRegisters() {
+    for (clTraceRecord& record : m_trace) record.m_regsTotal = -1;
+}
+
+clRegisterFile clSimulator::RegistersAfter(const clTraceRecord& step) const {
+    if (!m_replayMemory) m_replayMemory = std::make_unique<uint8_t[]>(kMemorySize);
+    uint8_t* memory = m_replayMemory.get();
+    // Every byte the step read, as it first read it: set newest read first, so that the earliest wins.
+    // A byte read again after the step wrote it holds what the step writes again.
+    for (int i = step.m_nAccesses - 1; i >= 0; --i) {
+        const clBusAccess& access = step.m_access[i];
+        if (access.IsWrite()) continue;
+        memory[access.m_address] = static_cast<uint8_t>(access.m_value);
+        if (access.m_word)
+            memory[static_cast<uint16_t>(access.m_address + 1)] = static_cast<uint8_t>(access.m_value >> 8);
+    }
+    clMemAccess bus(memory);
+    bus.m_writeEnable = true;
+    clRegisterFile registers = step.m_regs;
+    m_pListing[step.m_line].m_pDecode->Execute(registers, bus);
+    return registers;
 }
 
 std::string clSimulator::TraceEntry(int k) const {

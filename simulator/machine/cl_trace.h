@@ -4,6 +4,7 @@
 // bus log; a violation stores the offending access; anything else is a text kept beside the ring. The
 // text the trace shows is made only when an entry is read (TraceText), so a run pays no formatting per
 // step, and a record starts a cache line, so a step of up to four accesses touches only that line.
+// Most of a run's steps leave out their registers; the machine makes them again when the entry is read.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,9 @@
 #include "model/emulator/emu_core.h"
 #include "model/emulator/emu_mem_access.h"
 
-enum class clTraceKind : uint8_t { Text, Instruction, Violation };
+// InstructionLater: an instruction whose registers are made when the entry is read; reading it through
+// clSimulator::TraceRecord turns it into an Instruction.
+enum class clTraceKind : uint8_t { Text, Instruction, Violation, InstructionLater };
 
 struct alignas(64) clTraceRecord {
     clTraceKind m_kind = clTraceKind::Text;
@@ -26,6 +29,9 @@ struct alignas(64) clTraceRecord {
     clRegisterFile m_regs;
     // Instruction: the bus log; Violation: entry 0 is the offending access.
     clBusAccess m_access[clMemAccess::kLogCapacity] = {};
+    // InstructionLater: m_regs already holds the registers before it when this is m_traceTotal's value
+    // for the entry, as a run sets it for its first step.
+    long long m_regsTotal = -1;
 
     // An instruction about to execute, before its accesses are copied in.
     void OpenInstruction(int64_t instruction, int32_t line, const clRegisterFile& before) {
@@ -33,6 +39,12 @@ struct alignas(64) clTraceRecord {
         m_instruction = instruction;
         m_line = line;
         m_regs = before;
+    }
+    // The same without the registers, which are made from the steps before it when the entry is read.
+    void OpenWithoutRegisters(int64_t instruction, int32_t line) {
+        m_kind = clTraceKind::InstructionLater;
+        m_instruction = instruction;
+        m_line = line;
     }
     void SetViolation(const clBusAccess& access) {
         m_kind = clTraceKind::Violation;

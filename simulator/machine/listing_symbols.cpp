@@ -49,7 +49,7 @@ std::string ListingLineWithSymbols(const clSimulator& sim, int line) {
 std::string TraceSymbols(const clSimulator& sim, int k) {
     const clProgramSymbols& symbols = sim.m_symbols;
     if (symbols.Empty() || k < 0 || k >= sim.m_traceCount) return {};
-    const clTraceRecord& record = sim.m_trace[(sim.m_traceHead + k) % clSimulator::kTraceSize];
+    const clTraceRecord& record = sim.TraceRecord(k);
     if (record.m_kind != clTraceKind::Instruction || record.m_line < 0 ||
         record.m_line >= sim.m_nListingLines)
         return {};

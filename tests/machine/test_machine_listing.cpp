@@ -140,7 +140,7 @@ TEST_F(MachineTest, ResetSetsPcResetsTraceAndPeripheralsAndKeepsRegisters) {
     EXPECT_EQ(m.m_pBreakpoints[0x0010], 1);
     EXPECT_FALSE(m.m_breakOnLowInvalid);
     EXPECT_EQ(Trace(), std::vector<std::string>{"RESET"});
-    EXPECT_EQ(m.m_traceHead, 0);
+    EXPECT_EQ(m.TraceHead(), 0);
     EXPECT_EQ(m.m_instructionCount, 0);
     EXPECT_EQ(m.m_cycleCount, 0);
     EXPECT_EQ(m.m_counter, 0);

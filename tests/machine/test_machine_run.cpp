@@ -200,3 +200,113 @@ TEST_F(MachineTest, RunGathersTheWritesOfItsStepsIntoOneHint) {
     for (int address : {0xA010, 0xA011, 0xA003, 0xA0F0, 0xA0F1, 0xA001})
         EXPECT_TRUE(told(address)) << std::hex << address;
 }
+
+// A run leaves the registers out of most trace records and makes them again when an entry is read; a
+// slice of one step keeps them. On random memory (violations, traps, reads after writes), runs restarted
+// at random lines after each stop, the trace reads the same both ways: when the ring was read between
+// slices and when it was not, after its oldest entries' registers had to come from past the ring's end,
+// and, while recording, after going back.
+TEST(RunTrace, RegistersLeftOutReadAsKept) {
+    struct Case {
+        uint32_t seed;
+        bool recording;
+        int readEvery;
+    };
+    for (const Case& c : {Case{1, false, 1}, Case{2, false, 1000}, Case{3, true, 3}, Case{4, false, 7},
+                          Case{5, true, 1000}, Case{6, false, 2}}) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed));
+        clSimulator lazy, kept;
+        clRecordingHost host;
+        for (clSimulator* sim : {&lazy, &kept}) {
+            sim->RandomiseMemory(c.seed);
+            sim->m_breakOnLowInvalid = false;
+            sim->m_breakOnHighInvalid = false;
+            sim->SetRecording(c.recording);
+            sim->Reset(host);
+        }
+        auto trace = [](const clSimulator& sim) {
+            std::vector<std::string> entries;
+            for (int k = 0; k < sim.m_traceCount; ++k) entries.push_back(sim.TraceEntry(k));
+            return entries;
+        };
+        uint32_t restart = c.seed;
+        long long steps = 0, lastDone = 0;
+        for (int round = 1; round <= 60; ++round) {
+            if (!lazy.m_running) {
+                restart = restart * 1103515245u + 12345u;
+                const clListingLine& line = lazy.m_pListing[(restart >> 8) % lazy.m_nListingLines];
+                const auto pc = static_cast<uint16_t>(line.m_address);
+                lazy.SetRegister(REG_PC, pc);
+                kept.SetRegister(REG_PC, pc);
+                lazy.BeginRun();
+                kept.BeginRun();
+            }
+            const long long done = lazy.RunSlice(host, 300 + round * 37);
+            for (long long i = 0; i < done; ++i) kept.RunSlice(host, 1);
+            steps += done;
+            lastDone = done;
+            ASSERT_EQ(kept.m_running, lazy.m_running);
+            if (round % c.readEvery == 0) {
+                ASSERT_EQ(trace(lazy), trace(kept)) << "round " << round;
+            }
+        }
+        EXPECT_GT(steps, 5000);
+        EXPECT_EQ(trace(lazy), trace(kept));
+        if (c.recording) {
+            // Back to shortly before the last slice started, then an edit and on again past that start.
+            for (clSimulator* sim : {&lazy, &kept}) ASSERT_TRUE(sim->StepBack(host, lastDone + 100));
+            EXPECT_EQ(trace(lazy), trace(kept));
+            lazy.SetRegister(REG_R0, 0x1234);
+            kept.SetRegister(REG_R0, 0x1234);
+            lazy.BeginRun();
+            kept.BeginRun();
+            const long long done = lazy.RunSlice(host, 150);
+            for (long long i = 0; i < done; ++i) kept.RunSlice(host, 1);
+            EXPECT_EQ(trace(lazy), trace(kept));
+        }
+    }
+}
+
+// Every step of this loop makes one violation, so its instruction entries all fall on odd slots and
+// none on a slot that keeps the registers; the ring still reads as a run of single steps makes it.
+TEST_F(MachineTest, RunWithAViolationEveryStepKeepsItsTraceReadable) {
+    Write(0x0000, {0xB0, 0x00, 0x90});  // 0000  LD.W R0, 0x9000   Rd.W@9000
+    Write(0x0003, {0xC6});              // 0003  RET               Rd.W@SP: to 0x0000, SP up by 2
+    std::fill(m.m_pMemory + 0x9000, m.m_pMemory + 0xA000, 0);
+    m.m_breakOnLowInvalid = false;
+    m.m_registers[REG_SP] = 0x9000;
+    clSimulator kept;
+    std::copy_n(m.m_pMemory, clSimulator::kMemorySize, kept.m_pMemory);
+    kept.m_breakOnLowInvalid = false;
+    kept.m_registers[REG_SP] = 0x9000;
+    ResetQuietly();
+    kept.Reset(host);
+
+    m.BeginRun();
+    kept.BeginRun();
+    ASSERT_EQ(m.RunSlice(host, 1000), 1000);
+    for (int i = 0; i < 1000; ++i) kept.RunSlice(host, 1);
+
+    std::vector<std::string> expected;
+    for (int k = 0; k < kept.m_traceCount; ++k) expected.push_back(kept.TraceEntry(k));
+    EXPECT_EQ(Trace(), expected);
+    EXPECT_EQ(m.TraceEntry(3).substr(0, 6), "  998:");
+}
+
+// A run sets its first step's registers in the slot that step will take. Gone back to before such a
+// start and edited, a run passing that slot again shows its own registers.
+TEST_F(MachineTest, RunAfterGoingBackAndAnEditShowsItsOwnRegisters) {
+    Write(0x0000, {0x54});        // 0000  ADDQ R0, #1
+    Write(0x0001, {0xE6, 0xFD});  // 0001  BNE 0x0000
+    m.SetRecording(true);
+    ResetQuietly();
+    m.BeginRun();
+    m.RunSlice(host, 50);
+    m.RunSlice(host, 50);
+    ASSERT_TRUE(m.StepBack(host, 60));
+    m.SetRegister(REG_R1, 0x5555);
+    m.BeginRun();
+    m.RunSlice(host, 30);
+    for (int k = 0; k < 30; ++k)
+        EXPECT_NE(m.TraceEntry(k).find("R1[5555]"), std::string::npos) << m.TraceEntry(k);
+}

@@ -273,8 +273,8 @@ TEST_F(StateFileTest, RefusedFilesLeaveTheMachineAsItWas) {
     future[8] = 2;
     // A trace ring with an entry that names a listing line past the listing's end.
     clSavedMachine badLine = m.CaptureState();
-    badLine.m_trace[badLine.m_state.m_traceHead].m_kind = clTraceKind::Instruction;
-    badLine.m_trace[badLine.m_state.m_traceHead].m_line = clSimulator::kMaxListingLines;
+    badLine.m_trace[badLine.m_state.TraceHead()].m_kind = clTraceKind::Instruction;
+    badLine.m_trace[badLine.m_state.TraceHead()].m_line = clSimulator::kMaxListingLines;
 
     const struct {
         const char* name;
