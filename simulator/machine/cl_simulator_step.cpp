@@ -1,5 +1,8 @@
 // Step, run and halt. This is the hot path of a run: no allocation and no formatting per step; the trace
 // keeps a compact record whose text is made when it is read.
+#include <bit>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 
 #include "model/emulator/emu_dispatch.h"
@@ -31,6 +34,32 @@ void PutWord(uint8_t* memory, int address, uint16_t value) {
     memory[address + 1] = static_cast<uint8_t>(value >> 8);
 }
 
+// The counter and the timer stand side by side in the state and in memory, the counter first. A step
+// moves them as one little-endian 32-bit word, the counter in its low half: one store each into memory
+// and into the state, whose next load takes the value straight from that store.
+static_assert(std::endian::native == std::endian::little);
+static_assert(offsetof(clMachineState, m_timer) == offsetof(clMachineState, m_counter) + 2 &&
+              clSimulator::kTimerAddress == clSimulator::kCounterAddress + 2);
+
+uint32_t LoadClock(const clMachineState& state) {
+    uint32_t clock;
+    std::memcpy(&clock, reinterpret_cast<const unsigned char*>(&state) + offsetof(clMachineState, m_counter),
+                sizeof clock);
+    return clock;
+}
+
+void StoreClock(clMachineState& state, uint32_t clock) {
+    std::memcpy(reinterpret_cast<unsigned char*>(&state) + offsetof(clMachineState, m_counter), &clock,
+                sizeof clock);
+}
+
+// The clock after cycles: the counter counts up, the timer down, each modulo 65536.
+uint32_t AdvanceClock(uint32_t clock, int cycles) {
+    const auto counter = static_cast<uint16_t>(clock + static_cast<uint32_t>(cycles));
+    const auto timer = static_cast<uint16_t>((clock >> 16) - static_cast<uint32_t>(cycles));
+    return counter | static_cast<uint32_t>(timer) << 16;
+}
+
 // Where a step copies the input word, the counter and the timer before its instruction; clUndoStep::m_images
 // keeps the words they overwrote, in this order. The step writes the three by name: a loop over this table
 // cost a run a tenth of its speed.
@@ -51,9 +80,9 @@ EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line, c
     clUndoStep* undoStep = undo ? &OpenUndo(*undo) : nullptr;
 
     // Straight into memory: neither logged nor ever a violation.
+    const uint32_t clock = LoadClock(*this);
     PutWord(m_pMemory, kInputAddress, m_input);
-    PutWord(m_pMemory, kCounterAddress, m_counter);
-    PutWord(m_pMemory, kTimerAddress, m_timer);
+    std::memcpy(m_pMemory + kCounterAddress, &clock, sizeof clock);
 
     clTraceRecord& record = NewTraceRecord();
     if (keepRegisters || (TraceIndex(0) & (kKeepRegistersEvery - 1)) == 0) {
@@ -66,8 +95,8 @@ EMU_HOT_INLINE clSimulator::LineOutcome clSimulator::ExecuteLine(int32_t line, c
     const int cycles = EMU_ExecuteKind(listed.m_kind, *listed.m_pDecode, m_registers, m_bus);
     m_instructionCount = WrappingAdd(m_instructionCount, 1);
     m_cycleCount = WrappingAdd(m_cycleCount, cycles);
-    m_timer = static_cast<uint16_t>(m_timer - cycles);
-    m_counter = static_cast<uint16_t>(m_counter + cycles);
+    // Loaded again rather than held across the instruction, which needs every register it can get.
+    StoreClock(*this, AdvanceClock(LoadClock(*this), cycles));
 
     const int nAccesses = m_bus.m_count;
     if constexpr (kProfile) CountProfile(pc, cycles, record.m_access, nAccesses, 1);
