@@ -7,7 +7,9 @@
 // Most of a run's steps leave out their registers; the machine makes them again when the entry is read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "model/emulator/emu_core.h"
@@ -21,6 +23,7 @@ struct alignas(64) clTraceRecord {
     clTraceKind m_kind = clTraceKind::Text;
     // Instruction: number of log entries copied into m_access.
     uint8_t m_nAccesses = 0;
+    uint16_t m_spare = 0;
     // Instruction: index of the listing line executed.
     int32_t m_line = 0;
     // Instruction: m_instructionCount before execution.
@@ -35,20 +38,25 @@ struct alignas(64) clTraceRecord {
 
     // An instruction about to execute, before its accesses are copied in.
     void OpenInstruction(int64_t instruction, int32_t line, const clRegisterFile& before) {
-        m_kind = clTraceKind::Instruction;
-        m_instruction = instruction;
-        m_line = line;
+        Open(clTraceKind::Instruction, instruction, line);
         m_regs = before;
     }
     // The same without the registers, which are made from the steps before it when the entry is read.
     void OpenWithoutRegisters(int64_t instruction, int32_t line) {
-        m_kind = clTraceKind::InstructionLater;
-        m_instruction = instruction;
-        m_line = line;
+        Open(clTraceKind::InstructionLater, instruction, line);
     }
     void SetViolation(const clBusAccess& access) {
         m_kind = clTraceKind::Violation;
         m_access[0] = access;
+    }
+
+private:
+    // The kind, no accesses yet and the line in one 64-bit store, as a run makes a record every step.
+    void Open(clTraceKind kind, int64_t instruction, int32_t line) {
+        static_assert(offsetof(clTraceRecord, m_line) == 4 && sizeof(clTraceKind) == 1);
+        const uint64_t head = static_cast<uint64_t>(kind) | uint64_t{static_cast<uint32_t>(line)} << 32;
+        std::memcpy(static_cast<void*>(this), &head, sizeof head);
+        m_instruction = instruction;
     }
 };
 
