@@ -139,10 +139,9 @@ struct clHistory::Checkpoint {
             for (const Profiled& profiled : m_profiled) profile[profiled.m_index] = profiled.m_count;
         }
         sim.ForgetTraceRegisters();
-        for (int k = 0; k < m_state.m_traceCount; ++k) {
-            sim.TraceSlot(k) = m_trace[static_cast<std::size_t>(k)];
-            sim.m_traceText[sim.TraceIndex(k)] = m_traceText[static_cast<std::size_t>(k)];
-        }
+        for (int k = 0; k < m_state.m_traceCount; ++k)
+            sim.PutTraceEntry(k, m_trace[static_cast<std::size_t>(k)],
+                              m_traceText[static_cast<std::size_t>(k)]);
         for (std::size_t k = 0; k < m_calls.size(); ++k)
             sim.m_callFrames.m_slots[static_cast<uint8_t>(m_state.m_callTop - 1 - k)] = m_calls[k];
     }
@@ -412,9 +411,6 @@ void clHistory::RebuildTrace(clSimulator& sim) const {
         add(start.m_trace[static_cast<std::size_t>(k)], start.m_traceText[static_cast<std::size_t>(k)]);
     }
     sim.ForgetTraceRegisters();
-    for (std::size_t k = 0; k < std::min(records.size(), count); ++k) {
-        const int entry = static_cast<int>(k);
-        sim.TraceSlot(entry) = records[k];
-        sim.m_traceText[sim.TraceIndex(entry)] = std::move(texts[k]);
-    }
+    for (std::size_t k = 0; k < std::min(records.size(), count); ++k)
+        sim.PutTraceEntry(static_cast<int>(k), records[k], std::move(texts[k]));
 }

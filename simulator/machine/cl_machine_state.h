@@ -52,6 +52,8 @@ struct clMachineState {
     void SetTraceHead(int head) {
         m_traceOrigin = (head + static_cast<int>(m_traceTotal % kTraceSize)) % kTraceSize;
     }
+    // The slot of trace entry k, 0 newest, in the state file's ring.
+    int TraceFileSlot(int k) const { return (TraceHead() + k) % kTraceSize; }
 
     bool operator==(const clMachineState&) const = default;
 };

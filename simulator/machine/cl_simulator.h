@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/emulator/emu_core.h"
@@ -291,6 +292,12 @@ private:
     void MakeRegisters(int k) const;
     // After m_traceTotal went back: no slot holds the registers of a step to come.
     void ForgetTraceRegisters();
+    // Trace entry k becomes record, with text for a text entry, as a copy of a ring that was read through
+    // TraceRecord holds it.
+    void PutTraceEntry(int k, const clTraceRecord& record, std::string text) {
+        TraceSlot(k) = record;
+        m_traceText[TraceIndex(k)] = std::move(text);
+    }
     // The registers after the step of record step, whose registers are made: its instruction executed
     // again on them, its reads served from its bus log.
     clRegisterFile RegistersAfter(const clTraceRecord& step) const;

@@ -122,9 +122,8 @@ clChangeHint clSimulator::RestoreState(const clSavedMachine& saved) {
     std::copy(saved.m_profile.begin(), saved.m_profile.end(), m_profile.All());
     ForgetTraceRegisters();
     for (int k = 0; k < m_traceCount; ++k) {
-        const auto slot = static_cast<std::size_t>((TraceHead() + k) % kTraceSize);
-        TraceSlot(k) = saved.m_trace[slot];
-        m_traceText[TraceIndex(k)] = saved.m_traceText[slot];
+        const auto slot = static_cast<std::size_t>(TraceFileSlot(k));
+        PutTraceEntry(k, saved.m_trace[slot], saved.m_traceText[slot]);
     }
     m_callFrames = saved.m_callFrames;
     m_stops = saved.m_stops;

@@ -14,7 +14,7 @@ clSavedMachine clSimulator::CaptureState() const {
     saved.m_trace.assign(kTraceSize, clTraceRecord());
     saved.m_traceText.assign(kTraceSize, std::string());
     for (int k = 0; k < m_traceCount; ++k) {
-        const auto slot = static_cast<std::size_t>((TraceHead() + k) % kTraceSize);
+        const auto slot = static_cast<std::size_t>(TraceFileSlot(k));
         saved.m_trace[slot] = TraceRecord(k);
         saved.m_traceText[slot] = TraceRecordText(k);
     }

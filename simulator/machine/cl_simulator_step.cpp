@@ -257,6 +257,7 @@ long long clSimulator::RunSteps(clHost& host, long long maxSteps) {
         bool violation = false;
         if (line < 0) {
             TellUntold(host, untold, done > untoldFrom, tellAtTraceTotal);
+            // Step takes its flag by reference; a flag of its own keeps the loop's out of memory.
             bool stepViolation = false;
             Step(host, stepViolation);
             violation = stepViolation;

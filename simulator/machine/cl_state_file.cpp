@@ -116,7 +116,7 @@ void WriteTrace(const clSavedMachine& saved, clStateWriter& out) {
     out.U32(static_cast<uint32_t>(s.TraceHead()));
     out.U32(static_cast<uint32_t>(s.m_traceCount));
     for (int k = 0; k < s.m_traceCount; ++k) {
-        const int slot = (s.TraceHead() + k) % kTraceSize;
+        const int slot = s.TraceFileSlot(k);
         const clTraceRecord& record = saved.m_trace[slot];
         out.U8(static_cast<uint8_t>(record.m_kind));
         switch (record.m_kind) {
@@ -522,7 +522,7 @@ int ListingLines(const std::vector<uint8_t>& listed) {
 std::string CheckAcross(const clSavedMachine& saved) {
     const int lines = ListingLines(saved.m_listed);
     for (int k = 0; k < saved.m_state.m_traceCount; ++k) {
-        const clTraceRecord& record = saved.m_trace[(saved.m_state.TraceHead() + k) % kTraceSize];
+        const clTraceRecord& record = saved.m_trace[saved.m_state.TraceFileSlot(k)];
         if (record.m_kind == clTraceKind::Instruction && (record.m_line < 0 || record.m_line >= lines))
             return "section 'TRAC': an entry names listing line " + std::to_string(record.m_line) + " of " +
                    std::to_string(lines);

@@ -23,6 +23,7 @@ struct alignas(64) clTraceRecord {
     clTraceKind m_kind = clTraceKind::Text;
     // Instruction: number of log entries copied into m_access.
     uint8_t m_nAccesses = 0;
+    // Padding, named so that Open's one store writes known bytes.
     uint16_t m_spare = 0;
     // Instruction: index of the listing line executed.
     int32_t m_line = 0;
