@@ -138,10 +138,7 @@ void CBrontiumDoc::OnReset() {
 }
 
 void CBrontiumDoc::OnStatsReset() {
-    m_machine.ClearStats();
-    clChangeHint hint;
-    hint.m_profileChanged = true;
-    Tell(hint);
+    Edit(&clSimulator::ClearStats);
 }
 
 void CBrontiumDoc::OnProfile() {

@@ -99,8 +99,11 @@ void clSimulator::BuildListing() {
     m_nListingLines = j;
 }
 
-void clSimulator::ClearStats() {
+clChangeHint clSimulator::ClearStats() {
     EndHistory();
     std::fill_n(m_execCount, kMemorySize, 0);
     m_profile.Clear();
+    clChangeHint hint;
+    hint.m_profileChanged = true;
+    return hint;
 }

@@ -111,8 +111,6 @@ public:
     // For what the machine cannot see: the owner halted a run for a step limit or Ctrl+C (StepLimit,
     // Interrupted), or stopped stepping when its count was done. Records kind at the present PC.
     void SetStopReason(clStopKind kind);
-    // Every execution count and profile count := 0.
-    void ClearStats();
     // Whether the steps add to m_profile.
     bool Profiling() const { return m_profiling; }
     // Trace entry k, 0 newest .. m_traceCount - 1 oldest; empty for any other k.
@@ -185,9 +183,15 @@ public:
     clChangeHint SelectJoystick(int position);
     // Inverts switch s (0..11) of the input word; other values are ignored.
     clChangeHint ToggleSwitch(int s);
+    // The vector base a machine starts from, before its first reset or load: no trace entry.
+    clChangeHint SetStartVectorBase(uint16_t base);
+    // The whole input word (joystick bits 0-3, switches 4-15), recorded as the switches are.
+    clChangeHint SetInput(uint16_t input);
     // Everything but the history becomes what saved holds (checked by the state file's reader); a new
     // history starts. saved.m_programPath is its owner's.
     clChangeHint RestoreState(const clSavedMachine& saved);
+    // Every execution count and profile count := 0 (Stats Reset); ends the history.
+    clChangeHint ClearStats();
     // Starts or stops counting m_profile; the counts so far stay. A change ends the history, whose
     // replay and undo count as the steps were counted.
     clChangeHint SetProfiling(bool on);
@@ -195,6 +199,39 @@ public:
 
     // What a machine-state file keeps of this machine, m_programPath left empty.
     clSavedMachine CaptureState() const;
+
+    // ---- Reading the machine ----
+    // Everything a view, a report or a front end reads; the fields themselves change only through the
+    // steps and the edits.
+    const clMachineState& State() const { return *this; }
+    const clRegisterFile& Registers() const { return m_registers; }
+    int64_t InstructionCount() const { return m_instructionCount; }
+    int64_t CycleCount() const { return m_cycleCount; }
+    // Trace entries shown (0..kTraceSize) and made since construction.
+    int32_t TraceCount() const { return m_traceCount; }
+    long long TraceTotal() const { return m_traceTotal; }
+    uint16_t Counter() const { return m_counter; }
+    uint16_t Timer() const { return m_timer; }
+    uint16_t TimerCtrl() const { return m_timerCtrl; }
+    uint16_t Joystick() const { return m_joystick; }
+    uint16_t Input() const { return m_input; }
+    // The 64 KiB memory image, one breakpoint byte per address (non-zero: set), execution counts.
+    const uint8_t* Memory() const { return m_pMemory; }
+    const uint8_t* Breakpoints() const { return m_pBreakpoints; }
+    const int64_t* ExecCounts() const { return m_execCount; }
+    // The listing: its lines, how many are valid, and the line whose instruction starts at each address
+    // (-1 for none).
+    const clListingLine* Listing() const { return m_pListing; }
+    int32_t ListingCount() const { return m_nListingLines; }
+    const int32_t* ListingIndex() const { return m_pListingIndex; }
+    bool Running() const { return m_running; }
+    // Whether an access to the high (0xA100-0xFFFF) or low (0x9000-0x9FFF) invalid region ends a run.
+    bool BreakOnAccess(bool high) const { return high ? m_breakOnHighInvalid : m_breakOnLowInvalid; }
+    const clProgramSymbols& Symbols() const { return m_symbols; }
+    const clStops& Stops() const { return m_stops; }
+    const clProfile& Profile() const { return m_profile; }
+    // The bus and its log of the last step's accesses.
+    const clMemAccess& Bus() const { return m_bus; }
 
     // The arrays below point into storage the machine owns (m_memory and the rest, private).
     // Number of valid lines at the start of m_pListing.

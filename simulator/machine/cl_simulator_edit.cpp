@@ -61,6 +61,11 @@ clChangeHint clSimulator::SetVectorBase(uint16_t base) {
     return HintOf(&clChangeHint::m_registersChanged);
 }
 
+clChangeHint clSimulator::SetStartVectorBase(uint16_t base) {
+    m_registers[REG_VBASE] = base;
+    return HintOf(&clChangeHint::m_registersChanged);
+}
+
 clChangeHint clSimulator::ToggleBreakpoint(uint16_t address) {
     if (m_pBreakpoints[address] != 0) return RemoveBreakpoint(address);
     return EnableBreakpoint(address, true);
@@ -106,6 +111,12 @@ clChangeHint clSimulator::SelectJoystick(int position) {
 clChangeHint clSimulator::ToggleSwitch(int s) {
     if (s < 0 || s > 11) return {};
     m_input ^= static_cast<uint16_t>(1u << (s + 4));
+    if (m_pHistory) m_pHistory->RecordInput(*this);
+    return HintOf(&clChangeHint::m_controlsChanged);
+}
+
+clChangeHint clSimulator::SetInput(uint16_t input) {
+    m_input = input;
     if (m_pHistory) m_pHistory->RecordInput(*this);
     return HintOf(&clChangeHint::m_controlsChanged);
 }
