@@ -14,7 +14,7 @@
 namespace {
 
 // The address with the program's name for it: "0012 start+18"; the address alone after a HEX load.
-QString Where(const clSimulator& sim, uint16_t address) {
+QString NamedAddress(const clSimulator& sim, uint16_t address) {
     const std::string name = sim.m_symbols.Describe(address);
     return name.empty() ? Hex(address) : Hex(address) + QLatin1Char(' ') + QString::fromStdString(name);
 }
@@ -59,8 +59,8 @@ void CCallStackView::Refresh() {
     m_frames = frames;
     m_list->clear();
     for (const clCallFrame& frame : m_frames)
-        new QTreeWidgetItem(m_list, {Where(*sim, frame.m_site), Where(*sim, frame.m_return),
-                                     Hex(frame.m_stack), Where(*sim, frame.m_target)});
+        new QTreeWidgetItem(m_list, {NamedAddress(*sim, frame.m_site), NamedAddress(*sim, frame.m_return),
+                                     Hex(frame.m_stack), NamedAddress(*sim, frame.m_target)});
 }
 
 void CCallStackView::GoToCallSite(int row) {

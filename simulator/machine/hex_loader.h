@@ -11,6 +11,7 @@
 // one it stopped at, and those of a record whose checksum is wrong (they are stored before it is
 // compared); it resets nothing. Given a clHexStop, each load says where it stopped; HexStopText makes the
 // runner's second line of the message from it ("prog.hex:3: the load stopped at this line").
+#pragma once
 
 #include <cstdint>
 #include <istream>

@@ -28,5 +28,8 @@ std::string HexProgram(int address, const std::vector<uint8_t>& bytes);
 // second later, so that a runner deaf to the interrupt fails the test instead of hanging it.
 std::function<void(pid_t)> InterruptAfter(std::chrono::milliseconds delay);
 
+// The lines of text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& text);

@@ -5,7 +5,7 @@
 
 namespace {
 
-const char* const kPcMessage =
+const char* const kBackPcMessage =
     "The current PC location is either outside the external RAM or else it was not thought to be a valid "
     "code location when the image was originally loaded. Refer to documentation as to how to proceed from "
     "here.\n";
@@ -25,7 +25,7 @@ TEST_F(CliTest, StepBackEndsAsFewerStepsOnRandomPrograms) {
         const CliResult full = Run({"step", program, "--count", std::to_string(count)});
         const std::size_t at = full.out.find("INSTRUCTIONS=");
         ASSERT_NE(at, std::string::npos);
-        const long long done = std::stoll(full.out.substr(at + 13)) + (full.err == kPcMessage ? 1 : 0);
+        const long long done = std::stoll(full.out.substr(at + 13)) + (full.err == kBackPcMessage ? 1 : 0);
         const long long back = random() % (done + 1);
 
         const CliResult stepped = Run({"step", program, "--count", std::to_string(count), "--back",

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <functional>
 #include <regex>
-#include <sstream>
 #include <thread>
 
 #include "tests/cli/cli_fixture.h"
@@ -41,13 +40,6 @@ const char* const kPcMessage =
     "The current PC location is either outside the external RAM or else it was not thought to be a valid "
     "code "
     "location when the image was originally loaded. Refer to documentation as to how to proceed from here.\n";
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 TEST_F(CliTest, ListingShowsTheProgramInTheSameFreshMachineEveryTime) {
     const CliResult first = Run({"listing", Program("loop.hex", 0, kLoop)});

@@ -212,8 +212,6 @@ TEST_F(GradingTest, WrongCommandLinesExit2) {
     }
 }
 
-}  // namespace
-
 TEST_F(GradingTest, ACaseStartsFromAMachineStateWithTheProgramLoadedOverIt) {
     WriteFile(dir / "loop.s", kInputLoop);
     ASSERT_EQ(Run({"run", "loop.s", "--set", "R3=4321", "--max-steps", "3", "--save-state", "start.brstate"})
@@ -238,3 +236,5 @@ TEST_F(GradingTest, ACaseStartsFromAMachineStateWithTheProgramLoadedOverIt) {
               0u)
         << refused.err;
 }
+
+}  // namespace

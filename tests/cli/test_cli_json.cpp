@@ -1,12 +1,11 @@
 // run --json and step --json: the final state as one JSON object, which says what the text output says.
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "tests/cli/cli_fixture.h"
 
 namespace {
 
-const char* const kSource =
+const char* const kJsonSource =
     "start:  LD.W    R0, #0x0005\n"  // 0000
     "        LD.W    R2, #0xA000\n"  // 0003
     "loop:   ST.B    (R2++), R0\n"   // 0006
@@ -14,17 +13,10 @@ const char* const kSource =
     "        BNE     loop\n"         // 0008
     "done:   JMP     done\n";        // 000A
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 }  // namespace
 
 TEST_F(CliTest, JsonStateSaysWhatTheTextLinesSay) {
-    WriteFile(dir / "fill.s", kSource);
+    WriteFile(dir / "fill.s", kJsonSource);
     const CliResult text = Run({"run", "fill.s", "--break", "done", "--trace"});
     const CliResult json = Run(
         {"run", "fill.s", "--break", "done", "--trace", "--json", "--dump", "A000-A002", "--dump", "loop"});
@@ -64,7 +56,7 @@ TEST_F(CliTest, JsonStateSaysWhatTheTextLinesSay) {
 }
 
 TEST_F(CliTest, JsonWithoutTraceHoldsTheEntriesTheMachineKeeps) {
-    WriteFile(dir / "fill.s", kSource);
+    WriteFile(dir / "fill.s", kJsonSource);
     const CliResult text = Run({"step", "fill.s", "--count", "400", "--trace"});
     const CliResult json = Run({"step", "fill.s", "--count", "400", "--json"});
     ASSERT_EQ(json.status, 0) << json.err;
@@ -79,7 +71,7 @@ TEST_F(CliTest, JsonWithoutTraceHoldsTheEntriesTheMachineKeeps) {
 }
 
 TEST_F(CliTest, DumpIsRefusedWithoutJsonOrWithABadRange) {
-    WriteFile(dir / "fill.s", kSource);
+    WriteFile(dir / "fill.s", kJsonSource);
     const std::vector<std::string> refused[] = {
         {"run", "fill.s", "--dump", "A000-A002"},
         {"run", "fill.s", "--json", "--dump", "A002-A000"},

@@ -1,20 +1,12 @@
 // The profile command on the subroutines example: the flat profile as text, CSV and JSON, and its
 // own options.
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "tests/cli/cli_fixture.h"
 
 namespace {
 
 const std::string kExample = std::string(BRONTIUM_EXAMPLES_DIR) + "/subroutines.s";
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 TEST_F(CliTest, ProfilePrintsRoutinesByShareThenTheHottestLines) {
     const CliResult result = Run({"profile", kExample, "--break", "done", "--top", "3"});

@@ -71,7 +71,7 @@ TEST_F(CliTest, SavingAndGoingOnEndsAsOneExecutionOnRandomPrograms) {
     EXPECT_GE(compared[1], 3);
 }
 
-constexpr const char* kSource =
+constexpr const char* kStateSource =
     "        .org    0x0000\n"
     "start:  LD.W    R0, #0x7F00\n"
     "        MOVE    SP, R0\n"
@@ -82,7 +82,7 @@ constexpr const char* kSource =
     "        JMP     work\n";
 
 TEST_F(CliTest, StatePrintsWhatTheFileHolds) {
-    WriteFile(dir / "prog.s", kSource);
+    WriteFile(dir / "prog.s", kStateSource);
     const CliResult saved = Run({"run", "prog.s", "--break", "done", "--break", "start", "--watch", "A005:w",
                                  "--break-if", "work:R1 == 5", "--save-state", "stop.brstate"});
     ASSERT_EQ(saved.status, 0) << saved.err;
@@ -108,7 +108,7 @@ TEST_F(CliTest, StatePrintsWhatTheFileHolds) {
 }
 
 TEST_F(CliTest, AProgramLoadsOverAStateAsALoadWould) {
-    WriteFile(dir / "prog.s", kSource);
+    WriteFile(dir / "prog.s", kStateSource);
     ASSERT_EQ(Run({"step", "prog.s", "--count", "3", "--break", "done", "--save-state", "s.brstate"}).status,
               0);
     // The load resets PC and the counts; the state's breakpoint stays.
@@ -119,7 +119,7 @@ TEST_F(CliTest, AProgramLoadsOverAStateAsALoadWould) {
 }
 
 TEST_F(CliTest, RefusedStatesAndWritesExitOne) {
-    WriteFile(dir / "prog.s", kSource);
+    WriteFile(dir / "prog.s", kStateSource);
     ASSERT_EQ(Run({"step", "prog.s", "--count", "3", "--save-state", "s.brstate"}).status, 0);
     const std::string good = ReadFile(dir / "s.brstate");
     WriteFile(dir / "cut.brstate", good.substr(0, good.size() - 10));

@@ -14,7 +14,7 @@ namespace {
 const std::vector<uint8_t> kAccesses = {0xD0, 0x34, 0x12, 0xB1, 0x04, 0xA0, 0xBC, 0x05,
                                         0xA0, 0xB8, 0x06, 0xA0, 0xF3, 0x0C, 0x00};
 
-const char* const kSource =
+const char* const kStopsSource =
     "        .equ    data, 0xA004\n"
     "        LD.W    R0, #0x1234\n"
     "        LD.W    R1, data\n"
@@ -81,7 +81,7 @@ TEST_F(CliTest, WatchAndBreakIfStopTheRunAfterTheRightInstruction) {
 }
 
 TEST_F(CliTest, WatchAcceptsNamesOfASourceProgram) {
-    WriteFile(dir / "accesses.s", kSource);
+    WriteFile(dir / "accesses.s", kStopsSource);
     const CliResult byName = Run({"run", "accesses.s", "--watch", "data+1-data+2", "--trace"});
     ASSERT_EQ(byName.status, 0) << byName.err;
     const Stopped stopped = Read(byName.out);

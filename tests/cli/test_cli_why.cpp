@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const kSource =
+const char* const kWhySource =
     "start:  LD.W    R0, #0x10\n"    // 0000
     "loop:   ADDQ    R0, #-1\n"      // 0003
     "        BNE     loop\n"         // 0004
@@ -29,7 +29,7 @@ struct WhyCase {
 };
 
 TEST_F(CliTest, WhyNamesEachStopOnStandardErrorAndLeavesStandardOutputAlone) {
-    WriteFile(dir / "why.s", kSource);
+    WriteFile(dir / "why.s", kWhySource);
     const WhyCase cases[] = {
         {{"run", "why.s", "--break", "done", "--no-break-low"}, "stopped: breakpoint 0x000D (done)\n"},
         {{"run", "why.s", "--break", "6"}, "stopped: breakpoint 0x0006\n"},

@@ -26,12 +26,12 @@
 namespace {
 
 // start 0x0000 (line 1), loop 0x0003 (line 2), done 0x0006 (line 4).
-const QByteArray kSource =
+const QByteArray kBreakpointSource =
     "start:  LD.W    R0, #1\n"
     "loop:   ADDQ    R0, #1\n"
     "        BNE     loop\n"
     "done:   JMP     done\n";
-const QByteArray kHex = ":03000000F300000A\n:00000001FF\n";
+const QByteArray kBreakpointHex = ":03000000F300000A\n:00000001FF\n";
 
 class BreakpointCommands : public ::testing::Test {
 protected:
@@ -95,8 +95,8 @@ TEST_F(BreakpointCommands, ClearAllBreakpointsRemovesEveryKindOfStop) {
 
 TEST_F(BreakpointCommands, ALoadOfAnotherFileCountsTheBreakpointsItKeeps) {
     MessageRecorder messages;
-    const QString first = WriteFile("first.hex", kHex);
-    const QString second = WriteFile("second.hex", kHex);
+    const QString first = WriteFile("first.hex", kBreakpointHex);
+    const QString second = WriteFile("second.hex", kBreakpointHex);
     struct Case {
         std::vector<uint16_t> breakpoints;
         QString path;
@@ -123,7 +123,7 @@ TEST_F(BreakpointCommands, ALoadOfAnotherFileCountsTheBreakpointsItKeeps) {
 }
 
 TEST_F(BreakpointCommands, F9TogglesAtTheSourceCursorAndTheMenuAssemblesTheEditedText) {
-    ASSERT_TRUE(app.Documents().LoadFile(WriteFile("prog.s", kSource)));
+    ASSERT_TRUE(app.Documents().LoadFile(WriteFile("prog.s", kBreakpointSource)));
     CSourceView* view = Source();
     ASSERT_NE(view, nullptr);
     view->Editor()->setFocus();
@@ -148,9 +148,9 @@ TEST_F(BreakpointCommands, F9TogglesAtTheSourceCursorAndTheMenuAssemblesTheEdite
 }
 
 TEST_F(BreakpointCommands, EveryLoadFeedsTheRecentFiles) {
-    const QString loaded = WriteFile("loaded.hex", kHex);
-    const QString argument = WriteFile("argument.hex", kHex);
-    const QString opened = WriteFile("opened.s", kSource);
+    const QString loaded = WriteFile("loaded.hex", kBreakpointHex);
+    const QString argument = WriteFile("argument.hex", kBreakpointHex);
+    const QString opened = WriteFile("opened.s", kBreakpointSource);
     ASSERT_TRUE(app.Documents().LoadFile(loaded));
     ASSERT_TRUE(app.Documents().LoadProgramArgument({"--x", argument}));
     ASSERT_NE(app.Documents().OpenDocumentFile(opened), nullptr);

@@ -17,7 +17,7 @@
 namespace {
 
 // Stores R0's low byte at 0xA010 (then R0 at 0xA020 as a word), clears R1 (Z set), and loops.
-constexpr char kProgram[] = R"(
+constexpr char kHighlightProgram[] = R"(
         .org    0x0000
 start:  LD.W    R0, #0x1234
         ST.B    0xA010, R0
@@ -39,7 +39,7 @@ class ChangeHighlightTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CViewOptions::SetHighlightChanges(true);
-        ASSERT_TRUE(LoadAssembledSource(kProgram, "t.s", m_doc.Machine(), m_doc).empty());
+        ASSERT_TRUE(LoadAssembledSource(kHighlightProgram, "t.s", m_doc.Machine(), m_doc).empty());
         m_doc.Edit(&clSimulator::SetRegister, REG_R1, uint16_t{7});
     }
     void TearDown() override { CViewOptions::SetHighlightChanges(true); }

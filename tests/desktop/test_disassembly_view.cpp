@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kRows = 10;
 
-struct HintCounter : QWidget, CBrontiumView {
+struct DisassemblyHintCounter : QWidget, CBrontiumView {
     void OnUpdate(const clChangeHint* hint) override { hints.push_back(*hint); }
     std::vector<clChangeHint> hints;
 };
@@ -46,7 +46,7 @@ protected:
 
     CBrontiumDoc doc;
     CDisassemblyView view;
-    HintCounter other;
+    DisassemblyHintCounter other;
 };
 
 bool IsGreen(QRgb c) {

@@ -14,13 +14,13 @@
 namespace {
 
 // What the trace window and the registers show.
-struct Shown {
+struct HistoryShown {
     QStringList traceLines;
     uint16_t r0, pc;
     uint8_t stored;
     long long instructions;
 
-    bool operator==(const Shown&) const = default;
+    bool operator==(const HistoryShown&) const = default;
 };
 
 class HistoryCommandsTest : public ::testing::Test {
@@ -54,8 +54,8 @@ protected:
     }
     bool Enabled(Command command) const { return app.Action(command)->isEnabled(); }
 
-    Shown Now() const {
-        Shown shown;
+    HistoryShown Now() const {
+        HistoryShown shown;
         for (int i = 0; i < trace->m_scroller.m_nofVisibleLines; ++i) shown.traceLines << trace->LineText(i);
         const clSimulator& m = doc->Machine();
         shown.r0 = m.m_registers[REG_R0];
@@ -73,7 +73,7 @@ protected:
 TEST_F(HistoryCommandsTest, StepBackShowsEachEarlierStepAsItWasShown) {
     EXPECT_FALSE(Enabled(Command::StepBack)) << "a load starts without history";
     EXPECT_FALSE(Enabled(Command::RunBack));
-    std::vector<Shown> shown = {Now()};
+    std::vector<HistoryShown> shown = {Now()};
     for (int i = 0; i < 5; ++i) {
         StepKey();
         shown.push_back(Now());
@@ -95,9 +95,9 @@ TEST_F(HistoryCommandsTest, StepBackShowsEachEarlierStepAsItWasShown) {
 }
 
 TEST_F(HistoryCommandsTest, RunBackStopsAtTheBreakpointThenAtTheStart) {
-    const Shown start = Now();
+    const HistoryShown start = Now();
     doc->Machine().m_pBreakpoints[0x0004] = 1;
-    std::vector<Shown> shown;
+    std::vector<HistoryShown> shown;
     for (int i = 0; i < 7; ++i) {
         StepKey();
         shown.push_back(Now());

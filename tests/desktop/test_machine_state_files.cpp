@@ -31,7 +31,7 @@
 
 namespace {
 
-const QByteArray kSource =
+const QByteArray kStateSource =
     "start:  LD.W    R0, #0x7F00\n"
     "        MOVE    SP, R0\n"
     "        JSR     work\n"
@@ -65,7 +65,7 @@ struct Shown {
 class MachineStateFiles : public ::testing::Test {
 protected:
     MachineStateFiles() : source(dir.filePath("prog.s")), state(dir.filePath("stop.brstate")) {
-        EXPECT_TRUE(WriteTextFile(source, kSource));
+        EXPECT_TRUE(WriteTextFile(source, kStateSource));
     }
 
     // The program started with the source, stepped into its subroutine, with a breakpoint set.

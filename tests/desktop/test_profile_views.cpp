@@ -31,7 +31,7 @@
 namespace {
 
 // main calls outer twice, outer calls inner; the stack is at 0x7F00.
-const QByteArray kSource =
+const QByteArray kProfileSource =
     "        LD.W    R0, #0x7F00\n"  // 1
     "        MOVE    SP, R0\n"       // 2
     "main:   JSR     outer\n"        // 3
@@ -47,7 +47,7 @@ protected:
     ProfileViews() {
         QSettings().remove("Workspace");
         EXPECT_TRUE(app.InitInstance());
-        EXPECT_TRUE(WriteTextFile(dir.filePath("calls.s"), kSource));
+        EXPECT_TRUE(WriteTextFile(dir.filePath("calls.s"), kProfileSource));
         EXPECT_TRUE(app.Documents().LoadFile(dir.filePath("calls.s")));
         doc = app.StartupDocument();
     }

@@ -25,7 +25,7 @@
 namespace {
 
 // main calls outer, which calls inner; each adds 1 to R1 on its way.
-const QByteArray kSource =
+const QByteArray kStepSource =
     "        LD.W    R0, #0x7F00\n"  // 1
     "        MOVE    SP, R0\n"       // 2
     "        CLR     R1\n"           // 3
@@ -46,7 +46,7 @@ protected:
         EXPECT_TRUE(app.InitInstance());
         app.MainFrame()->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(app.MainFrame()));
-        EXPECT_TRUE(WriteTextFile(dir.filePath("calls.s"), kSource));
+        EXPECT_TRUE(WriteTextFile(dir.filePath("calls.s"), kStepSource));
         EXPECT_TRUE(app.Documents().LoadFile(dir.filePath("calls.s")));
         doc = app.StartupDocument();
     }

@@ -27,8 +27,8 @@
 
 namespace {
 
-const QByteArray kSource = "start:  LD.W    R0, #1\ndone:   JMP     done\n";
-const QByteArray kEdited = "; edited\n" + kSource;
+const QByteArray kEditedSource = "start:  LD.W    R0, #1\ndone:   JMP     done\n";
+const QByteArray kEdited = "; edited\n" + kEditedSource;
 const QByteArray kOther = "        NOP\nagain:  JMP     again\n";
 
 QByteArray ReadFile(const QString& path) {
@@ -55,7 +55,7 @@ void AnswerQuestion(QMessageBox::StandardButton button, QString* text = nullptr)
 class UnsavedEdits : public ::testing::Test {
 protected:
     UnsavedEdits() : path(dir.filePath("prog.s")), other(dir.filePath("other.s")) {
-        WriteFile(path, kSource);
+        WriteFile(path, kEditedSource);
         WriteFile(other, kOther);
     }
 
@@ -101,7 +101,7 @@ TEST_F(UnsavedEdits, ExitCloseAndLoadAskAndEachAnswerDoesWhatItSays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "way " << int(c.way) << ", answer " << std::hex << c.answer);
-        WriteFile(path, kSource);
+        WriteFile(path, kEditedSource);
         Start();
         QString question;
         switch (c.way) {
@@ -120,7 +120,7 @@ TEST_F(UnsavedEdits, ExitCloseAndLoadAskAndEachAnswerDoesWhatItSays) {
         }
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(question, "Save the changes to prog.s?");
-        EXPECT_EQ(ReadFile(path), c.answer == QMessageBox::Save ? kEdited : kSource);
+        EXPECT_EQ(ReadFile(path), c.answer == QMessageBox::Save ? kEdited : kEditedSource);
         const bool wentAhead = c.answer != QMessageBox::Cancel;
         switch (c.way) {
             case Way::Exit:
@@ -178,7 +178,7 @@ TEST_F(UnsavedEdits, SaveSourceAsWritesANewFileThatTheWindowAndF7Follow) {
     AnswerFileDialog(copy);
     QTest::keyClick(app->MainFrame(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(ReadFile(copy), kEdited);
-    EXPECT_EQ(ReadFile(path), kSource);
+    EXPECT_EQ(ReadFile(path), kEditedSource);
     EXPECT_FALSE(Source()->HasUnsavedEdits());
     EXPECT_EQ(app->StartupDocument()->Program().Path(), copy);
     EXPECT_EQ(SourceFrame()->windowTitle(), "Source - copy.s");
@@ -204,7 +204,7 @@ TEST_F(UnsavedEdits, TheMemoryImageNeverOverwritesTheSourceItCameFrom) {
     const QString image = dir.filePath("image.hex");
     AnswerFileDialog(image);
     QTest::keyClick(app->MainFrame(), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(ReadFile(path), kSource);
+    EXPECT_EQ(ReadFile(path), kEditedSource);
     EXPECT_TRUE(ReadFile(image).endsWith(":00000001FF\n"));
 
     // File > Save Memory Image... asks again, offering the image's file.

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr char kProgram[] = R"(
+constexpr char kTooltipProgram[] = R"(
         .org    0x0000
 start:  LD.W    R0, #0x4142
         ST.W    count, R0
@@ -56,7 +56,7 @@ TEST(ValueFormat, EveryFormatOfBytesAndWords) {
 class ValueTooltipTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(LoadAssembledSource(kProgram, "t.s", m_doc.Machine(), m_doc).empty());
+        ASSERT_TRUE(LoadAssembledSource(kTooltipProgram, "t.s", m_doc.Machine(), m_doc).empty());
         m_doc.OnStep();
         m_doc.OnStep();
     }

@@ -13,7 +13,7 @@
 namespace {
 
 // A program with names, a call that stays open, a store into a watched byte and violations, and a read.
-constexpr const char* kSource =
+constexpr const char* kStateSource =
     "        .equ    LIMIT, 0x10\n"
     "        .org    0x0000\n"
     "start:  LD.W    R0, #0x7F00\n"
@@ -120,7 +120,7 @@ protected:
     void BuildBusyMachine() {
         m.SetBreakOnAccess(false, false);
         m.SetBreakOnAccess(true, false);
-        ASSERT_TRUE(LoadAssembledSource(kSource, "prog.s", m, host).empty());
+        ASSERT_TRUE(LoadAssembledSource(kStateSource, "prog.s", m, host).empty());
         uint16_t work = 0, store = 0;
         ASSERT_TRUE(m.m_symbols.LabelAddress("work", work));
         ASSERT_TRUE(m.m_symbols.LabelAddress("store", store));

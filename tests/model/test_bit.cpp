@@ -18,7 +18,8 @@ struct BitCase {
     const char* text;
 };
 
-constexpr uint16_t N = PS_N, Z = PS_Z, V = PS_V, X = PS_X, C = PS_C, ALL_BUT_Z = 0xFB;
+using tiny::N, tiny::Z, tiny::V, tiny::X, tiny::C;
+constexpr uint16_t ALL_BUT_Z = 0xFB;
 
 const BitCase kBitCases[] = {
     {"test of a set bit clears Z", 0xDC, 0x00, 0x0001, 0, Z, 0x0001, 0, 0, "BTST    R0, #0"},

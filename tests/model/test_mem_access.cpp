@@ -99,7 +99,7 @@ struct LoadStoreCase {
     int cycles;
 };
 
-constexpr uint16_t I = PS_I, N = PS_N, Z = PS_Z, V = PS_V, X = PS_X, C = PS_C;
+using tiny::I, tiny::N, tiny::Z, tiny::V, tiny::X, tiny::C;
 
 // clang-format off
 const LoadStoreCase kLoadStoreCases[] = {

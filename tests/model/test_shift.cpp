@@ -22,7 +22,7 @@ struct ShiftCase {
     const char* text;
 };
 
-constexpr uint16_t I = PS_I, N = PS_N, Z = PS_Z, V = PS_V, X = PS_X, C = PS_C;
+using tiny::I, tiny::N, tiny::Z, tiny::V, tiny::X, tiny::C;
 
 const ShiftCase kShiftCases[] = {
     // Immediate distances: the text always carries the left-hand mnemonic.

@@ -24,6 +24,9 @@ namespace tiny {
 using ::Flags;
 using ::Text;
 
+// The PS flags by their letters, for the tables of cases.
+inline constexpr uint16_t I = PS_I, N = PS_N, Z = PS_Z, V = PS_V, X = PS_X, C = PS_C;
+
 struct Program : TinyMachine {
     // The instruction of the last Step, kept so that its cycles and text can be checked.
     std::unique_ptr<clDecode> last;

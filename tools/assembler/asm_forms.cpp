@@ -130,7 +130,7 @@ const std::vector<clAsmForm> kForms = {
 // clang-format on
 
 bool IsRegister(const clAsmOperand& op, int low, int high) {
-    return op.m_kind == clOperandKind::Register && op.m_reg >= low && op.m_reg <= high;
+    return op.m_kind == clAsmOperandKind::Register && op.m_reg >= low && op.m_reg <= high;
 }
 
 bool Fits(clAsmSlot slot, const clAsmOperand& op) {
@@ -143,12 +143,12 @@ bool Fits(clAsmSlot slot, const clAsmOperand& op) {
         case S::R1: return IsRegister(op, 1, 1);
         case S::SP: return IsRegister(op, 4, 4);
         case S::PS: return IsRegister(op, 6, 6);
-        case S::Imm: return op.m_kind == clOperandKind::Immediate;
-        case S::Address: return op.m_kind == clOperandKind::Address;
-        case S::Ind23: return op.m_kind == clOperandKind::Indirect && (op.m_reg == 2 || op.m_reg == 3);
-        case S::IndR0: return op.m_kind == clOperandKind::Indirect && op.m_reg == 0;
-        case S::PostInc23: return op.m_kind == clOperandKind::PostIncrement && (op.m_reg == 2 || op.m_reg == 3);
-        case S::Stack: return op.m_kind == clOperandKind::StackRelative;
+        case S::Imm: return op.m_kind == clAsmOperandKind::Immediate;
+        case S::Address: return op.m_kind == clAsmOperandKind::Address;
+        case S::Ind23: return op.m_kind == clAsmOperandKind::Indirect && (op.m_reg == 2 || op.m_reg == 3);
+        case S::IndR0: return op.m_kind == clAsmOperandKind::Indirect && op.m_reg == 0;
+        case S::PostInc23: return op.m_kind == clAsmOperandKind::PostIncrement && (op.m_reg == 2 || op.m_reg == 3);
+        case S::Stack: return op.m_kind == clAsmOperandKind::StackRelative;
     }
     // clang-format on
     return false;
@@ -209,10 +209,10 @@ long long Address(const clAsmOperand& op, const clAsmExpr::Resolver& resolve) {
 
 // The operand that names the data register and the one that names memory, whichever comes first.
 const clAsmOperand& RegisterOperand(const std::vector<clAsmOperand>& ops) {
-    return ops[0].m_kind == clOperandKind::Register ? ops[0] : ops[1];
+    return ops[0].m_kind == clAsmOperandKind::Register ? ops[0] : ops[1];
 }
 const clAsmOperand& MemoryOperand(const std::vector<clAsmOperand>& ops) {
-    return ops[0].m_kind == clOperandKind::Register ? ops[1] : ops[0];
+    return ops[0].m_kind == clAsmOperandKind::Register ? ops[1] : ops[0];
 }
 
 uint8_t Low(long long v) {
@@ -246,7 +246,7 @@ const char* SameRegisterName(uint8_t opcode) {
         while (i < ops.size() && i < 2 && Fits(f.m_slots[i], ops[i])) ++i;
         best = std::max(best, i);
     }
-    if (isShift && !takesImmediate && ops.size() == 2 && ops[1].m_kind == clOperandKind::Immediate) {
+    if (isShift && !takesImmediate && ops.size() == 2 && ops[1].m_kind == clAsmOperandKind::Immediate) {
         if (mnemonic.find(".WT") != std::string::npos)
             throw clAsmLineError{ops[1].m_column,
                                  "the weight form " + mnemonic + " takes its distance in a register"};
@@ -256,7 +256,7 @@ const char* SameRegisterName(uint8_t opcode) {
         const long long value =
             plain ? (distance.m_terms[0].m_negative ? -1 : 1) * distance.m_terms[0].m_number : 0;
         const std::string reg =
-            ops[0].m_kind == clOperandKind::Register ? EMU_RegisterNames[ops[0].m_reg] : "Rn";
+            ops[0].m_kind == clAsmOperandKind::Register ? EMU_RegisterNames[ops[0].m_reg] : "Rn";
         const std::string left = mnemonic.substr(0, mnemonic.size() - 1) + "L";
         throw clAsmLineError{ops[1].m_column, mnemonic +
                                                   " takes its distance in a register; an immediate distance "

@@ -33,19 +33,19 @@ clAsmOperand ParseParenthesised(const std::vector<clToken>& tokens, size_t first
     op.m_reg = reg;
     ++i;
     if (i < end && tokens[i].m_kind == clTokenKind::PlusPlus) {
-        op.m_kind = clOperandKind::PostIncrement;
+        op.m_kind = clAsmOperandKind::PostIncrement;
         ++i;
     } else if (i < end && tokens[i].m_kind == clTokenKind::Comma) {
         if (reg != 4)
             throw clAsmLineError{tokens[first + 1].m_column, "only SP takes an offset: (SP,offset)"};
-        op.m_kind = clOperandKind::StackRelative;
+        op.m_kind = clAsmOperandKind::StackRelative;
         ++i;
         size_t close = i;
         while (close < end && tokens[close].m_kind != clTokenKind::RParen) ++close;
         op.m_expr = ParseExpression(tokens, i, close);
         i = close;
     } else {
-        op.m_kind = clOperandKind::Indirect;
+        op.m_kind = clAsmOperandKind::Indirect;
     }
     if (i >= end || tokens[i].m_kind != clTokenKind::RParen)
         throw clAsmLineError{ColumnAt(tokens, i, end, endColumn), "expected ')'"};
@@ -64,20 +64,20 @@ clAsmOperand ParseOperand(const std::vector<clToken>& tokens, size_t first, size
     if (head.m_kind == clTokenKind::String) {
         if (first + 1 != end)
             throw TextAfterOperand(tokens[first + 1], last, "expected ',' or the end of the line");
-        op.m_kind = clOperandKind::String;
+        op.m_kind = clAsmOperandKind::String;
         op.m_text = head.m_text;
         return op;
     }
     if (head.m_kind == clTokenKind::Hash) {
         if (first + 1 == end)
             throw clAsmLineError{ColumnAt(tokens, first + 1, end, endColumn), "expected a value after '#'"};
-        op.m_kind = clOperandKind::Immediate;
+        op.m_kind = clAsmOperandKind::Immediate;
         op.m_expr = ParseExpression(tokens, first + 1, end, last);
         return op;
     }
     const int reg = RegisterAt(tokens, first, end);
     if (reg >= 0 && first + 1 == end) {
-        op.m_kind = clOperandKind::Register;
+        op.m_kind = clAsmOperandKind::Register;
         op.m_reg = reg;
         return op;
     }
@@ -85,7 +85,7 @@ clAsmOperand ParseOperand(const std::vector<clToken>& tokens, size_t first, size
     if (reg >= 0 && tokens[first + 1].m_kind != clTokenKind::Plus &&
         tokens[first + 1].m_kind != clTokenKind::Minus)
         throw TextAfterOperand(tokens[first + 1], last, "expected ',' or the end of the line");
-    op.m_kind = clOperandKind::Address;
+    op.m_kind = clAsmOperandKind::Address;
     op.m_expr = ParseExpression(tokens, first, end, last);
     return op;
 }

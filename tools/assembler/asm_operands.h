@@ -27,7 +27,7 @@ struct clAsmExpr {
     long long Evaluate(const Resolver& resolve) const;
 };
 
-enum class clOperandKind {
+enum class clAsmOperandKind {
     Register,       // R0 .. PS
     Immediate,      // #expr
     Address,        // expr: an absolute address or branch target
@@ -38,7 +38,7 @@ enum class clOperandKind {
 };
 
 struct clAsmOperand {
-    clOperandKind m_kind = clOperandKind::Address;
+    clAsmOperandKind m_kind = clAsmOperandKind::Address;
     // Register index 0..6 (R0, R1, R2, R3, SP, PC, PS) for the register forms.
     int m_reg = -1;
     clAsmExpr m_expr;

@@ -275,7 +275,8 @@ private:
                              bool stringsToo) {
         if (operands.empty()) throw clAsmLineError{endColumn, "expected a value after " + head.m_text};
         for (const clAsmOperand& op : operands)
-            if (op.m_kind != clOperandKind::Address && !(stringsToo && op.m_kind == clOperandKind::String))
+            if (op.m_kind != clAsmOperandKind::Address &&
+                !(stringsToo && op.m_kind == clAsmOperandKind::String))
                 throw clAsmLineError{op.m_column, "expected a number or a label" +
                                                       std::string(stringsToo ? " or a string" : "")};
     }
@@ -292,7 +293,7 @@ private:
             m_location = v;
         } else if (name == ".EQU") {
             ExpectCount(operands, 2, endColumn, "a name and a value: .equ NAME, VALUE");
-            if (operands[0].m_kind == clOperandKind::Register)
+            if (operands[0].m_kind == clAsmOperandKind::Register)
                 throw clAsmLineError{operands[0].m_column, "a register name cannot be a name for a value"};
             ExpectValues(operands, head, endColumn, false);
             const clAsmExpr& named = operands[0].m_expr;
@@ -305,7 +306,7 @@ private:
             ExpectValues(operands, head, endColumn, true);
             int size = 0;
             for (const clAsmOperand& op : operands)
-                size += op.m_kind == clOperandKind::String ? static_cast<int>(op.m_text.size()) : 1;
+                size += op.m_kind == clAsmOperandKind::String ? static_cast<int>(op.m_text.size()) : 1;
             Place({clStatementKind::Bytes, line, head.m_column, nullptr, operands, 0, size});
         } else if (name == ".WORD") {
             ExpectValues(operands, head, endColumn, false);
@@ -313,7 +314,7 @@ private:
                    2 * static_cast<int>(operands.size())});
         } else if (name == ".ASCII") {
             ExpectCount(operands, 1, endColumn, "one string: .ascii \"text\"");
-            if (operands[0].m_kind != clOperandKind::String)
+            if (operands[0].m_kind != clAsmOperandKind::String)
                 throw clAsmLineError{operands[0].m_column,
                                      "expected a string in double quotes: .ascii \"text\""};
             Place({clStatementKind::Ascii, line, head.m_column, nullptr, operands, 0,
@@ -356,7 +357,7 @@ private:
             case clStatementKind::Ascii:
             case clStatementKind::Bytes:
                 for (const clAsmOperand& op : s.m_operands) {
-                    if (op.m_kind == clOperandKind::String)
+                    if (op.m_kind == clAsmOperandKind::String)
                         bytes.insert(bytes.end(), op.m_text.begin(), op.m_text.end());
                     else
                         bytes.push_back(static_cast<uint8_t>(
