@@ -187,6 +187,9 @@ public:
     clChangeHint SetStartVectorBase(uint16_t base);
     // The whole input word (joystick bits 0-3, switches 4-15), recorded as the switches are.
     clChangeHint SetInput(uint16_t input);
+    // A program's bytes stored, its names taken and the machine reset, as a load ends (the reset tells
+    // the views).
+    void LoadImage(const std::vector<clAsmChunk>& chunks, const clProgramSymbols& symbols, clHost& host);
     // Everything but the history becomes what saved holds (checked by the state file's reader); a new
     // history starts. saved.m_programPath is its owner's.
     clChangeHint RestoreState(const clSavedMachine& saved);

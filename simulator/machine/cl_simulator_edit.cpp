@@ -121,6 +121,15 @@ clChangeHint clSimulator::SetInput(uint16_t input) {
     return HintOf(&clChangeHint::m_controlsChanged);
 }
 
+void clSimulator::LoadImage(const std::vector<clAsmChunk>& chunks, const clProgramSymbols& symbols,
+                            clHost& host) {
+    for (const clAsmChunk& chunk : chunks)
+        for (std::size_t i = 0; i < chunk.m_bytes.size(); ++i)
+            m_pMemory[(chunk.m_address + i) & 0xFFFF] = chunk.m_bytes[i];
+    m_symbols = symbols;
+    Reset(host);
+}
+
 clChangeHint clSimulator::RestoreState(const clSavedMachine& saved) {
     // The listing is decoded from the bytes it was decoded from when saved; memory then takes its own.
     std::copy(saved.m_listed.begin(), saved.m_listed.end(), m_pMemory);
