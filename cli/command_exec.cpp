@@ -4,7 +4,6 @@
 #include "cli/cli_address.h"
 #include "cli/cli_command.h"
 #include "cli/cli_execute.h"
-#include "cli/cli_final_state.h"
 #include "cli/cli_host.h"
 #include "cli/cli_interrupt.h"
 #include "cli/cli_json_state.h"
@@ -13,6 +12,7 @@
 #include "cli/cli_program.h"
 #include "cli/cli_state.h"
 #include "cli/cli_usage.h"
+#include "simulator/machine/cl_final_state.h"
 #include "simulator/machine/cl_simulator.h"
 #include "simulator/machine/stats_file.h"
 

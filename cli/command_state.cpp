@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "cli/cli_command.h"
-#include "cli/cli_final_state.h"
 #include "cli/cli_output.h"
 #include "cli/cli_state.h"
 #include "cli/cli_usage.h"
+#include "simulator/machine/cl_final_state.h"
 #include "simulator/machine/cl_simulator.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <iterator>
 #include <sstream>
 
-#include "cli/cli_final_state.h"
 #include "model/emulator/register_names.h"
 #include "simulator/machine/cl_condition.h"
+#include "simulator/machine/cl_final_state.h"
 #include "simulator/machine/hex_loader.h"
 #include "simulator/machine/listing_symbols.h"
 #include "simulator/machine/program_file.h"

@@ -1,7 +1,7 @@
 // The final line of run and step on counts past what 32 signed bits hold.
 #include <gtest/gtest.h>
 
-#include "cli/cli_final_state.h"
+#include "simulator/machine/cl_final_state.h"
 #include "simulator/machine/cl_simulator.h"
 
 TEST(FinalStateLine, CountsPast2To31AreNeverNegative) {

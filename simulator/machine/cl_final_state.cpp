@@ -1,4 +1,4 @@
-#include "cli/cli_final_state.h"
+#include "simulator/machine/cl_final_state.h"
 
 #include <cstdio>
 #include <type_traits>
