@@ -6,7 +6,6 @@
 #include "cli/cli_execute.h"
 #include "cli/cli_host.h"
 #include "cli/cli_interrupt.h"
-#include "cli/cli_json_state.h"
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
 #include "cli/cli_program.h"
@@ -163,7 +162,8 @@ ExitStatus Execute(const clCliArgs& args, ExecMode mode, const clExecReport* rep
     if (report) {
         (*report)(*sim);
     } else if (options.m_json) {
-        WriteOut(FinalStateJson(*sim, options, options.m_trace ? collected : KeptTrace(*sim)));
+        WriteOut(FinalStateJson(*sim, options.m_program, options.m_dumps,
+                                options.m_trace ? collected : KeptTrace(*sim)));
     } else {
         WriteOut(FinalStateLine(*sim));
     }
