@@ -1,12 +1,13 @@
 // Stops with a history, on any memory image: the machine steps forwards, then runs back stop by stop to
 // the start of its history. Every point a run back reaches equals the state first reached there going
-// forwards, and with breakpoints alone a run back, whole or in slices, stops exactly where the stop rule
-// says: at the first point (after the step it always undoes) whose PC has a breakpoint, or at the start
-// of the history.
+// forwards, the ends of its trace ring included, and with breakpoints alone a run back, whole or in
+// slices, stops exactly where the stop rule says: at the first point (after the step it always undoes)
+// whose PC has a breakpoint, or at the start of the history.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
@@ -19,9 +20,13 @@ constexpr int kSteps = 256;
 constexpr uint8_t kFiller = 0xD0;
 // Bytes of the input before the image: the set-up, then the stops' choices.
 constexpr size_t kHeader = 9;
+// Entries compared at each end of the trace ring going back: a ring made wrongly is wrong first in its
+// oldest entries, whose slots the undone steps wrote again, and formatting all 200 at every point would
+// take most of the harness's time.
+constexpr int kTraceEnds = 16;
 
-// What a point of the history must be, reduced to a number: registers, counts, peripheral words and
-// every byte of memory.
+// What a point of the history must be, reduced to a number: registers, counts, peripheral words, where
+// the trace ring stands and every byte of memory.
 uint64_t Digest(const clSimulator& sim) {
     uint64_t hash = 1469598103934665603ull;
     const auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
@@ -31,6 +36,8 @@ uint64_t Digest(const clSimulator& sim) {
     mix(sim.m_counter);
     mix(sim.m_timer);
     mix(sim.m_input);
+    mix(static_cast<uint64_t>(sim.m_traceTotal));
+    mix(static_cast<uint64_t>(sim.m_traceCount));
     for (int a = 0; a < clSimulator::kMemorySize; a += 8) {
         uint64_t word;
         std::memcpy(&word, sim.m_pMemory + a, sizeof word);
@@ -56,14 +63,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sim.SetRecording(true, (setup & 2) ? 100 : clHistory::kDefaultSteps);
     sim.Reset(host);
 
-    // Forwards, one step at a time: the point after each step, by position in the history.
+    // Forwards, one step at a time: the point after each step, by position in the history, and the text
+    // of every trace entry made, by its m_traceTotal from the reset's on.
     const long long start = sim.History()->Position();
     std::vector<uint64_t> digests{Digest(sim)};
     std::vector<uint16_t> pcs{sim.m_registers[REG_PC]};
+    const long long firstEntry = sim.m_traceTotal;
+    std::vector<std::string> entries{sim.TraceEntry(0)};
     for (int i = 0; i < kSteps; ++i) {
         bool violation = false;
         sim.Step(host, violation);
         digests.push_back(Digest(sim));
+        for (long long t = firstEntry + static_cast<long long>(entries.size()); t <= sim.m_traceTotal; ++t)
+            entries.push_back(sim.TraceEntry(static_cast<int>(sim.m_traceTotal - t)));
         pcs.push_back(sim.m_registers[REG_PC]);
         if (sim.m_pListingIndex[sim.m_registers[REG_PC]] < 0) break;
     }
@@ -106,6 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t index = static_cast<size_t>(reached - start);
         FUZZ_CHECK(Digest(sim) == digests[index],
                    "a point going back differs from the same point going forwards");
+        for (int k = 0; k < sim.m_traceCount; ++k) {
+            if (k == kTraceEnds) k = std::max(k, sim.m_traceCount - kTraceEnds);
+            FUZZ_CHECK(sim.TraceEntry(k) == entries[static_cast<size_t>(sim.m_traceTotal - k - firstEntry)],
+                       "trace entry " + std::to_string(k) + " differs from the one going forwards");
+        }
         if (!armed) {
             FUZZ_CHECK(reached == oldest || sim.m_pBreakpoints[pcs[index]] != 0,
                        "stopped without a breakpoint");

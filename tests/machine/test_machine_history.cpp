@@ -2,8 +2,10 @@
 // stepping forward again replays the same steps.
 #include <malloc.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <functional>
 #include <optional>
 #include <random>
@@ -191,6 +193,104 @@ TEST_F(HistoryTest, SteppingBackUndoesWritesToPeripheralAndInvalidRegions) {
         ExpectSame(points[i], m, "back to step " + std::to_string(i));
     }
     EXPECT_FALSE(m.StepBack(host, 1));
+}
+
+// Every way of going back shows the whole trace ring the straight way forward showed at that point: the
+// entries of steps with violations, of runs (RUN, HALT, BREAKPOINT), of steps after an input change and
+// the steps at a PC without a line, which add none, each side of a segment's checkpoint.
+TEST_F(HistoryTest, GoingBackShowsTheTraceRingOfTheWayForward) {
+    Write(0x0000, {0x54});              // 0000  ADDQ R0, #1
+    Write(0x0001, {0xBC, 0x00, 0x90});  // 0001  ST.B 0x9000, R0   a violation entry
+    Write(0x0004, {0xB1, 0x32, 0x80});  // 0004  LD.W R1, 0x8032   the input word
+    Write(0x0007, {0xDD, 0x04});        // 0007  BTST R1, #4       switch 0
+    Write(0x0009, {0xE6, 0xF5});        // 0009  BNE 0x0000
+    Write(0x000B, {0xF3, 0x00, 0xA0});  // 000B  JMP 0xA000        where no line starts
+    m.m_breakOnLowInvalid = false;
+
+    // Going forward, every entry's text by its m_traceTotal, and the state at each position, taken before
+    // the position's step and after its texts and input changes.
+    std::vector<std::string> entries;
+    std::vector<clMachineState> states;
+    const auto note = [&] {
+        const auto total = static_cast<std::size_t>(m.m_traceTotal);
+        const auto shown = static_cast<std::size_t>(m.m_traceCount);
+        if (entries.empty()) entries.resize(total + 1 - shown);
+        ASSERT_GE(entries.size() + shown, total + 1) << "an entry was never seen";
+        while (entries.size() <= total)
+            entries.push_back(m.TraceEntry(static_cast<int>(total - entries.size())));
+        states.resize(static_cast<std::size_t>(m.History()->Position()) + 1);
+        states.back() = m;
+    };
+    const auto step = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            note();
+            Step();
+        }
+        note();
+    };
+    const auto run = [&](int n) {
+        m.BeginRun();
+        for (int i = 0; i < n && m.m_running; ++i) {
+            note();
+            m.RunSlice(host, 1);
+        }
+        if (m.m_running) m.Halt();
+        m.EndRun(host);
+        note();
+    };
+    const auto forward = [&] {
+        entries.clear();
+        states.clear();
+        ResetQuietly();
+        m.SetRecording(true, kBudget);
+        step(3);
+        run(300);
+        m.SelectJoystick(2);
+        m.m_pBreakpoints[0x0007] = 1;
+        run(100);
+        m.m_pBreakpoints[0x0007] = 0;
+        // Past the checkpoint 4096 steps in.
+        run(4000);
+        step(2);
+        m.ToggleSwitch(0);
+        run(50);
+        step(3);
+    };
+
+    struct Way {
+        const char* name;
+        long long steps;
+        bool runBack;
+    };
+    const Way ways[] = {
+        {"one step back at a time", 1, false},
+        {"61 steps back at a time", 61, false},
+        {"a run back of 300 steps at a time", 300, true},
+        {"back to the start at once", LLONG_MAX, false},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        forward();
+        ASSERT_EQ(m.m_registers[REG_PC], 0xA000);
+        ASSERT_EQ(m.StepsBack(), static_cast<long long>(states.size()) - 1);
+        while (m.StepsBack() > 0) {
+            const long long n = std::min(way.steps, m.StepsBack());
+            if (way.runBack) {
+                long long undone = 0;
+                ASSERT_EQ(
+                    m.RunBack(host, [&](const clSimulator&, const clMemAccess&) { return ++undone == n; }),
+                    n);
+            } else {
+                ASSERT_TRUE(m.StepBack(host, n));
+            }
+            const long long position = m.History()->Position();
+            SCOPED_TRACE("position " + std::to_string(position));
+            ASSERT_TRUE(static_cast<const clMachineState&>(m) == states[static_cast<std::size_t>(position)]);
+            for (int k = 0; k < m.m_traceCount; ++k)
+                ASSERT_EQ(m.TraceEntry(k), entries[static_cast<std::size_t>(m.m_traceTotal - k)])
+                    << "entry " << k;
+        }
+    }
 }
 
 // Whatever the state holds when going back, all of it comes back: a field that an undo record or a
