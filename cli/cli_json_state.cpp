@@ -39,7 +39,7 @@ Json Memory(const clSimulator& sim, const std::vector<clDumpRange>& dumps) {
     for (const clDumpRange& range : dumps) {
         Json bytes = Json::array();
         for (int address = range.m_first; address <= range.m_last; ++address)
-            bytes.push_back(sim.m_pMemory[address]);
+            bytes.push_back(sim.Memory()[address]);
         memory.push_back({{"first", range.m_first}, {"last", range.m_last}, {"bytes", std::move(bytes)}});
     }
     return memory;
@@ -49,14 +49,14 @@ Json Memory(const clSimulator& sim, const std::vector<clDumpRange>& dumps) {
 
 std::vector<std::string> KeptTrace(const clSimulator& sim) {
     std::vector<std::string> trace;
-    for (int k = sim.m_traceCount - 1; k >= 0; --k) trace.push_back(sim.TraceEntry(k));
+    for (int k = sim.TraceCount() - 1; k >= 0; --k) trace.push_back(sim.TraceEntry(k));
     return trace;
 }
 
 std::string FinalStateJson(const clSimulator& sim, const clExecOptions& options,
                            const std::vector<std::string>& trace) {
-    const clRegisterFile& r = sim.m_registers;
-    const std::string label = sim.m_symbols.Describe(r[REG_PC]);
+    const clRegisterFile& r = sim.Registers();
+    const std::string label = sim.Symbols().Describe(r[REG_PC]);
     Json state;
     state["program"] = options.m_program;
     state["registers"] = Registers(r);
@@ -65,8 +65,8 @@ std::string FinalStateJson(const clSimulator& sim, const clExecOptions& options,
     state["pc_label"] = label.empty() ? Json(nullptr) : Json(label);
     // The counters as unsigned numbers of their own width, as the text line prints them.
     state["instructions"] =
-        static_cast<std::make_unsigned_t<decltype(sim.m_instructionCount)>>(sim.m_instructionCount);
-    state["cycles"] = static_cast<std::make_unsigned_t<decltype(sim.m_cycleCount)>>(sim.m_cycleCount);
+        static_cast<std::make_unsigned_t<decltype(sim.InstructionCount())>>(sim.InstructionCount());
+    state["cycles"] = static_cast<std::make_unsigned_t<decltype(sim.CycleCount())>>(sim.CycleCount());
     state["stop"] = Stop(sim.StopReason());
     state["trace"] = trace;
     state["memory"] = Memory(sim, options.m_dumps);

@@ -12,6 +12,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 
 namespace {
 
@@ -30,17 +31,17 @@ constexpr int kTraceEnds = 16;
 uint64_t Digest(const clSimulator& sim) {
     uint64_t hash = 1469598103934665603ull;
     const auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
-    for (int i = 0; i < 8; ++i) mix(sim.m_registers[i]);
-    mix(static_cast<uint64_t>(sim.m_instructionCount));
-    mix(static_cast<uint64_t>(sim.m_cycleCount));
-    mix(sim.m_counter);
-    mix(sim.m_timer);
-    mix(sim.m_input);
-    mix(static_cast<uint64_t>(sim.m_traceTotal));
-    mix(static_cast<uint64_t>(sim.m_traceCount));
+    for (int i = 0; i < 8; ++i) mix(sim.Registers()[i]);
+    mix(static_cast<uint64_t>(sim.InstructionCount()));
+    mix(static_cast<uint64_t>(sim.CycleCount()));
+    mix(sim.Counter());
+    mix(sim.Timer());
+    mix(sim.Input());
+    mix(static_cast<uint64_t>(sim.TraceTotal()));
+    mix(static_cast<uint64_t>(sim.TraceCount()));
     for (int a = 0; a < clSimulator::kMemorySize; a += 8) {
         uint64_t word;
-        std::memcpy(&word, sim.m_pMemory + a, sizeof word);
+        std::memcpy(&word, sim.Memory() + a, sizeof word);
         mix(word);
     }
     return hash;
@@ -53,12 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static clSimulator sim;
     clFuzzHost host;
     const uint8_t setup = data[0];
-    std::memset(sim.m_pMemory, kFiller, clSimulator::kMemorySize);
-    std::memcpy(sim.m_pMemory, data + kHeader, std::min<size_t>(size - kHeader, clSimulator::kMemorySize));
-    std::memset(sim.m_pBreakpoints, 0, clSimulator::kMemorySize);
-    sim.m_stops = clStops();
-    sim.m_registers[REG_VBASE] = (setup & 1) ? 0xFFF0 : 0x0000;
-    sim.m_breakOnLowInvalid = sim.m_breakOnHighInvalid = false;
+    std::memset(clSimulatorTestHook::Memory(sim), kFiller, clSimulator::kMemorySize);
+    std::memcpy(clSimulatorTestHook::Memory(sim), data + kHeader,
+                std::min<size_t>(size - kHeader, clSimulator::kMemorySize));
+    std::memset(clSimulatorTestHook::Breakpoints(sim), 0, clSimulator::kMemorySize);
+    sim.EditStops([](clStops& stops) { stops = clStops(); });
+    clSimulatorTestHook::State(sim).m_registers[REG_VBASE] = (setup & 1) ? 0xFFF0 : 0x0000;
+    sim.SetBreakOnAccess(false, false);
+    sim.SetBreakOnAccess(true, false);
     // Small budgets make small segments, so going back crosses checkpoints and replays.
     sim.SetRecording(true, (setup & 2) ? 100 : clHistory::kDefaultSteps);
     sim.Reset(host);
@@ -67,34 +70,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // of every trace entry made, by its m_traceTotal from the reset's on.
     const long long start = sim.History()->Position();
     std::vector<uint64_t> digests{Digest(sim)};
-    std::vector<uint16_t> pcs{sim.m_registers[REG_PC]};
-    const long long firstEntry = sim.m_traceTotal;
+    std::vector<uint16_t> pcs{sim.Registers()[REG_PC]};
+    const long long firstEntry = sim.TraceTotal();
     std::vector<std::string> entries{sim.TraceEntry(0)};
     for (int i = 0; i < kSteps; ++i) {
         bool violation = false;
         sim.Step(host, violation);
         digests.push_back(Digest(sim));
-        for (long long t = firstEntry + static_cast<long long>(entries.size()); t <= sim.m_traceTotal; ++t)
-            entries.push_back(sim.TraceEntry(static_cast<int>(sim.m_traceTotal - t)));
-        pcs.push_back(sim.m_registers[REG_PC]);
-        if (sim.m_pListingIndex[sim.m_registers[REG_PC]] < 0) break;
+        for (long long t = firstEntry + static_cast<long long>(entries.size()); t <= sim.TraceTotal(); ++t)
+            entries.push_back(sim.TraceEntry(static_cast<int>(sim.TraceTotal() - t)));
+        pcs.push_back(sim.Registers()[REG_PC]);
+        if (sim.ListingIndex()[sim.Registers()[REG_PC]] < 0) break;
     }
 
     // Breakpoints on PCs the steps reached, chosen by the input; with setup bit 2, also a watchpoint
     // and a conditional breakpoint, whose stops are checked only for the state they leave.
-    for (size_t i = 1; i < 5; ++i) sim.m_pBreakpoints[pcs[data[i] % pcs.size()]] = 1;
+    for (size_t i = 1; i < 5; ++i) sim.EnableBreakpoint(pcs[data[i] % pcs.size()], true);
     const bool armed = (setup & 4) != 0;
     if (armed) {
         const uint16_t first = static_cast<uint16_t>(0xA000 | data[5]);
-        sim.m_stops.AddWatchpoint({first, static_cast<uint16_t>(std::min(0xA0FF, first + data[6] % 16)),
-                                   static_cast<clWatchKind>(1 + data[7] % 3)});
+        const clWatchpoint watchpoint{first, static_cast<uint16_t>(std::min(0xA0FF, first + data[6] % 16)),
+                                      static_cast<clWatchKind>(1 + data[7] % 3)};
+        sim.EditStops([&](clStops& stops) { stops.AddWatchpoint(watchpoint); });
         clConditionalBreakpoint condition;
         condition.m_address = pcs[data[8] % pcs.size()];
         char text[32];
         std::snprintf(text, sizeof text, "R0 < 0x%02X%02X", data[5], data[6]);
         FUZZ_CHECK(ParseCondition(text, condition.m_condition).empty(), text);
         condition.m_hitCount = data[7] % 3;
-        sim.m_stops.AddCondition(condition);
+        sim.EditStops([&](clStops& stops) { stops.AddCondition(condition); });
     }
 
     // Backwards to the start, one run back at a time.
@@ -107,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         long long done = 0;
         if (sliced) {
             sim.BeginRunBack();
-            while (sim.m_running) done += sim.RunBackSlice(host, sliceSteps);
+            while (sim.Running()) done += sim.RunBackSlice(host, sliceSteps);
             sim.EndRunBack(host);
         } else {
             done = sim.RunBack(host);
@@ -118,16 +122,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t index = static_cast<size_t>(reached - start);
         FUZZ_CHECK(Digest(sim) == digests[index],
                    "a point going back differs from the same point going forwards");
-        for (int k = 0; k < sim.m_traceCount; ++k) {
-            if (k == kTraceEnds) k = std::max(k, sim.m_traceCount - kTraceEnds);
-            FUZZ_CHECK(sim.TraceEntry(k) == entries[static_cast<size_t>(sim.m_traceTotal - k - firstEntry)],
+        for (int k = 0; k < sim.TraceCount(); ++k) {
+            if (k == kTraceEnds) k = std::max(k, sim.TraceCount() - kTraceEnds);
+            FUZZ_CHECK(sim.TraceEntry(k) == entries[static_cast<size_t>(sim.TraceTotal() - k - firstEntry)],
                        "trace entry " + std::to_string(k) + " differs from the one going forwards");
         }
         if (!armed) {
-            FUZZ_CHECK(reached == oldest || sim.m_pBreakpoints[pcs[index]] != 0,
+            FUZZ_CHECK(reached == oldest || sim.Breakpoints()[pcs[index]] != 0,
                        "stopped without a breakpoint");
             for (long long p = reached + 1; p < position; ++p)
-                FUZZ_CHECK(sim.m_pBreakpoints[pcs[static_cast<size_t>(p - start)]] == 0,
+                FUZZ_CHECK(sim.Breakpoints()[pcs[static_cast<size_t>(p - start)]] == 0,
                            "ran back past a breakpoint");
         }
         position = reached;

@@ -16,11 +16,11 @@ unsigned long long Unsigned(T count) {
 }  // namespace
 
 std::string FinalStateLine(const clSimulator& sim) {
-    const clRegisterFile& r = sim.m_registers;
+    const clRegisterFile& r = sim.Registers();
     char line[160];
     std::snprintf(line, sizeof line,
                   "PC=%04X SP=%04X PS=%02X R0=%04X R1=%04X R2=%04X R3=%04X CYCLES=%llu INSTRUCTIONS=%llu\n",
                   r[REG_PC], r[REG_SP], r[REG_PS] & 0xFF, r[REG_R0], r[REG_R1], r[REG_R2], r[REG_R3],
-                  Unsigned(sim.m_cycleCount), Unsigned(sim.m_instructionCount));
+                  Unsigned(sim.CycleCount()), Unsigned(sim.InstructionCount()));
     return line;
 }

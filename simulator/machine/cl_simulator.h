@@ -187,6 +187,9 @@ public:
     clChangeHint SetStartVectorBase(uint16_t base);
     // The whole input word (joystick bits 0-3, switches 4-15), recorded as the switches are.
     clChangeHint SetInput(uint16_t input);
+    // A program over memory: the bytes of chunks (an address past 0xFFFF wraps to 0), its names (none
+    // for a HEX file), then the reset that decodes it.
+    void LoadImage(const std::vector<clAsmChunk>& chunks, clProgramSymbols symbols, clHost& host);
     // Everything but the history becomes what saved holds (checked by the state file's reader); a new
     // history starts. saved.m_programPath is its owner's.
     clChangeHint RestoreState(const clSavedMachine& saved);
@@ -207,8 +210,9 @@ public:
     const clRegisterFile& Registers() const { return m_registers; }
     int64_t InstructionCount() const { return m_instructionCount; }
     int64_t CycleCount() const { return m_cycleCount; }
-    // Trace entries shown (0..kTraceSize) and made since construction.
-    int32_t TraceCount() const { return m_traceCount; }
+    // Trace entries shown (0..kTraceSize) and made since construction. This count and ListingCount come
+    // by reference, so that a view's scroller can follow them.
+    const int32_t& TraceCount() const { return m_traceCount; }
     long long TraceTotal() const { return m_traceTotal; }
     uint16_t Counter() const { return m_counter; }
     uint16_t Timer() const { return m_timer; }
@@ -222,7 +226,7 @@ public:
     // The listing: its lines, how many are valid, and the line whose instruction starts at each address
     // (-1 for none).
     const clListingLine* Listing() const { return m_pListing; }
-    int32_t ListingCount() const { return m_nListingLines; }
+    const int32_t& ListingCount() const { return m_nListingLines; }
     const int32_t* ListingIndex() const { return m_pListingIndex; }
     bool Running() const { return m_running; }
     // Whether an access to the high (0xA100-0xFFFF) or low (0x9000-0x9FFF) invalid region ends a run.
