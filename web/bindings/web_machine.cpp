@@ -28,7 +28,7 @@ clWebMachine::clWebMachine() : m_sim(FreshMachine()) {
 
 std::unique_ptr<clSimulator> clWebMachine::FreshMachine() const {
     auto sim = std::make_unique<clSimulator>();
-    sim->m_registers[REG_VBASE] = m_loadVectorBase;
+    sim->SetStartVectorBase(m_loadVectorBase);
     sim->RandomiseMemory();
     return sim;
 }
@@ -144,7 +144,7 @@ std::string clWebMachine::RegisterText(int index) const {
     if (index < 0 || index > REG_VBASE) return "";
     char text[8];
     std::snprintf(text, sizeof text, index == REG_PS ? "%02X" : "%04X",
-                  index == REG_PS ? m_sim->m_registers[index] & 0xFF : m_sim->m_registers[index]);
+                  index == REG_PS ? m_sim->Registers()[index] & 0xFF : m_sim->Registers()[index]);
     return text;
 }
 
@@ -165,7 +165,7 @@ std::string clWebMachine::DataLine(int address) const {
     int at = std::snprintf(text, sizeof text, "%04X :", address & 0xFFFF);
     std::string ascii;
     for (int i = 0; i < 16; ++i) {
-        const uint8_t byte = m_sim->m_pMemory[(address + i) & 0xFFFF];
+        const uint8_t byte = m_sim->Memory()[(address + i) & 0xFFFF];
         at += std::snprintf(text + at, sizeof text - at, " %02X", byte);
         ascii += byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '.';
     }
@@ -173,17 +173,17 @@ std::string clWebMachine::DataLine(int address) const {
 }
 
 std::string clWebMachine::ListingText(int line) const {
-    if (line < 0 || line >= m_sim->m_nListingLines) return "";
+    if (line < 0 || line >= m_sim->ListingCount()) return "";
     return ListingLineWithSymbols(*m_sim, line);
 }
 
 int clWebMachine::SourceLineOf(int address) const {
-    return m_sim->m_symbols.LineOf(static_cast<uint16_t>(address));
+    return m_sim->Symbols().LineOf(static_cast<uint16_t>(address));
 }
 
 int clWebMachine::AddressOfSourceLine(int line) const {
     uint16_t address = 0;
-    return m_sim->m_symbols.AddressOfLine(line, address) ? address : -1;
+    return m_sim->Symbols().AddressOfLine(line, address) ? address : -1;
 }
 
 std::string clWebMachine::TraceEntry(int k) const {
@@ -195,7 +195,7 @@ std::string clWebMachine::TraceEntry(int k) const {
 std::vector<int> clWebMachine::BreakpointAddresses() const {
     std::vector<int> addresses;
     for (int address = 0; address < clSimulator::kMemorySize; ++address)
-        if (m_sim->m_pBreakpoints[address]) addresses.push_back(address);
+        if (m_sim->Breakpoints()[address]) addresses.push_back(address);
     return addresses;
 }
 
@@ -233,7 +233,7 @@ std::string clWebMachine::AddCondition(int address, const std::string& condition
 std::vector<std::string> clWebMachine::StopTexts() const {
     std::vector<std::string> texts;
     char text[64];
-    for (const clWatchpoint& watch : m_sim->m_stops.Watchpoints()) {
+    for (const clWatchpoint& watch : m_sim->Stops().Watchpoints()) {
         const char* kind = "";
         for (const clWatchKindName& name : kWatchKindNames)
             if (name.m_kind == watch.m_kind) kind = name.m_name;
@@ -241,7 +241,7 @@ std::vector<std::string> clWebMachine::StopTexts() const {
                       watch.m_hits);
         texts.emplace_back(text);
     }
-    for (const clConditionalBreakpoint& condition : m_sim->m_stops.Conditions()) {
+    for (const clConditionalBreakpoint& condition : m_sim->Stops().Conditions()) {
         std::snprintf(text, sizeof text, "at 0x%04X if ", condition.m_address);
         std::string entry = text + condition.m_condition.Text();
         std::snprintf(text, sizeof text, ", %u hits", condition.m_hits);
@@ -251,8 +251,8 @@ std::vector<std::string> clWebMachine::StopTexts() const {
 }
 
 void clWebMachine::RemoveStop(int index) {
-    const int watchpoints = static_cast<int>(m_sim->m_stops.Watchpoints().size());
-    const int conditions = static_cast<int>(m_sim->m_stops.Conditions().size());
+    const int watchpoints = static_cast<int>(m_sim->Stops().Watchpoints().size());
+    const int conditions = static_cast<int>(m_sim->Stops().Conditions().size());
     if (index < 0 || index >= watchpoints + conditions) return;
     m_sim->EditStops([&](clStops& stops) {
         if (index < watchpoints) {
@@ -268,7 +268,7 @@ void clWebMachine::SetBreakOnAccess(bool high, bool on) {
 }
 
 bool clWebMachine::BreakOnAccess(bool high) const {
-    return high ? m_sim->m_breakOnHighInvalid : m_sim->m_breakOnLowInvalid;
+    return m_sim->BreakOnAccess(high);
 }
 
 void clWebMachine::SelectJoystick(int position) {
@@ -283,15 +283,15 @@ std::vector<std::string> clWebMachine::PeripheralTexts() const {
     std::vector<std::string> texts;
     char text[64];
     std::snprintf(text, sizeof text, "%12s : %08llX", "Cycle Count",
-                  static_cast<unsigned long long>(m_sim->m_cycleCount));
+                  static_cast<unsigned long long>(m_sim->CycleCount()));
     texts.emplace_back(text);
     const struct {
         const char* name;
         uint16_t value;
-    } rows[] = {{"Counter", m_sim->m_counter},
-                {"Timer", m_sim->m_timer},
-                {"Timer Ctrl", m_sim->m_timerCtrl},
-                {"Input", m_sim->m_input}};
+    } rows[] = {{"Counter", m_sim->Counter()},
+                {"Timer", m_sim->Timer()},
+                {"Timer Ctrl", m_sim->TimerCtrl()},
+                {"Input", m_sim->Input()}};
     for (const auto& row : rows) {
         std::snprintf(text, sizeof text, "%12s : %04X", row.name, row.value);
         texts.emplace_back(text);

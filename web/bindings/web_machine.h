@@ -57,37 +57,37 @@ public:
     double RunSlice(double maxSteps);
     void EndRun();
     void Halt();
-    bool Running() const { return m_sim->m_running; }
+    bool Running() const { return m_sim->Running(); }
     // The owner's reasons to stop, as the runner records them: "step_limit" or "interrupted".
     void SetStopReason(const std::string& word);
     std::string DesktopStopText() const;
     std::string RunnerStopText() const;
 
-    int Register(int index) const { return m_sim->m_registers[index]; }
+    int Register(int index) const { return m_sim->Registers()[index]; }
     std::string RegisterName(int index) const;
     // The value as the registers view shows it: four hexadecimal digits, two for PS.
     std::string RegisterText(int index) const;
     void SetRegister(int index, int value);
     void SetFlag(int bit, bool on);
     void PokeByte(int address, int value);
-    int PeekByte(int address) const { return m_sim->m_pMemory[address & 0xFFFF]; }
+    int PeekByte(int address) const { return m_sim->Memory()[address & 0xFFFF]; }
     // 64 KiB of memory as bytes, a view valid until the next load or allocation.
-    const uint8_t* Memory() const { return m_sim->m_pMemory; }
+    const uint8_t* Memory() const { return m_sim->Memory(); }
     // "A000 : 00 01 ... 0F  ................": sixteen bytes from address.
     std::string DataLine(int address) const;
 
-    int ListingCount() const { return m_sim->m_nListingLines; }
+    int ListingCount() const { return m_sim->ListingCount(); }
     // The listing line's text with its labels column, as the desktop's disassembly shows it.
     std::string ListingText(int line) const;
-    int ListingAddress(int line) const { return m_sim->m_pListing[line].m_address; }
+    int ListingAddress(int line) const { return m_sim->Listing()[line].m_address; }
     // The listing line of the instruction at address, or -1.
-    int LineAt(int address) const { return m_sim->m_pListingIndex[address & 0xFFFF]; }
+    int LineAt(int address) const { return m_sim->ListingIndex()[address & 0xFFFF]; }
     // The 1-based source line of address, 0 when none; the address of a source line, or -1.
     int SourceLineOf(int address) const;
     int AddressOfSourceLine(int line) const;
 
-    int TraceCount() const { return m_sim->m_traceCount; }
-    double TraceTotal() const { return static_cast<double>(m_sim->m_traceTotal); }
+    int TraceCount() const { return m_sim->TraceCount(); }
+    double TraceTotal() const { return static_cast<double>(m_sim->TraceTotal()); }
     // Trace entry k, 0 newest, with the names of its addresses when the program has them.
     std::string TraceEntry(int k) const;
     // Keeps every trace entry from now on, for TakeTrace.
@@ -95,7 +95,7 @@ public:
     std::string TakeTrace() { return m_host.TakeTrace(); }
     std::vector<std::string> TakeMessages() { return m_host.TakeMessages(); }
 
-    bool Breakpoint(int address) const { return m_sim->m_pBreakpoints[address & 0xFFFF] != 0; }
+    bool Breakpoint(int address) const { return m_sim->Breakpoints()[address & 0xFFFF] != 0; }
     // The addresses whose breakpoint byte is set, in order.
     std::vector<int> BreakpointAddresses() const;
     void ToggleBreakpoint(int address);
@@ -112,24 +112,24 @@ public:
 
     void SelectJoystick(int position);
     void ToggleSwitch(int s);
-    int Joystick() const { return m_sim->m_joystick; }
-    int Input() const { return m_sim->m_input; }
+    int Joystick() const { return m_sim->Joystick(); }
+    int Input() const { return m_sim->Input(); }
     // Before executing, as the runner's --input.
-    void SetInput(int value) { m_sim->m_input = static_cast<uint16_t>(value); }
+    void SetInput(int value) { m_sim->SetInput(static_cast<uint16_t>(value)); }
     // The peripheral rows as the desktop's peripherals view shows them: "Cycle Count : 0000001C" and the
     // timer block.
     std::vector<std::string> PeripheralTexts() const;
 
-    double InstructionCount() const { return static_cast<double>(m_sim->m_instructionCount); }
-    double CycleCount() const { return static_cast<double>(m_sim->m_cycleCount); }
-    double ExecCount(int address) const { return static_cast<double>(m_sim->m_execCount[address & 0xFFFF]); }
+    double InstructionCount() const { return static_cast<double>(m_sim->InstructionCount()); }
+    double CycleCount() const { return static_cast<double>(m_sim->CycleCount()); }
+    double ExecCount(int address) const { return static_cast<double>(m_sim->ExecCounts()[address & 0xFFFF]); }
     void ClearStats() { m_sim->ClearStats(); }
 
     // The runner's last line of run and step.
     std::string FinalStateLine() const;
     // The execution counts as the runner's --stats writes them; empty if they could not be written.
     std::string StatsText();
-    std::string ProgramName() const { return m_sim->m_symbols.SourcePath(); }
+    std::string ProgramName() const { return m_sim->Symbols().SourcePath(); }
 
 private:
     std::unique_ptr<clSimulator> FreshMachine() const;
