@@ -29,7 +29,7 @@ private:
     void KeepNewTrace();
 
     const clSimulator* m_pSim = nullptr;
-    // m_traceTotal of the machine when entries were last kept.
+    // The machine's TraceTotal() when entries were last kept.
     long long m_traceSeen = 0;
     std::string m_trace;
     std::vector<std::string> m_messages;
