@@ -15,6 +15,7 @@
 #include "bench/bench_support.h"
 #include "simulator/brontium.h"
 #include "simulator/brontiumdoc.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/mainfrm.h"
 #include "simulator/runspeed.h"
 #include "simulator/viewoptions.h"
@@ -29,14 +30,14 @@ constexpr int kSetSpeed = 1000;
 // Runs doc for ms milliseconds of wall time and halts it; instructions per CPU second, or per wall
 // second when wallTime is true.
 double Run(CBrontiumDoc& doc, int ms, bool wallTime) {
-    doc.Machine().m_registers[REG_PC] = 0;
-    const long long atStart = doc.Machine().m_instructionCount;
+    clSimulatorTestHook::State(doc.Machine()).m_registers[REG_PC] = 0;
+    const long long atStart = doc.Machine().InstructionCount();
     long long atHalt = 0;
     double cpuAtHalt = 0, wallAtHalt = 0;
     QElapsedTimer clock;
     QEventLoop loop;
     QTimer::singleShot(ms, &doc, [&] {
-        atHalt = doc.Machine().m_instructionCount;
+        atHalt = doc.Machine().InstructionCount();
         cpuAtHalt = CpuSeconds();
         wallAtHalt = clock.nsecsElapsed() * 1e-9;
         doc.OnHalt();

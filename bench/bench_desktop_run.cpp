@@ -25,6 +25,7 @@
 #include "simulator/brontiumview.h"
 #include "simulator/documentmanager.h"
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/mainfrm.h"
 #include "simulator/registersview.h"
 
@@ -40,7 +41,7 @@ constexpr int kStepBackPoints = 20;
 
 // One headless run of the loop; instructions per CPU second.
 double HeadlessRate(clSimulator& sim, QuietHost& host) {
-    sim.m_registers[REG_PC] = 0;
+    clSimulatorTestHook::State(sim).m_registers[REG_PC] = 0;
     const double start = CpuSeconds();
     RunSteps(sim, host, kHeadlessSteps);
     return kHeadlessSteps / (CpuSeconds() - start);
@@ -80,14 +81,14 @@ Measured RunDocuments(CMainFrame* frame, const std::vector<CBrontiumDoc*>& docs)
     Measured result;
     std::vector<long long> atStart, atHalt(docs.size());
     for (CBrontiumDoc* doc : docs) {
-        doc->Machine().m_registers[REG_PC] = 0;
-        atStart.push_back(doc->Machine().m_instructionCount);
+        clSimulatorTestHook::State(doc->Machine()).m_registers[REG_PC] = 0;
+        atStart.push_back(doc->Machine().InstructionCount());
     }
     QEventLoop loop;
     QElapsedTimer clock;
     double cpuAtHalt = 0;
     QTimer::singleShot(kDesktopRunMs, frame, [&] {
-        for (size_t i = 0; i < docs.size(); ++i) atHalt[i] = docs[i]->Machine().m_instructionCount;
+        for (size_t i = 0; i < docs.size(); ++i) atHalt[i] = docs[i]->Machine().InstructionCount();
         cpuAtHalt = CpuSeconds();
         result.wallSeconds = clock.nsecsElapsed() * 1e-9;
         for (CBrontiumDoc* doc : docs) {

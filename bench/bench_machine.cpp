@@ -9,6 +9,7 @@
 
 #include "bench/bench_support.h"
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/machine/hex_loader.h"
 
 namespace {
@@ -19,7 +20,7 @@ void BM_RunTightLoop(benchmark::State& state) {
     LoadTightLoop(sim, host);
     const long long steps = state.range(0);
     for (auto _ : state) {
-        sim.m_registers[REG_PC] = 0;
+        clSimulatorTestHook::State(sim).m_registers[REG_PC] = 0;
         RunSteps(sim, host, steps);
     }
     state.SetItemsProcessed(state.iterations() * steps);

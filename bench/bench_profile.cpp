@@ -7,6 +7,7 @@
 
 #include "bench/bench_support.h"
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using Loader = void (*)(clSimulator&, clHost&);
 
 void LoadRegisterLoop(clSimulator& sim, clHost& host) {
     sim.RandomiseMemory();
-    std::copy(std::begin(kRegisterLoop), std::end(kRegisterLoop), sim.m_pMemory);
+    std::copy(std::begin(kRegisterLoop), std::end(kRegisterLoop), clSimulatorTestHook::Memory(sim));
     sim.Reset(host);
 }
 

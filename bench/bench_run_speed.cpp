@@ -22,6 +22,7 @@
 
 #include "bench/bench_support.h"
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/machine/program_file.h"
 
 namespace {
@@ -75,37 +76,37 @@ struct Reference {
 
     // One step of the machine's run, the bookkeeping written out and every call through the interface.
     bool Step(clSimulator& sim, clHost& host) {
-        const uint16_t pc = sim.m_registers[REG_PC];
-        const int32_t line = sim.m_pListingIndex[pc];
-        ++sim.m_execCount[pc];
+        const uint16_t pc = sim.Registers()[REG_PC];
+        const int32_t line = sim.ListingIndex()[pc];
+        ++clSimulatorTestHook::ExecCounts(sim)[pc];
         if (line < 0) return false;
-        clDecode* instruction = sim.m_pListing[line].m_pDecode.get();
-        sim.m_bus.ClearLog();
-        const uint16_t words[3][2] = {{0x8032, sim.m_input}, {0x8000, sim.m_counter}, {0x8002, sim.m_timer}};
+        clDecode* instruction = sim.Listing()[line].m_pDecode.get();
+        clSimulatorTestHook::Bus(sim).ClearLog();
+        const uint16_t words[3][2] = {{0x8032, sim.Input()}, {0x8000, sim.Counter()}, {0x8002, sim.Timer()}};
         for (const auto& [address, value] : words) {
-            sim.m_pMemory[address] = static_cast<uint8_t>(value);
-            sim.m_pMemory[address + 1] = static_cast<uint8_t>(value >> 8);
+            clSimulatorTestHook::Memory(sim)[address] = static_cast<uint8_t>(value);
+            clSimulatorTestHook::Memory(sim)[address + 1] = static_cast<uint8_t>(value >> 8);
         }
-        const uint16_t before[6] = {sim.m_registers[REG_R0], sim.m_registers[REG_R1],
-                                    sim.m_registers[REG_R2], sim.m_registers[REG_R3],
-                                    sim.m_registers[REG_SP], sim.m_registers[REG_PS]};
-        instruction->Execute(sim.m_registers, sim.m_bus);
+        const uint16_t before[6] = {sim.Registers()[REG_R0], sim.Registers()[REG_R1],
+                                    sim.Registers()[REG_R2], sim.Registers()[REG_R3],
+                                    sim.Registers()[REG_SP], sim.Registers()[REG_PS]};
+        instruction->Execute(clSimulatorTestHook::State(sim).m_registers, clSimulatorTestHook::Bus(sim));
         const int cycles = instruction->NumCycles();
-        ++sim.m_instructionCount;
-        sim.m_cycleCount += cycles;
-        sim.m_timer = static_cast<uint16_t>(sim.m_timer - cycles);
-        sim.m_counter = static_cast<uint16_t>(sim.m_counter + cycles);
+        ++clSimulatorTestHook::State(sim).m_instructionCount;
+        clSimulatorTestHook::State(sim).m_cycleCount += cycles;
+        clSimulatorTestHook::State(sim).m_timer = static_cast<uint16_t>(sim.Timer() - cycles);
+        clSimulatorTestHook::State(sim).m_counter = static_cast<uint16_t>(sim.Counter() + cycles);
         ReferenceRecord& record = NewRecord();
         record.kind = 1;
-        record.number = sim.m_instructionCount - 1;
+        record.number = sim.InstructionCount() - 1;
         record.line = line;
         std::copy(std::begin(before), std::end(before), record.regs);
-        record.nAccesses = sim.m_bus.m_count;
+        record.nAccesses = sim.Bus().m_count;
         clChangeHint hint;
         hint.m_registersChanged = true;
         hint.m_pcChanged = true;
-        for (int i = 0; i < sim.m_bus.m_count; ++i) {
-            const clBusAccess& access = sim.m_bus.m_log[i];
+        for (int i = 0; i < sim.Bus().m_count; ++i) {
+            const clBusAccess& access = sim.Bus().m_log[i];
             record.accessKind[i] = access.KindText();
             record.accessAddress[i] = access.m_address;
             record.accessValue[i] = access.m_value;
@@ -114,7 +115,7 @@ struct Reference {
             if ((address >= 0x9000 && address <= 0x9FFF) || address >= 0xA100) NewRecord().kind = 2;
         }
         host.UpdateAllViews(hint);
-        return sim.m_pBreakpoints[sim.m_registers[REG_PC]] == 0;
+        return sim.Breakpoints()[sim.Registers()[REG_PC]] == 0;
     }
 };
 

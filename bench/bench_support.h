@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 
 // Seconds of CPU time used by the process so far: a busy machine's other programs do not count.
 inline double CpuSeconds() {
@@ -34,7 +35,7 @@ public:
 inline void RunSteps(clSimulator& sim, clHost& host, long long steps) {
     sim.BeginRun();
     sim.RunSlice(host, steps);
-    if (sim.m_running) sim.Halt();
+    if (sim.Running()) sim.Halt();
     sim.EndRun(host);
 }
 
@@ -48,6 +49,6 @@ inline constexpr uint8_t kTightLoop[] = {
 // Fills memory as at start-up, puts the loop at 0x0000 and resets, so PC stands on the loop.
 inline void LoadTightLoop(clSimulator& sim, clHost& host) {
     sim.RandomiseMemory();
-    std::copy(std::begin(kTightLoop), std::end(kTightLoop), sim.m_pMemory);
+    std::copy(std::begin(kTightLoop), std::end(kTightLoop), clSimulatorTestHook::Memory(sim));
     sim.Reset(host);
 }

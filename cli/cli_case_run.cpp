@@ -80,7 +80,7 @@ std::string Resolve(const clTestCase& c, const clProgramSymbols* symbols, clReso
 void Prepare(const clTestCase& c, const clResolvedCase& resolved, clSimulator& sim) {
     if (c.m_vectorBase) {
         sim.SetVectorBase(*c.m_vectorBase);
-        sim.m_registers[REG_PC] = *c.m_vectorBase;
+        sim.SetRegister(REG_PC, *c.m_vectorBase);
     }
     for (const auto& [address, setting] : resolved.m_memory) {
         for (std::size_t i = 0; i < setting->m_values.size(); ++i) {
@@ -99,11 +99,11 @@ void Prepare(const clTestCase& c, const clResolvedCase& resolved, clSimulator& s
     for (const auto& [reg, value] : c.m_registers) {
         if (reg == REG_PC) sim.SetRegister(reg, value);
     }
-    sim.m_stops = resolved.m_stops;
+    sim.EditStops([&resolved](clStops& stops) { stops = resolved.m_stops; });
 }
 
 void ApplyInput(const clInputChange& change, clSimulator& sim) {
-    if (change.m_switches) sim.m_input = *change.m_switches;
+    if (change.m_switches) sim.SetInput(*change.m_switches);
     if (change.m_joystick) sim.SelectJoystick(*change.m_joystick);
 }
 
@@ -130,7 +130,7 @@ clActualValue OperandValue(const std::string& name, const clConditionOperand& op
     const int digits = operand.m_kind == clOperandKind::Flag                        ? 0
                        : operand.m_kind == clOperandKind::Memory && !operand.m_word ? 2
                                                                                     : 4;
-    return {name, operand.Read(sim.m_registers, sim.m_pMemory), {}, digits};
+    return {name, operand.Read(sim.Registers(), sim.Memory()), {}, digits};
 }
 
 void CheckExpectations(const clTestCase& c, const clResolvedCase& resolved, const clSimulator& sim,
@@ -142,7 +142,7 @@ void CheckExpectations(const clTestCase& c, const clResolvedCase& resolved, cons
         switch (expectation.m_kind) {
             case clExpectKind::Condition: {
                 const clCondition& parsed = resolved.m_conditions[condition++];
-                holds = parsed.Holds(sim.m_registers, sim.m_pMemory);
+                holds = parsed.Holds(sim.Registers(), sim.Memory());
                 const auto [left, right] = OperandTexts(expectation.m_text, parsed);
                 if (parsed.Left().m_kind != clOperandKind::Number)
                     failure.m_actual.push_back(OperandValue(left, parsed.Left(), sim));
@@ -215,7 +215,7 @@ clCaseResult RunCase(const clGradedProgram& program, const clTestCase& c, const 
         sim = program.NewMachine(c.m_seed, host);
     }
     clResolvedCase resolved;
-    result.m_reason = Resolve(c, sim->m_symbols.Empty() ? nullptr : &sim->m_symbols, resolved);
+    result.m_reason = Resolve(c, sim->Symbols().Empty() ? nullptr : &sim->Symbols(), resolved);
     if (!result.m_reason.empty()) return result;
     Prepare(c, resolved, *sim);
 
@@ -232,13 +232,13 @@ clCaseResult RunCase(const clGradedProgram& program, const clTestCase& c, const 
     } else {
         sim->BeginRun();
     }
-    while (sim->m_running) {
+    while (sim->Running()) {
         for (; nextInput < c.m_inputs.size() && c.m_inputs[nextInput].m_step <= done; ++nextInput)
             ApplyInput(c.m_inputs[nextInput], *sim);
         long long slice = std::min(kSliceSteps, c.m_maxSteps - done);
         if (nextInput < c.m_inputs.size()) slice = std::min(slice, c.m_inputs[nextInput].m_step - done);
         done += sim->RunSlice(host, slice);
-        if (!sim->m_running) break;
+        if (!sim->Running()) break;
         if (done >= c.m_maxSteps) {
             sim->Halt();
             sim->SetStopReason(clStopKind::StepLimit);
@@ -253,7 +253,7 @@ clCaseResult RunCase(const clGradedProgram& program, const clTestCase& c, const 
     sim->EndRun(host);
 
     result.m_steps = static_cast<uint64_t>(done);
-    result.m_cycles = static_cast<uint64_t>(sim->m_cycleCount);
+    result.m_cycles = static_cast<uint64_t>(sim->CycleCount());
     if (timedOut) {
         result.m_stop = result.m_stopDetail = "timeout";
         char reason[96];
@@ -272,7 +272,7 @@ clCaseResult RunCase(const clGradedProgram& program, const clTestCase& c, const 
     result.m_pass = result.m_reason.empty() && result.m_failures.empty();
     result.m_points = result.m_pass ? c.m_points : 0;
     if (!result.m_pass) {
-        for (int k = std::min(kReportedTrace, sim->m_traceCount) - 1; k >= 0; --k)
+        for (int k = std::min(kReportedTrace, sim->TraceCount()) - 1; k >= 0; --k)
             result.m_trace.push_back(sim->TraceEntry(k));
     }
     return result;

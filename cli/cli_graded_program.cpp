@@ -68,9 +68,5 @@ std::unique_ptr<clSimulator> clGradedProgram::NewMachine(uint32_t seed, clHost& 
 }
 
 void clGradedProgram::LoadInto(clSimulator& sim, clHost& host) const {
-    for (const clAsmChunk& chunk : m_chunks)
-        for (std::size_t i = 0; i < chunk.m_bytes.size(); ++i)
-            sim.m_pMemory[(chunk.m_address + i) & 0xFFFF] = chunk.m_bytes[i];
-    sim.m_symbols = m_symbols;
-    sim.Reset(host);
+    sim.LoadImage(m_chunks, m_symbols, host);
 }

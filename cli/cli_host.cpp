@@ -33,16 +33,16 @@ void clCliHost::ShowMessage(const char* text) {
 void clCliHost::Watch(clSimulator& sim, bool trace, long long holdSteps) {
     m_pSim = &sim;
     m_trace = trace;
-    m_traceSeen = sim.m_traceTotal;
+    m_traceSeen = sim.TraceTotal();
     m_holdSteps = sim.History() ? holdSteps : 0;
 }
 
 void clCliHost::PrintNewTrace() {
     if (!m_pSim) return;
-    const long long fresh = m_pSim->m_traceTotal - m_traceSeen;
-    m_traceSeen = m_pSim->m_traceTotal;
+    const long long fresh = m_pSim->TraceTotal() - m_traceSeen;
+    m_traceSeen = m_pSim->TraceTotal();
     // Entries that the ring has already dropped again cannot be printed.
-    const int count = static_cast<int>(std::min<long long>(fresh, m_pSim->m_traceCount));
+    const int count = static_cast<int>(std::min<long long>(fresh, m_pSim->TraceCount()));
     if (m_holdSteps == 0) {
         for (int k = count - 1; k >= 0; --k) {
             if (!Emit(m_pSim->TraceEntry(k))) return;
@@ -51,7 +51,7 @@ void clCliHost::PrintNewTrace() {
     }
     const long long position = m_pSim->History()->Position();
     for (int k = count - 1; k >= 0; --k)
-        m_held.emplace_back(m_pSim->TraceRecord(k), m_pSim->TraceRecordText(k), m_pSim->m_traceTotal - k,
+        m_held.emplace_back(m_pSim->TraceRecord(k), m_pSim->TraceRecordText(k), m_pSim->TraceTotal() - k,
                             position);
     // Going back m_holdSteps steps from any later point cannot reach these.
     while (!m_held.empty() && m_held.front().m_position <= position - m_holdSteps) {
@@ -62,7 +62,7 @@ void clCliHost::PrintNewTrace() {
 
 void clCliHost::FinishTrace() {
     for (const Held& held : m_held) {
-        if (held.m_number > m_pSim->m_traceTotal || !Emit(m_pSim->TraceText(held.Record(), held.m_text)))
+        if (held.m_number > m_pSim->TraceTotal() || !Emit(m_pSim->TraceText(held.Record(), held.m_text)))
             break;
     }
     m_held.clear();

@@ -34,7 +34,7 @@ public:
 
 private:
     // An entry held back: the entry as the ring keeps it, whose text is made when it is printed, its
-    // number (the machine's m_traceTotal when it was stored) and the history's position when it was read
+    // number (the machine's TraceTotal() when it was stored) and the history's position when it was read
     // (no earlier than its step). The record is kept as its bytes: a container of over-aligned entries
     // pays for the alignment of each of its blocks.
     struct Held {
@@ -58,7 +58,7 @@ public:
 private:
     clSimulator* m_pSim = nullptr;
     bool m_trace = false;
-    // m_traceTotal of the machine when entries were last printed.
+    // The machine's TraceTotal() when entries were last printed.
     long long m_traceSeen = 0;
     long long m_holdSteps = 0;
     std::deque<Held> m_held;

@@ -14,6 +14,7 @@
 
 #include "cli/cli_address.h"
 #include "cli/cli_command.h"
+#include "simulator/machine/cl_final_state.h"
 #include "simulator/machine/cl_stops.h"
 
 enum class ExecMode { kRun, kStep };
@@ -29,12 +30,6 @@ struct clExecOptions;
 struct clWatchOption {
     clAddressRangeText m_range;
     clWatchKind m_kind;
-};
-
-// A memory range of --dump, inclusive.
-struct clDumpRange {
-    uint16_t m_first;
-    uint16_t m_last;
 };
 
 // A --break-if as given: the address text waits; the condition is parsed at once.

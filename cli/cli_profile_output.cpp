@@ -81,8 +81,8 @@ nlohmann::json LineJson(const clProfileReport& report) {
 std::string ProfileOutput(const clSimulator& sim, const clProfileOutputOptions& options) {
     const bool routines = !options.m_by || *options.m_by == clProfileBy::Routine;
     const bool lines = !options.m_by || *options.m_by == clProfileBy::Line;
-    const auto instructions = static_cast<uint64_t>(sim.m_instructionCount);
-    const auto cycles = static_cast<uint64_t>(sim.m_cycleCount);
+    const auto instructions = static_cast<uint64_t>(sim.InstructionCount());
+    const auto cycles = static_cast<uint64_t>(sim.CycleCount());
     switch (options.m_format) {
         case clProfileFormat::Csv:
             return ProfileCsv(

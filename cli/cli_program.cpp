@@ -67,7 +67,7 @@ bool LoadSource(const std::string& path, clSimulator& sim, clHost& host) {
 
 std::unique_ptr<clSimulator> LoadProgram(const std::string& path, uint16_t vectorBase, clHost& host) {
     auto sim = std::make_unique<clSimulator>();
-    sim->m_registers[REG_VBASE] = vectorBase;
+    sim->SetStartVectorBase(vectorBase);
     sim->RandomiseMemory();
     if (!LoadProgramInto(path, *sim, host)) return nullptr;
     return sim;

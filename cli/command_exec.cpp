@@ -4,15 +4,14 @@
 #include "cli/cli_address.h"
 #include "cli/cli_command.h"
 #include "cli/cli_execute.h"
-#include "cli/cli_final_state.h"
 #include "cli/cli_host.h"
 #include "cli/cli_interrupt.h"
-#include "cli/cli_json_state.h"
 #include "cli/cli_options.h"
 #include "cli/cli_output.h"
 #include "cli/cli_program.h"
 #include "cli/cli_state.h"
 #include "cli/cli_usage.h"
+#include "simulator/machine/cl_final_state.h"
 #include "simulator/machine/cl_simulator.h"
 #include "simulator/machine/stats_file.h"
 
@@ -20,17 +19,18 @@ namespace {
 
 // Everything the options set once the program is loaded, before anything executes.
 void ApplyOptions(const clExecOptions& options, clSimulator& sim) {
-    for (uint16_t address : options.m_breakpoints) sim.m_pBreakpoints[address] = 1;
+    for (uint16_t address : options.m_breakpoints) sim.EnableBreakpoint(address, true);
     // A machine from a state keeps its own stops and settings; the options add to them.
-    for (const clWatchpoint& watchpoint : options.m_stops.Watchpoints())
-        sim.m_stops.AddWatchpoint(watchpoint);
-    for (const clConditionalBreakpoint& condition : options.m_stops.Conditions())
-        sim.m_stops.AddCondition(condition);
+    sim.EditStops([&options](clStops& stops) {
+        for (const clWatchpoint& watchpoint : options.m_stops.Watchpoints()) stops.AddWatchpoint(watchpoint);
+        for (const clConditionalBreakpoint& condition : options.m_stops.Conditions())
+            stops.AddCondition(condition);
+    });
     for (const clRegisterSetting& setting : options.m_settings)
-        sim.m_registers[setting.m_reg] = setting.m_value;
-    if (!options.m_breakOnLowInvalid) sim.m_breakOnLowInvalid = false;
-    if (!options.m_breakOnHighInvalid) sim.m_breakOnHighInvalid = false;
-    if (options.m_input) sim.m_input = *options.m_input;
+        sim.SetRegister(setting.m_reg, setting.m_value);
+    if (!options.m_breakOnLowInvalid) sim.SetBreakOnAccess(false, false);
+    if (!options.m_breakOnHighInvalid) sim.SetBreakOnAccess(true, false);
+    if (options.m_input) sim.SetInput(*options.m_input);
 }
 
 // The Step command count times; a PC without a listing line shows its message and ends the stepping.
@@ -40,7 +40,7 @@ void StepProgram(clSimulator& sim, clHost& host, long long count) {
     for (long long i = 0; i < count; ++i) {
         if (InterruptRequested()) return sim.SetStopReason(clStopKind::Interrupted);
         if (OutputFailed()) return sim.SetStopReason(clStopKind::Halted);
-        const bool listed = sim.m_pListingIndex[sim.m_registers[REG_PC]] >= 0;
+        const bool listed = sim.ListingIndex()[sim.Registers()[REG_PC]] >= 0;
         bool violation = false;
         sim.Step(host, violation);
         // The step recorded invalid_pc.
@@ -57,11 +57,11 @@ void RunProgram(clSimulator& sim, clHost& host, long long maxSteps) {
     constexpr long long kSliceSteps = 4096;
     sim.BeginRun();
     long long done = 0;
-    while (sim.m_running) {
+    while (sim.Running()) {
         const long long slice = maxSteps > 0 ? std::min(kSliceSteps, maxSteps - done) : kSliceSteps;
         done += sim.RunSlice(host, slice);
         const bool limit = maxSteps > 0 && done >= maxSteps;
-        if (sim.m_running && (limit || InterruptRequested() || OutputFailed())) {
+        if (sim.Running() && (limit || InterruptRequested() || OutputFailed())) {
             // Halt records halted, which a trace that standard output no longer takes leaves.
             sim.Halt();
             if (InterruptRequested()) {
@@ -92,7 +92,7 @@ std::unique_ptr<clSimulator> LoadMachine(const clExecOptions& options, std::stri
         programPath = statePath;
         return sim;
     }
-    if (options.m_vectorBaseGiven) sim->m_registers[REG_VBASE] = options.m_vectorBase;
+    if (options.m_vectorBaseGiven) sim->SetStartVectorBase(options.m_vectorBase);
     if (!LoadProgramInto(options.m_program, *sim, host)) return nullptr;
     return sim;
 }
@@ -121,7 +121,7 @@ ExitStatus Execute(const clCliArgs& args, ExecMode mode, const clExecReport* rep
     const auto sim = options.m_loadState ? LoadMachine(options, programPath, host)
                                          : LoadProgram(options.m_program, options.m_vectorBase, host);
     if (!sim) return InterruptRequested() ? ExitStatus::kInterrupted : ExitStatus::kFailed;
-    const std::string unresolved = ResolvePendingAddresses(options, &sim->m_symbols);
+    const std::string unresolved = ResolvePendingAddresses(options, &sim->Symbols());
     if (!unresolved.empty()) return UsageError(unresolved);
     ApplyOptions(options, *sim);
     if (report) sim->SetProfiling(true);
@@ -163,7 +163,8 @@ ExitStatus Execute(const clCliArgs& args, ExecMode mode, const clExecReport* rep
     if (report) {
         (*report)(*sim);
     } else if (options.m_json) {
-        WriteOut(FinalStateJson(*sim, options, options.m_trace ? collected : KeptTrace(*sim)));
+        WriteOut(FinalStateJson(*sim, options.m_program, options.m_dumps,
+                                options.m_trace ? collected : KeptTrace(*sim)));
     } else {
         WriteOut(FinalStateLine(*sim));
     }

@@ -21,8 +21,8 @@ ExitStatus CommandListing(const clCliArgs& args) {
     clCliHost host;
     const auto sim = LoadProgram(program, 0x0000, host);
     if (!sim) return ExitStatus::kFailed;
-    for (int j = 0; j < sim->m_nListingLines; ++j) {
-        const std::string text = symbols ? ListingLineWithSymbols(*sim, j) : sim->m_pListing[j].Text();
+    for (int j = 0; j < sim->ListingCount(); ++j) {
+        const std::string text = symbols ? ListingLineWithSymbols(*sim, j) : sim->Listing()[j].Text();
         if (!WriteOut(text) || !WriteOut("\n")) break;
     }
     return ExitStatus::kOk;

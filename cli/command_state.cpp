@@ -4,17 +4,17 @@
 #include <vector>
 
 #include "cli/cli_command.h"
-#include "cli/cli_final_state.h"
 #include "cli/cli_output.h"
 #include "cli/cli_state.h"
 #include "cli/cli_usage.h"
+#include "simulator/machine/cl_final_state.h"
 #include "simulator/machine/cl_simulator.h"
 
 namespace {
 
 // " (name)" when the program names address, else nothing.
 std::string NameOf(const clSimulator& sim, uint16_t address) {
-    const std::string name = sim.m_symbols.Describe(address);
+    const std::string name = sim.Symbols().Describe(address);
     return name.empty() ? std::string() : " (" + name + ")";
 }
 
@@ -37,22 +37,22 @@ const char* WatchSuffix(clWatchKind kind) {
 std::string Summary(const clSimulator& sim, const std::string& programPath) {
     std::string text = "program: " + (programPath.empty() ? std::string("(none)") : programPath) + "\n";
     text += FinalStateLine(sim);
-    text += "vector base: " + Hex(sim.m_registers[REG_VBASE]) + "\n";
+    text += "vector base: " + Hex(sim.Registers()[REG_VBASE]) + "\n";
     text += RunnerStopText(sim.StopReason()) + "\n";
-    text += "trace: " + std::to_string(sim.m_traceCount) + " entries kept of " +
-            std::to_string(sim.m_traceTotal) + "\n";
+    text += "trace: " + std::to_string(sim.TraceCount()) + " entries kept of " +
+            std::to_string(sim.TraceTotal()) + "\n";
     for (int address = 0; address < clSimulator::kMemorySize; ++address) {
         const auto at = static_cast<uint16_t>(address);
-        if (sim.m_pBreakpoints[at])
-            text += "breakpoint 0x" + Hex(at) + NameOf(sim, at) + Hits(sim.m_stops.BreakpointHits(at)) + "\n";
+        if (sim.Breakpoints()[at])
+            text += "breakpoint 0x" + Hex(at) + NameOf(sim, at) + Hits(sim.Stops().BreakpointHits(at)) + "\n";
     }
-    for (uint16_t at : sim.m_stops.DisabledBreakpoints())
-        if (!sim.m_pBreakpoints[at]) text += "breakpoint 0x" + Hex(at) + NameOf(sim, at) + " disabled\n";
-    for (const clWatchpoint& w : sim.m_stops.Watchpoints()) {
+    for (uint16_t at : sim.Stops().DisabledBreakpoints())
+        if (!sim.Breakpoints()[at]) text += "breakpoint 0x" + Hex(at) + NameOf(sim, at) + " disabled\n";
+    for (const clWatchpoint& w : sim.Stops().Watchpoints()) {
         text += "watchpoint " + Hex(w.m_first) + (w.m_last != w.m_first ? "-" + Hex(w.m_last) : "") + ":" +
                 WatchSuffix(w.m_kind) + (w.m_enabled ? "" : " disabled") + Hits(w.m_hits) + "\n";
     }
-    for (const clConditionalBreakpoint& c : sim.m_stops.Conditions()) {
+    for (const clConditionalBreakpoint& c : sim.Stops().Conditions()) {
         text += "condition 0x" + Hex(c.m_address) + NameOf(sim, c.m_address) + ": " + c.m_condition.Text() +
                 (c.m_hitCount > 1 ? ", from hit " + std::to_string(c.m_hitCount) : "") +
                 (c.m_enabled ? "" : " disabled") + Hits(c.m_hits) + "\n";

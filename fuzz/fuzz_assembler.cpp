@@ -9,6 +9,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/machine/hex_loader.h"
 #include "tools/assembler/assembler.h"
 #include "tools/assembler/intel_hex_writer.h"
@@ -24,14 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!result.Ok()) return 0;
 
     static clSimulator sim;
-    std::memset(sim.m_pMemory, 0xA5, clSimulator::kMemorySize);
+    std::memset(clSimulatorTestHook::Memory(sim), 0xA5, clSimulator::kMemorySize);
     clFuzzHost host;
     std::istringstream hex(WriteIntelHex(result.m_chunks));
     FUZZ_CHECK(LoadIntelHex(hex, sim, host), "the assembled program does not load");
     FUZZ_CHECK(host.m_messages.empty(), host.m_messages.front());
     for (const clAsmChunk& chunk : result.m_chunks) {
         for (size_t i = 0; i < chunk.m_bytes.size(); ++i)
-            FUZZ_CHECK(sim.m_pMemory[(chunk.m_address + i) & 0xFFFF] == chunk.m_bytes[i],
+            FUZZ_CHECK(sim.Memory()[(chunk.m_address + i) & 0xFFFF] == chunk.m_bytes[i],
                        "a byte lost on the way");
     }
     return 0;

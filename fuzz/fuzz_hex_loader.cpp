@@ -9,6 +9,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/machine/hex_loader.h"
 
 namespace {
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static clSimulator sim;
     // LD.W R0, #0xD0D0 everywhere: the end record's reset then decodes a third of the listing lines
     // that one-byte instructions would make, and more inputs are tried.
-    std::memset(sim.m_pMemory, 0xD0, clSimulator::kMemorySize);
+    std::memset(clSimulatorTestHook::Memory(sim), 0xD0, clSimulator::kMemorySize);
     clFuzzHost host;
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     const bool reachedEnd = LoadIntelHex(in, sim, host);
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (reachedEnd) {
         FUZZ_CHECK(std::all_of(host.m_messages.begin(), host.m_messages.end(), skipped),
                    "message after the end");
-        FUZZ_CHECK(sim.m_registers[REG_PC] == sim.m_registers[REG_VBASE], "no reset at the end record");
+        FUZZ_CHECK(sim.Registers()[REG_PC] == sim.Registers()[REG_VBASE], "no reset at the end record");
     } else {
         FUZZ_CHECK(!host.m_messages.empty() && StopsTheLoad(host.m_messages.back()),
                    "load stopped without saying why");

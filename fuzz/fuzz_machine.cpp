@@ -11,6 +11,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 
 namespace {
 
@@ -31,17 +32,17 @@ struct State {
     uint8_t callTop, callDepth;
 
     explicit State(const clSimulator& sim)
-        : registers(sim.m_registers),
-          memory(sim.m_pMemory, sim.m_pMemory + clSimulator::kMemorySize),
-          instructions(sim.m_instructionCount),
-          cycles(sim.m_cycleCount),
-          counter(sim.m_counter),
-          timer(sim.m_timer),
+        : registers(sim.Registers()),
+          memory(sim.Memory(), sim.Memory() + clSimulator::kMemorySize),
+          instructions(sim.InstructionCount()),
+          cycles(sim.CycleCount()),
+          counter(sim.Counter()),
+          timer(sim.Timer()),
           calls(sim.CallStack()),
-          callLimit(sim.m_callLimit),
-          callTop(sim.m_callTop),
-          callDepth(sim.m_callDepth) {
-        for (int k = 0; k < sim.m_traceCount; ++k) trace.push_back(sim.TraceEntry(k));
+          callLimit(sim.State().m_callLimit),
+          callTop(sim.State().m_callTop),
+          callDepth(sim.State().m_callDepth) {
+        for (int k = 0; k < sim.TraceCount(); ++k) trace.push_back(sim.TraceEntry(k));
     }
     bool operator==(const State& other) const {
         return std::equal(registers.m_regs, registers.m_regs + 8, other.registers.m_regs) &&
@@ -61,11 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // three-byte instructions: a third of the listing lines that one-byte ones make, so a reset costs
     // less and more inputs are tried.
     const uint8_t setup = size > 0 ? data[0] : 0;
-    std::memset(sim.m_pMemory, kFiller, clSimulator::kMemorySize);
-    if (size > 1) std::memcpy(sim.m_pMemory, data + 1, std::min<size_t>(size - 1, clSimulator::kMemorySize));
-    sim.m_registers[REG_VBASE] = (setup & 1) ? 0xFFF0 : 0x0000;
-    sim.m_breakOnLowInvalid = (setup & 2) != 0;
-    sim.m_breakOnHighInvalid = (setup & 4) != 0;
+    std::memset(clSimulatorTestHook::Memory(sim), kFiller, clSimulator::kMemorySize);
+    if (size > 1)
+        std::memcpy(clSimulatorTestHook::Memory(sim), data + 1,
+                    std::min<size_t>(size - 1, clSimulator::kMemorySize));
+    clSimulatorTestHook::State(sim).m_registers[REG_VBASE] = (setup & 1) ? 0xFFF0 : 0x0000;
+    sim.SetBreakOnAccess(false, (setup & 2) != 0);
+    sim.SetBreakOnAccess(true, (setup & 4) != 0);
     const bool recording = (setup & 8) != 0;
     sim.SetRecording(recording);
     sim.Reset(host);
@@ -78,11 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<State> beforeRun;
     if (recording) beforeRun.emplace(sim);
     long long done = 0;
-    while (sim.m_running && done < kRunSteps) done += sim.RunSlice(host, kRunSteps - done);
-    if (sim.m_running) sim.Halt();
+    while (sim.Running() && done < kRunSteps) done += sim.RunSlice(host, kRunSteps - done);
+    if (sim.Running()) sim.Halt();
     sim.EndRun(host);
-    FUZZ_CHECK(!sim.m_running, "the run did not end");
-    for (int k = 0; k < sim.m_traceCount; ++k) FUZZ_CHECK(!sim.TraceEntry(k).empty(), "an empty trace entry");
+    FUZZ_CHECK(!sim.Running(), "the run did not end");
+    for (int k = 0; k < sim.TraceCount(); ++k) FUZZ_CHECK(!sim.TraceEntry(k).empty(), "an empty trace entry");
     if (recording) {
         // The first step back replays the run's segment; the rest undo the records that replay made, the
         // call slots that calls overwrote included.

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static clSimulator* sim = new clSimulator;
     clFuzzHost host;
     sim->RestoreState(saved);
-    for (int k = 0; k < sim->m_traceCount; ++k) sim->TraceEntry(k);
+    for (int k = 0; k < sim->TraceCount(); ++k) sim->TraceEntry(k);
     sim->CallStack();
     for (int i = 0; i < 64; ++i) {
         bool violation = false;

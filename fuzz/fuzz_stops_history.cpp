@@ -1,16 +1,18 @@
 // Stops with a history, on any memory image: the machine steps forwards, then runs back stop by stop to
 // the start of its history. Every point a run back reaches equals the state first reached there going
-// forwards, and with breakpoints alone a run back, whole or in slices, stops exactly where the stop rule
-// says: at the first point (after the step it always undoes) whose PC has a breakpoint, or at the start
-// of the history.
+// forwards, the ends of its trace ring included, and with breakpoints alone a run back, whole or in
+// slices, stops exactly where the stop rule says: at the first point (after the step it always undoes)
+// whose PC has a breakpoint, or at the start of the history.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 
 namespace {
 
@@ -19,21 +21,27 @@ constexpr int kSteps = 256;
 constexpr uint8_t kFiller = 0xD0;
 // Bytes of the input before the image: the set-up, then the stops' choices.
 constexpr size_t kHeader = 9;
+// Entries compared at each end of the trace ring going back: a ring made wrongly is wrong first in its
+// oldest entries, whose slots the undone steps wrote again, and formatting all 200 at every point would
+// take most of the harness's time.
+constexpr int kTraceEnds = 16;
 
-// What a point of the history must be, reduced to a number: registers, counts, peripheral words and
-// every byte of memory.
+// What a point of the history must be, reduced to a number: registers, counts, peripheral words, where
+// the trace ring stands and every byte of memory.
 uint64_t Digest(const clSimulator& sim) {
     uint64_t hash = 1469598103934665603ull;
     const auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
-    for (int i = 0; i < 8; ++i) mix(sim.m_registers[i]);
-    mix(static_cast<uint64_t>(sim.m_instructionCount));
-    mix(static_cast<uint64_t>(sim.m_cycleCount));
-    mix(sim.m_counter);
-    mix(sim.m_timer);
-    mix(sim.m_input);
+    for (int i = 0; i < 8; ++i) mix(sim.Registers()[i]);
+    mix(static_cast<uint64_t>(sim.InstructionCount()));
+    mix(static_cast<uint64_t>(sim.CycleCount()));
+    mix(sim.Counter());
+    mix(sim.Timer());
+    mix(sim.Input());
+    mix(static_cast<uint64_t>(sim.TraceTotal()));
+    mix(static_cast<uint64_t>(sim.TraceCount()));
     for (int a = 0; a < clSimulator::kMemorySize; a += 8) {
         uint64_t word;
-        std::memcpy(&word, sim.m_pMemory + a, sizeof word);
+        std::memcpy(&word, sim.Memory() + a, sizeof word);
         mix(word);
     }
     return hash;
@@ -46,43 +54,51 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static clSimulator sim;
     clFuzzHost host;
     const uint8_t setup = data[0];
-    std::memset(sim.m_pMemory, kFiller, clSimulator::kMemorySize);
-    std::memcpy(sim.m_pMemory, data + kHeader, std::min<size_t>(size - kHeader, clSimulator::kMemorySize));
-    std::memset(sim.m_pBreakpoints, 0, clSimulator::kMemorySize);
-    sim.m_stops = clStops();
-    sim.m_registers[REG_VBASE] = (setup & 1) ? 0xFFF0 : 0x0000;
-    sim.m_breakOnLowInvalid = sim.m_breakOnHighInvalid = false;
+    std::memset(clSimulatorTestHook::Memory(sim), kFiller, clSimulator::kMemorySize);
+    std::memcpy(clSimulatorTestHook::Memory(sim), data + kHeader,
+                std::min<size_t>(size - kHeader, clSimulator::kMemorySize));
+    std::memset(clSimulatorTestHook::Breakpoints(sim), 0, clSimulator::kMemorySize);
+    sim.EditStops([](clStops& stops) { stops = clStops(); });
+    clSimulatorTestHook::State(sim).m_registers[REG_VBASE] = (setup & 1) ? 0xFFF0 : 0x0000;
+    sim.SetBreakOnAccess(false, false);
+    sim.SetBreakOnAccess(true, false);
     // Small budgets make small segments, so going back crosses checkpoints and replays.
     sim.SetRecording(true, (setup & 2) ? 100 : clHistory::kDefaultSteps);
     sim.Reset(host);
 
-    // Forwards, one step at a time: the point after each step, by position in the history.
+    // Forwards, one step at a time: the point after each step, by position in the history, and the text
+    // of every trace entry made, by its m_traceTotal from the reset's on.
     const long long start = sim.History()->Position();
     std::vector<uint64_t> digests{Digest(sim)};
-    std::vector<uint16_t> pcs{sim.m_registers[REG_PC]};
+    std::vector<uint16_t> pcs{sim.Registers()[REG_PC]};
+    const long long firstEntry = sim.TraceTotal();
+    std::vector<std::string> entries{sim.TraceEntry(0)};
     for (int i = 0; i < kSteps; ++i) {
         bool violation = false;
         sim.Step(host, violation);
         digests.push_back(Digest(sim));
-        pcs.push_back(sim.m_registers[REG_PC]);
-        if (sim.m_pListingIndex[sim.m_registers[REG_PC]] < 0) break;
+        for (long long t = firstEntry + static_cast<long long>(entries.size()); t <= sim.TraceTotal(); ++t)
+            entries.push_back(sim.TraceEntry(static_cast<int>(sim.TraceTotal() - t)));
+        pcs.push_back(sim.Registers()[REG_PC]);
+        if (sim.ListingIndex()[sim.Registers()[REG_PC]] < 0) break;
     }
 
     // Breakpoints on PCs the steps reached, chosen by the input; with setup bit 2, also a watchpoint
     // and a conditional breakpoint, whose stops are checked only for the state they leave.
-    for (size_t i = 1; i < 5; ++i) sim.m_pBreakpoints[pcs[data[i] % pcs.size()]] = 1;
+    for (size_t i = 1; i < 5; ++i) sim.EnableBreakpoint(pcs[data[i] % pcs.size()], true);
     const bool armed = (setup & 4) != 0;
     if (armed) {
         const uint16_t first = static_cast<uint16_t>(0xA000 | data[5]);
-        sim.m_stops.AddWatchpoint({first, static_cast<uint16_t>(std::min(0xA0FF, first + data[6] % 16)),
-                                   static_cast<clWatchKind>(1 + data[7] % 3)});
+        const clWatchpoint watchpoint{first, static_cast<uint16_t>(std::min(0xA0FF, first + data[6] % 16)),
+                                      static_cast<clWatchKind>(1 + data[7] % 3)};
+        sim.EditStops([&](clStops& stops) { stops.AddWatchpoint(watchpoint); });
         clConditionalBreakpoint condition;
         condition.m_address = pcs[data[8] % pcs.size()];
         char text[32];
         std::snprintf(text, sizeof text, "R0 < 0x%02X%02X", data[5], data[6]);
         FUZZ_CHECK(ParseCondition(text, condition.m_condition).empty(), text);
         condition.m_hitCount = data[7] % 3;
-        sim.m_stops.AddCondition(condition);
+        sim.EditStops([&](clStops& stops) { stops.AddCondition(condition); });
     }
 
     // Backwards to the start, one run back at a time.
@@ -95,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         long long done = 0;
         if (sliced) {
             sim.BeginRunBack();
-            while (sim.m_running) done += sim.RunBackSlice(host, sliceSteps);
+            while (sim.Running()) done += sim.RunBackSlice(host, sliceSteps);
             sim.EndRunBack(host);
         } else {
             done = sim.RunBack(host);
@@ -106,11 +122,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t index = static_cast<size_t>(reached - start);
         FUZZ_CHECK(Digest(sim) == digests[index],
                    "a point going back differs from the same point going forwards");
+        for (int k = 0; k < sim.TraceCount(); ++k) {
+            if (k == kTraceEnds) k = std::max(k, sim.TraceCount() - kTraceEnds);
+            FUZZ_CHECK(sim.TraceEntry(k) == entries[static_cast<size_t>(sim.TraceTotal() - k - firstEntry)],
+                       "trace entry " + std::to_string(k) + " differs from the one going forwards");
+        }
         if (!armed) {
-            FUZZ_CHECK(reached == oldest || sim.m_pBreakpoints[pcs[index]] != 0,
+            FUZZ_CHECK(reached == oldest || sim.Breakpoints()[pcs[index]] != 0,
                        "stopped without a breakpoint");
             for (long long p = reached + 1; p < position; ++p)
-                FUZZ_CHECK(sim.m_pBreakpoints[pcs[static_cast<size_t>(p - start)]] == 0,
+                FUZZ_CHECK(sim.Breakpoints()[pcs[static_cast<size_t>(p - start)]] == 0,
                            "ran back past a breakpoint");
         }
         position = reached;

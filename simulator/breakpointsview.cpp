@@ -20,17 +20,17 @@ const char* const kKindNames[] = {"Breakpoint", "Watchpoint", "Condition"};
 
 // The address with the program's name for it, when it has one: "0010 loop".
 QString Where(const clSimulator& sim, uint16_t address) {
-    const std::string name = sim.m_symbols.Describe(address);
+    const std::string name = sim.Symbols().Describe(address);
     return name.empty() ? Hex(address) : Hex(address) + QLatin1Char(' ') + QString::fromStdString(name);
 }
 
 // Every breakpoint address, set or disabled, in address order.
 std::vector<uint16_t> BreakpointAddresses(const clSimulator& sim) {
-    const std::vector<uint16_t>& disabled = sim.m_stops.DisabledBreakpoints();
+    const std::vector<uint16_t>& disabled = sim.Stops().DisabledBreakpoints();
     std::vector<uint16_t> addresses;
     for (int a = 0; a < clSimulator::kMemorySize; ++a) {
         const bool listed =
-            sim.m_pBreakpoints[a] != 0 || std::find(disabled.begin(), disabled.end(), a) != disabled.end();
+            sim.Breakpoints()[a] != 0 || std::find(disabled.begin(), disabled.end(), a) != disabled.end();
         if (listed) addresses.push_back(static_cast<uint16_t>(a));
     }
     return addresses;
@@ -45,9 +45,9 @@ bool StoppedTheRun(const clSimulator& sim, StopKind kind, std::size_t index) {
             return reason.m_kind == clStopKind::Breakpoint && reason.m_address == index;
         case StopKind::Watchpoint:
             return reason.m_kind == clStopKind::Watchpoint && reason.m_entry == static_cast<int>(index) &&
-                   sim.m_stops.Watchpoints()[index].Touches(reason.m_access);
+                   sim.Stops().Watchpoints()[index].Touches(reason.m_access);
         case StopKind::Condition: {
-            const clConditionalBreakpoint& c = sim.m_stops.Conditions()[index];
+            const clConditionalBreakpoint& c = sim.Stops().Conditions()[index];
             return reason.m_kind == clStopKind::Condition && reason.m_entry == static_cast<int>(index) &&
                    c.m_address == reason.m_address && c.m_condition.Text() == reason.m_condition;
         }
@@ -141,9 +141,9 @@ void CBreakpointsView::Refresh() {
         m_rows.push_back(row);
     };
     for (uint16_t address : BreakpointAddresses(*sim))
-        add({StopKind::Breakpoint, address}, sim->m_pBreakpoints[address] != 0, Where(*sim, address),
-            QStringLiteral("reached"), QString::number(sim->m_stops.BreakpointHits(address)));
-    const std::vector<clWatchpoint>& watchpoints = sim->m_stops.Watchpoints();
+        add({StopKind::Breakpoint, address}, sim->Breakpoints()[address] != 0, Where(*sim, address),
+            QStringLiteral("reached"), QString::number(sim->Stops().BreakpointHits(address)));
+    const std::vector<clWatchpoint>& watchpoints = sim->Stops().Watchpoints();
     for (std::size_t i = 0; i < watchpoints.size(); ++i) {
         const clWatchpoint& w = watchpoints[i];
         const QString range = w.m_first == w.m_last
@@ -154,7 +154,7 @@ void CBreakpointsView::Refresh() {
         add({StopKind::Watchpoint, i}, w.m_enabled, range, QLatin1String(kind->m_name),
             QString::number(w.m_hits));
     }
-    const std::vector<clConditionalBreakpoint>& conditions = sim->m_stops.Conditions();
+    const std::vector<clConditionalBreakpoint>& conditions = sim->Stops().Conditions();
     for (std::size_t i = 0; i < conditions.size(); ++i) {
         const clConditionalBreakpoint& c = conditions[i];
         QString hits = QString::number(c.m_hits);
@@ -191,7 +191,7 @@ void CBreakpointsView::OnEdit() {
     const int index = CurrentIndex();
     if (!sim || index < 0) return;
     const Row row = m_rows[static_cast<std::size_t>(index)];
-    const clStops& stops = sim->m_stops;
+    const clStops& stops = sim->Stops();
     CBrontiumDoc& doc = *GetDocument();
     CStopDialog dialog(row.m_kind, doc, this);
     switch (row.m_kind) {
@@ -199,7 +199,7 @@ void CBreakpointsView::OnEdit() {
             const auto address = static_cast<uint16_t>(row.m_index);
             dialog.SetBreakpoint(address);
             if (dialog.exec() != QDialog::Accepted) return;
-            const bool enabled = sim->m_pBreakpoints[address] != 0;
+            const bool enabled = sim->Breakpoints()[address] != 0;
             doc.Edit(&clSimulator::RemoveBreakpoint, address);
             doc.Edit(&clSimulator::EnableBreakpoint, dialog.Address(), enabled);
             break;

@@ -59,21 +59,21 @@ QString CDisassemblyView::HelpTopic() const {
 int CDisassemblyView::AccessibleItemCount() const {
     const clSimulator* sim = Machine();
     if (!sim) return 0;
-    return std::max(0, std::min(m_scroller.m_nofVisibleLines, sim->m_nListingLines - m_scroller.m_firstLine));
+    return std::max(0, std::min(m_scroller.m_nofVisibleLines, sim->ListingCount() - m_scroller.m_firstLine));
 }
 
 CAccessibleItem CDisassemblyView::AccessibleItem(int index) const {
     const clSimulator* sim = Machine();
     CAccessibleItem item;
     const int line = m_scroller.m_firstLine + index;
-    if (!sim || line < 0 || line >= sim->m_nListingLines) return item;
-    const clListingLine& listing = sim->m_pListing[line];
+    if (!sim || line < 0 || line >= sim->ListingCount()) return item;
+    const clListingLine& listing = sim->Listing()[line];
     item.name = QString::fromLatin1(listing.Text());
     const std::string labels = ListingSymbols(*sim, line);
     if (!labels.empty()) item.name += QLatin1Char(' ') + QString::fromStdString(labels);
     QStringList marks;
-    if (listing.m_address == sim->m_registers[REG_PC]) marks << QStringLiteral("current line");
-    if (sim->m_pBreakpoints[listing.m_address]) marks << QStringLiteral("breakpoint");
+    if (listing.m_address == sim->Registers()[REG_PC]) marks << QStringLiteral("current line");
+    if (sim->Breakpoints()[listing.m_address]) marks << QStringLiteral("breakpoint");
     item.value = marks.join(QStringLiteral(", "));
     item.role = QAccessible::ListItem;
     item.rect = QRect(0, index * m_lineHeight, width(), m_lineHeight);
@@ -82,7 +82,7 @@ CAccessibleItem CDisassemblyView::AccessibleItem(int index) const {
 
 int CDisassemblyView::AccessibleFocusItem() const {
     for (int i = 0; i < AccessibleItemCount(); ++i) {
-        if (Machine()->m_pListing[m_scroller.m_firstLine + i].m_address == Machine()->m_registers[REG_PC])
+        if (Machine()->Listing()[m_scroller.m_firstLine + i].m_address == Machine()->Registers()[REG_PC])
             return i;
     }
     return -1;
@@ -90,7 +90,7 @@ int CDisassemblyView::AccessibleFocusItem() const {
 
 void CDisassemblyView::OnInitialUpdate() {
     SetFrameCaption(QStringLiteral("Disassembly"));
-    m_scroller.m_pNofLines = &Machine()->m_nListingLines;
+    m_scroller.m_pNofLines = &Machine()->ListingCount();
     m_scroller.Create(101);
     MeasureListing();
 }
@@ -99,17 +99,17 @@ void CDisassemblyView::MeasureListing() {
     const clSimulator* sim = Machine();
     const char* longest = "";
     size_t longestLength = 0;
-    for (int i = 0; i < sim->m_nListingLines; ++i) {
-        const size_t length = std::strlen(sim->m_pListing[i].Text());
+    for (int i = 0; i < sim->ListingCount(); ++i) {
+        const size_t length = std::strlen(sim->Listing()[i].Text());
         if (length > longestLength) {
-            longest = sim->m_pListing[i].Text();
+            longest = sim->Listing()[i].Text();
             longestLength = length;
         }
     }
     const QFontMetrics metrics(m_font);
     int width = metrics.horizontalAdvance(QString::fromLatin1(longest));
     // Room for the label column as well, when the program has names.
-    if (!sim->m_symbols.Empty())
+    if (!sim->Symbols().Empty())
         width = std::max(width, metrics.horizontalAdvance(QLatin1Char('M')) * kLabelRoom);
     m_scroller.SetContentWidth(ProfileWidth() + m_lineHeight + width);
 }
@@ -128,7 +128,7 @@ void CDisassemblyView::OnUpdate(const clChangeHint* hint) {
             if (hint->m_reset) MeasureListing();
             m_scroller.UpdateScrollInfo();
         }
-        ScrollToAddress(sim->m_registers[REG_PC]);
+        ScrollToAddress(sim->Registers()[REG_PC]);
     }
     if (hint->m_profileChanged && m_scroller.m_created) MeasureListing();
     if (hint->m_breakpointsChanged) update();
@@ -140,10 +140,10 @@ void CDisassemblyView::OnUpdate(const clChangeHint* hint) {
 
 void CDisassemblyView::ScrollToAddress(int address) {
     const clSimulator* sim = Machine();
-    if (!sim || sim->m_nListingLines == 0) return;
+    if (!sim || sim->ListingCount() == 0) return;
     int at = std::clamp(address, 0, clSimulator::kMemorySize - 1);
-    while (at > 0 && sim->m_pListingIndex[at] < 0) --at;
-    m_scroller.SetFirstLine(sim->m_pListingIndex[at]);
+    while (at > 0 && sim->ListingIndex()[at] < 0) --at;
+    m_scroller.SetFirstLine(sim->ListingIndex()[at]);
 }
 
 void CDisassemblyView::OnGoto() {
@@ -165,13 +165,13 @@ void CDisassemblyView::Draw(QPainter& p) {
     const CProfileColumn column = profileWidth > 0 ? CProfileColumn(*sim) : CProfileColumn(0, 0);
     for (int i = 0; i < m_scroller.m_nofVisibleLines; ++i) {
         const int line = m_scroller.m_firstLine + i;
-        if (line >= sim->m_nListingLines) break;
-        const clListingLine& listing = sim->m_pListing[line];
+        if (line >= sim->ListingCount()) break;
+        const clListingLine& listing = sim->Listing()[line];
         const int y = i * h;
         p.save();
         if (profileWidth > 0) {
-            column.Paint(p, QRect(0, y, profileWidth, h), sim->m_execCount[listing.m_address],
-                         sim->m_profile.m_cycles[listing.m_address]);
+            column.Paint(p, QRect(0, y, profileWidth, h), sim->ExecCounts()[listing.m_address],
+                         sim->Profile().m_cycles[listing.m_address]);
             p.translate(profileWidth, 0);
         }
         p.setPen(ink);
@@ -181,13 +181,13 @@ void CDisassemblyView::Draw(QPainter& p) {
             p.setPen(CViewTheme::Colour(ColourRole::Label));
             DrawTextTopLeft(p, h + labelColumn, y, QString::fromStdString(labels));
         }
-        if (sim->m_pBreakpoints[listing.m_address]) {
+        if (sim->Breakpoints()[listing.m_address]) {
             p.setPen(QPen(ink, 1));
             p.setBrush(CViewTheme::Colour(ColourRole::Breakpoint));
             p.drawEllipse(0, y, h - 1, h - 1);
             p.setBrush(Qt::NoBrush);
         }
-        if (listing.m_address == sim->m_registers[REG_PC]) {
+        if (listing.m_address == sim->Registers()[REG_PC]) {
             p.setPen(QPen(CViewTheme::Colour(ColourRole::PcArrow), CViewZoom::Scaled(3)));
             const QPoint arrow[3] = {QPoint(h - 1, y), QPoint(h + CViewZoom::Scaled(6), y + h / 2),
                                      QPoint(h - 1, y + h)};
@@ -209,9 +209,9 @@ void CDisassemblyView::mouseDoubleClickEvent(QMouseEvent* event) {
     const int row = static_cast<int>(event->position().y()) / m_lineHeight;
     const int line = m_scroller.m_firstLine + row;
     if (sim && event->button() == Qt::LeftButton && row < m_scroller.m_nofVisibleLines &&
-        line < sim->m_nListingLines) {
+        line < sim->ListingCount()) {
         GetDocument()->Edit(&clSimulator::ToggleBreakpoint,
-                            static_cast<uint16_t>(sim->m_pListing[line].m_address));
+                            static_cast<uint16_t>(sim->Listing()[line].m_address));
     }
 }
 

@@ -113,13 +113,13 @@ void CBrontiumDoc::ShowMessageNow(const QString& message, const QString& informa
 void CBrontiumDoc::OnStep() {
     if (!CanStep()) return;
     bool violation = false;
-    const long long before = m_machine.m_instructionCount;
+    const long long before = m_machine.InstructionCount();
     m_machine.Step(*this, violation);
     // A step that ended for a cause of its own (no instruction at PC, a breaking access) says so in
     // the run pane; an ordinary step leaves the last run's text there.
     if (m_machine.StopReason().m_kind != clStopKind::StepLimit) {
         m_runStatus =
-            CRunStatus{false, true, -1, m_machine.m_instructionCount - before, false, m_machine.StopReason()};
+            CRunStatus{false, true, -1, m_machine.InstructionCount() - before, false, m_machine.StopReason()};
         emit runStatusChanged();
     }
     emit historyChanged();
@@ -189,7 +189,7 @@ bool CBrontiumDoc::ReadAddress(const QString& text, int& value, QString* unknown
     // A register name stands for the register's value.
     const int named = EMU_RegisterIndex(text.toStdString());
     if (named >= 0) {
-        value = m_machine.m_registers[named];
+        value = m_machine.Registers()[named];
         return true;
     }
     uint32_t number = 0;
@@ -212,14 +212,14 @@ bool CBrontiumDoc::ReadNameOrHex(const QString& text, uint32_t& value, QString* 
     // A name of the loaded program, with an offset as in the source: loop, table+4.
     const std::string trimmed = text.trimmed().toStdString();
     uint16_t labelled = 0;
-    if (m_machine.m_symbols.Resolve(trimmed, labelled)) {
+    if (m_machine.Symbols().Resolve(trimmed, labelled)) {
         value = labelled;
         return true;
     }
     // Text that starts with a hexadecimal digit is a number up to its first other character, even where
     // it reads as a misspelt name: "dne" is 0xD.
     if (CRegisterValue::ReadHex(text, value)) return true;
-    if (unknownName) *unknownName = QString::fromStdString(m_machine.m_symbols.UnknownName(trimmed));
+    if (unknownName) *unknownName = QString::fromStdString(m_machine.Symbols().UnknownName(trimmed));
     return false;
 }
 

@@ -79,16 +79,16 @@ public:
     // Every breakpoint, set or switched off, every watchpoint and every conditional breakpoint goes.
     void OnClearBreakpoints();
     void OnStatsSave(QWidget* dialogParent);
-    bool CanRun() const { return !m_machine.m_running; }
-    bool CanStep() const { return !m_machine.m_running; }
-    bool CanStepBack() const { return !m_machine.m_running && m_machine.StepsBack() > 0; }
-    bool CanHalt() const { return m_machine.m_running; }
-    bool CanReset() const { return !m_machine.m_running; }
+    bool CanRun() const { return !m_machine.Running(); }
+    bool CanStep() const { return !m_machine.Running(); }
+    bool CanStepBack() const { return !m_machine.Running() && m_machine.StepsBack() > 0; }
+    bool CanHalt() const { return m_machine.Running(); }
+    bool CanReset() const { return !m_machine.Running(); }
     // True from OnRun or OnRunBack until the run's end has been sent to the views.
     bool IsRunning() const { return m_runTimer.isActive(); }
     // True while the views that stand still during a run ignore its hints: during a full-speed run,
     // but not during one at a set speed, whose every step they follow.
-    bool ViewsStandStill() const { return m_machine.m_running && !m_viewsFollow; }
+    bool ViewsStandStill() const { return m_machine.Running() && !m_viewsFollow; }
     // The current or last run, as the status bar shows it.
     const CRunStatus& RunStatus() const { return m_runStatus; }
 

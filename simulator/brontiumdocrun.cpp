@@ -105,7 +105,7 @@ void CBrontiumDoc::OnHalt() {
 }
 
 void CBrontiumDoc::OnRunTimer() {
-    if (!m_machine.m_running) {
+    if (!m_machine.Running()) {
         FinishRun();
         return;
     }
@@ -119,7 +119,7 @@ void CBrontiumDoc::OnRunTimer() {
         RunSlice();
     else
         RunPacedSteps();
-    if (!m_machine.m_running) FinishRun();
+    if (!m_machine.Running()) FinishRun();
 }
 
 void CBrontiumDoc::StartPace(int stepsPerSecond) {
@@ -147,9 +147,9 @@ void CBrontiumDoc::RunPacedSteps() {
     if (due <= 0) return;
     m_pacedSteps += due;
     m_inSlice = true;
-    const long long before = m_machine.m_instructionCount;
+    const long long before = m_machine.InstructionCount();
     m_machine.RunSlice(*this, due);
-    m_runStatus.instructions += m_machine.m_instructionCount - before;
+    m_runStatus.instructions += m_machine.InstructionCount() - before;
     m_inSlice = false;
 }
 
@@ -164,15 +164,15 @@ void CBrontiumDoc::RunSlice() {
         } else {
             // Counted from the machine, not from the steps: a step at a PC without a listing line
             // executes nothing. Nothing resets the machine inside RunSlice, so the difference is exact.
-            const long long before = m_machine.m_instructionCount;
+            const long long before = m_machine.InstructionCount();
             m_machine.RunSlice(*this, kStepsPerClockCheck);
-            m_runStatus.instructions += m_machine.m_instructionCount - before;
+            m_runStatus.instructions += m_machine.InstructionCount() - before;
         }
         now = Clock::now();
-    } while (m_machine.m_running && now < end);
+    } while (m_machine.Running() && now < end);
     m_inSlice = false;
 
-    if (m_machine.m_running && !m_runningBack && CViewOptions::FollowDuringRuns() &&
+    if (m_machine.Running() && !m_runningBack && CViewOptions::FollowDuringRuns() &&
         now - m_lastFollow >= kFollowInterval) {
         m_lastFollow = now;
         RefreshStandingViews();

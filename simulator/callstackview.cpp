@@ -15,7 +15,7 @@ namespace {
 
 // The address with the program's name for it: "0012 start+18"; the address alone after a HEX load.
 QString NamedAddress(const clSimulator& sim, uint16_t address) {
-    const std::string name = sim.m_symbols.Describe(address);
+    const std::string name = sim.Symbols().Describe(address);
     return name.empty() ? Hex(address) : Hex(address) + QLatin1Char(' ') + QString::fromStdString(name);
 }
 

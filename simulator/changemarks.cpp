@@ -10,8 +10,8 @@ CChangeMarks::CChangeMarks(const clSimulator& machine) : m_machine(machine), m_m
 }
 
 void CChangeMarks::TakeReference() {
-    m_registers = m_machine.m_registers;
-    std::copy_n(m_machine.m_pMemory, kMemorySize, m_memory.begin());
+    m_registers = m_machine.Registers();
+    std::copy_n(m_machine.Memory(), kMemorySize, m_memory.begin());
     m_written.reset();
 }
 
@@ -28,13 +28,13 @@ void CChangeMarks::Observe(const clChangeHint& hint, bool running) {
 
     m_byteMarks = m_written;
     for (int a = 0; a < kMemorySize; ++a) {
-        if (m_machine.m_pMemory[a] != m_memory[a]) m_byteMarks.set(a);
+        if (m_machine.Memory()[a] != m_memory[a]) m_byteMarks.set(a);
     }
     m_registerMarks = 0;
     for (int r = REG_R0; r <= REG_VBASE; ++r) {
-        if (m_machine.m_registers[r] != m_registers[r]) m_registerMarks |= 1u << r;
+        if (m_machine.Registers()[r] != m_registers[r]) m_registerMarks |= 1u << r;
     }
-    m_flagMarks = (m_machine.m_registers[REG_PS] ^ m_registers[REG_PS]) & 0xFF;
+    m_flagMarks = (m_machine.Registers()[REG_PS] ^ m_registers[REG_PS]) & 0xFF;
     TakeReference();
 }
 
@@ -43,8 +43,8 @@ void CChangeMarks::AbsorbEdit(const clChangeHint& hint) {
         Observe(hint, false);
         return;
     }
-    if (hint.m_registersChanged) m_registers = m_machine.m_registers;
-    auto take = [this](int address) { m_memory[address & 0xFFFF] = m_machine.m_pMemory[address & 0xFFFF]; };
+    if (hint.m_registersChanged) m_registers = m_machine.Registers();
+    auto take = [this](int address) { m_memory[address & 0xFFFF] = m_machine.Memory()[address & 0xFFFF]; };
     for (int i = 0; i < hint.m_nWrites; ++i) take(hint.m_writes[i]);
     for (int a = std::max(hint.m_rangeFirst, 0); a <= std::min(hint.m_rangeLast, kMemorySize - 1); ++a)
         take(a);

@@ -81,7 +81,7 @@ CAccessibleItem CDataView::AccessibleItem(int) const {
     const clSimulator* machine = Machine();
     if (!machine) return item;
     item.name = QString::asprintf("%04X", m_cursor & 0xFFFF);
-    item.value = QString::asprintf("%02X", machine->m_pMemory[m_cursor & 0xFFFF]);
+    item.value = QString::asprintf("%02X", machine->Memory()[m_cursor & 0xFFFF]);
     item.role = QAccessible::Cell;
     const int row = (m_cursor - m_baseAddress) / kBytesPerRow - m_scroller.m_firstLine;
     const int column = (m_cursor - m_baseAddress) % kBytesPerRow;
@@ -143,7 +143,7 @@ void CDataView::Draw(QPainter& painter) {
     painter.setFont(m_font);
     painter.setPen(CViewTheme::Colour(ColourRole::ViewText));
     const QFontMetrics metrics = painter.fontMetrics();
-    const uint8_t* memory = machine->m_pMemory;
+    const uint8_t* memory = machine->Memory();
     // Null while nothing is highlighted.
     const CChangeMarks* changes =
         CViewOptions::HighlightChanges() && GetDocument() ? &GetDocument()->Changes() : nullptr;
@@ -225,7 +225,7 @@ void CDataView::EditByte(int address) {
     const clSimulator* machine = Machine();
     CRegisterValue dialog(this);
     dialog.m_label = Hex(static_cast<uint16_t>(address));
-    dialog.m_value = QString::asprintf("%02X", machine->m_pMemory[address]);
+    dialog.m_value = QString::asprintf("%02X", machine->Memory()[address]);
     dialog.m_title = QStringLiteral("Change Memory Value");
     if (dialog.exec() != QDialog::Accepted) return;
     uint32_t value = 0;

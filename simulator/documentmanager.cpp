@@ -169,7 +169,7 @@ void CDocumentManager::OnSaveMemoryImage() {
 }
 
 bool CDocumentManager::SaveDocumentFile(CBrontiumDoc& doc, const QString& path) {
-    const std::string bytes = WriteIntelHex(0x0000, {doc.Machine().m_pMemory, clSimulator::kMemorySize});
+    const std::string bytes = WriteIntelHex(0x0000, {doc.Machine().Memory(), clSimulator::kMemorySize});
     // A failure leaves the old file as it was; a symlink, a device or a FIFO stays what it is.
     std::string error;
     if (!WriteFileSafely(LocalPath(path), bytes, error)) {
@@ -274,7 +274,7 @@ bool CDocumentManager::LoadProgramInto(CBrontiumDoc& doc, const QString& path) {
     if (!SameFile(before, path)) {
         // Breakpoints stay across loads at their addresses: say so, as they may stop the new program
         // anywhere.
-        const uint8_t* breakpoints = doc.Machine().m_pBreakpoints;
+        const uint8_t* breakpoints = doc.Machine().Breakpoints();
         const auto kept = std::count_if(breakpoints, breakpoints + clSimulator::kMemorySize,
                                         [](uint8_t b) { return b != 0; });
         if (kept == 1)

@@ -102,15 +102,15 @@ bool CDocumentProgram::Reload() {
     std::vector<std::string> names;
     std::vector<uint16_t> addresses;
     for (int a = 0; a < clSimulator::kMemorySize; ++a) {
-        if (!machine.m_pBreakpoints[a]) continue;
-        names.push_back(machine.m_symbols.Describe(static_cast<uint16_t>(a)));
+        if (!machine.Breakpoints()[a]) continue;
+        names.push_back(machine.Symbols().Describe(static_cast<uint16_t>(a)));
         addresses.push_back(static_cast<uint16_t>(a));
     }
     if (!Load(m_path)) return false;
     std::vector<uint16_t> placed;
     for (size_t i = 0; i < addresses.size(); ++i) {
         uint16_t address = addresses[i];
-        if (names[i].empty() || machine.m_symbols.Resolve(names[i], address)) placed.push_back(address);
+        if (names[i].empty() || machine.Symbols().Resolve(names[i], address)) placed.push_back(address);
     }
     ReplaceBreakpoints(placed);
     return true;

@@ -70,8 +70,8 @@ void CMemoryHeatMapView::OnUpdate(const clChangeHint* hint) {
 void CMemoryHeatMapView::Refresh() {
     const clSimulator* sim = Machine();
     if (!sim) return;
-    const int64_t* reads = sim->m_profile.m_reads;
-    const int64_t* writes = sim->m_profile.m_writes;
+    const int64_t* reads = sim->Profile().m_reads;
+    const int64_t* writes = sim->Profile().m_writes;
     const int64_t hottestRead = Hottest(reads);
     const int64_t hottestWrite = Hottest(writes);
     for (int row = 0; row < kSide; ++row) {
@@ -131,12 +131,12 @@ QString CMemoryHeatMapView::ToolTipAt(QPoint viewportPoint) const {
     const int address = AddressAt(viewportPoint);
     const clSimulator* sim = Machine();
     if (address < 0 || !sim) return {};
-    const std::string label = sim->m_symbols.Describe(static_cast<uint16_t>(address));
+    const std::string label = sim->Symbols().Describe(static_cast<uint16_t>(address));
     QString text = QStringLiteral("0x") + Hex(static_cast<uint16_t>(address));
     if (!label.empty()) text += QLatin1Char(' ') + QString::fromStdString(label);
     return text + QStringLiteral("\nReads: %1\nWrites: %2")
-                      .arg(sim->m_profile.m_reads[address])
-                      .arg(sim->m_profile.m_writes[address]);
+                      .arg(sim->Profile().m_reads[address])
+                      .arg(sim->Profile().m_writes[address]);
 }
 
 bool CMemoryHeatMapView::viewportEvent(QEvent* event) {

@@ -109,11 +109,11 @@ CAccessibleItem CPeripheralsView::AccessibleItem(int index) const {
         item.rect = ItemRect(index).translated(viewport()->pos() - ContentOffset());
     if (index == kJoystickItem) {
         item.name = QStringLiteral("Joystick");
-        item.value = QLatin1String(kJoystickNames[machine->m_joystick]);
+        item.value = QLatin1String(kJoystickNames[machine->Joystick()]);
         item.role = QAccessible::ComboBox;
     } else if (index < kNofFocusItems) {
         const int s = index - 1;
-        const bool on = (machine->m_input >> (s + 4)) & 1;
+        const bool on = (machine->Input() >> (s + 4)) & 1;
         item.name = QString::asprintf("Switch %X", s + 4);
         item.value = on ? QStringLiteral("1") : QStringLiteral("0");
         item.role = QAccessible::CheckBox;
@@ -122,9 +122,9 @@ CAccessibleItem CPeripheralsView::AccessibleItem(int index) const {
     } else {
         const int counter = index - kNofFocusItems;
         item.name = QLatin1String(kCounterNames[counter]);
-        const uint16_t values[] = {0, machine->m_counter, machine->m_timer, machine->m_timerCtrl};
+        const uint16_t values[] = {0, machine->Counter(), machine->Timer(), machine->TimerCtrl()};
         item.value = counter == 0
-                         ? QString::asprintf("%08llX", static_cast<unsigned long long>(machine->m_cycleCount))
+                         ? QString::asprintf("%08llX", static_cast<unsigned long long>(machine->CycleCount()))
                          : QString::asprintf("%04X", values[counter]);
     }
     return item;
@@ -223,7 +223,7 @@ void CPeripheralsView::Draw(QPainter& painter) {
     int y = 0;
     DrawTextTopLeft(painter, x, y,
                     QString::asprintf("%12s : %08llX", "Cycle Count",
-                                      static_cast<unsigned long long>(machine->m_cycleCount)));
+                                      static_cast<unsigned long long>(machine->CycleCount())));
     y += h + S(4);
     y += h;
 
@@ -234,7 +234,7 @@ void CPeripheralsView::Draw(QPainter& painter) {
         const char* name;
         uint16_t value;
     } timerRows[] = {
-        {"Counter", machine->m_counter}, {"Timer", machine->m_timer}, {"Timer Ctrl", machine->m_timerCtrl}};
+        {"Counter", machine->Counter()}, {"Timer", machine->Timer()}, {"Timer Ctrl", machine->TimerCtrl()}};
     for (const auto& row : timerRows) {
         DrawTextTopLeft(painter, x, y, QString::asprintf("%12s : %04X", row.name, row.value));
         y += h + S(4);
@@ -258,7 +258,7 @@ void CPeripheralsView::Draw(QPainter& painter) {
 }
 
 void CPeripheralsView::DrawJoystick(QPainter& painter) {
-    const int selected = Machine()->m_joystick;
+    const int selected = Machine()->Joystick();
     const int h = LineHeight();
     for (int p = 0; p < static_cast<int>(std::size(kJoystick)); ++p) {
         const JoystickCircle& c = kJoystick[p];
@@ -277,7 +277,7 @@ void CPeripheralsView::DrawJoystick(QPainter& painter) {
 }
 
 void CPeripheralsView::DrawSwitches(QPainter& painter) {
-    const uint16_t input = Machine()->m_input;
+    const uint16_t input = Machine()->Input();
     const int h = LineHeight();
     const QPen thinPen(CViewTheme::Colour(ColourRole::ViewText), 1);
     const QPen crossPen(CViewTheme::Colour(ColourRole::ControlMark), S(2));
@@ -373,16 +373,16 @@ QString CPeripheralsView::ToolTipAt(QPoint viewportPoint) const {
         what = QStringLiteral("joystick %1 (bit %2): %3")
                    .arg(QLatin1String(kJoystickNames[position]))
                    .arg(bit)
-                   .arg((machine->m_input >> bit) & 1);
+                   .arg((machine->Input() >> bit) & 1);
     } else if (s >= 0) {
         what =
-            QStringLiteral("switch %1 (bit %2): %3").arg(s).arg(s + 4).arg((machine->m_input >> (s + 4)) & 1);
+            QStringLiteral("switch %1 (bit %2): %3").arg(s).arg(s + 4).arg((machine->Input() >> (s + 4)) & 1);
     } else {
         return QString();
     }
     const QString heading = AddressHeading(*machine, static_cast<uint16_t>(clSimulator::kInputAddress)) +
                             QStringLiteral(" input, ") + what;
-    return ValueTooltip(heading, machine->m_input, 16);
+    return ValueTooltip(heading, machine->Input(), 16);
 }
 
 bool CPeripheralsView::viewportEvent(QEvent* event) {

@@ -9,7 +9,7 @@
 #include "simulator/machine/cl_simulator.h"
 
 CProfileColumn::CProfileColumn(const clSimulator& sim) {
-    const int64_t* cycles = sim.m_profile.m_cycles;
+    const int64_t* cycles = sim.Profile().m_cycles;
     for (int address = 0; address < clSimulator::kMemorySize; ++address) {
         m_totalCycles += cycles[address];
         m_hottestCycles = std::max(m_hottestCycles, cycles[address]);

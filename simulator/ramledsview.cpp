@@ -62,7 +62,7 @@ CAccessibleItem CRAMledsView::AccessibleItem(int index) const {
     // Each byte's lamps as drawn, least significant bit on the left; 1 for a lit lamp.
     QStringList bytes;
     for (int b = 0; b < kBytesPerRow; ++b) {
-        const uint8_t byte = machine->m_pMemory[address + b];
+        const uint8_t byte = machine->Memory()[address + b];
         QString bits;
         for (int bit = 0; bit < 8; ++bit) bits += (byte >> bit) & 1 ? QLatin1Char('1') : QLatin1Char('0');
         bytes << bits;
@@ -137,7 +137,7 @@ void CRAMledsView::Draw(QPainter& painter, const QRect& clip) {
         for (int column = firstColumn; column <= lastColumn; ++column) {
             const int group = column / 8;
             const int bit = column % 8;
-            const uint8_t byte = machine->m_pMemory[kRamBase + kBytesPerRow * r + group];
+            const uint8_t byte = machine->Memory()[kRamBase + kBytesPerRow * r + group];
             painter.setBrush((byte >> bit) & 1 ? lit : unlit);
             // A disc filling the cell, with a rim of the ground's colour.
             painter.drawEllipse(QRect(column * size, r * size, size - 1, size - 1));
@@ -199,7 +199,7 @@ QString CRAMledsView::ToolTipAt(QPoint viewportPoint) const {
     const uint16_t address =
         static_cast<uint16_t>(kRamBase + kBytesPerRow * (point.y() / LedSize()) + column / 8);
     return MemoryTooltip(*machine, address) +
-           QStringLiteral("\nLamp: bit %1 = %2").arg(bit).arg((machine->m_pMemory[address] >> bit) & 1);
+           QStringLiteral("\nLamp: bit %1 = %2").arg(bit).arg((machine->Memory()[address] >> bit) & 1);
 }
 
 bool CRAMledsView::viewportEvent(QEvent* event) {

@@ -156,7 +156,7 @@ void CRegistersView::paintEvent(QPaintEvent*) {
 
 QString CRegistersView::RegisterValueText(int row) const {
     const RegisterRow& r = kRows[row];
-    const uint16_t value = Machine()->m_registers[r.index] & r.mask;
+    const uint16_t value = Machine()->Registers()[r.index] & r.mask;
     // Decimal values stand right-aligned in the widest text of their width.
     return m_format == ValueFormat::Hexadecimal
                ? FormatValue(value, 16, m_format)
@@ -194,7 +194,7 @@ void CRegistersView::Draw(QPainter& p) {
         m_rowRight[row] = width;
         if (r.index == REG_PC) {
             // The label nearest below PC, when the program has names.
-            const std::string label = sim.m_symbols.Describe(sim.m_registers[REG_PC]);
+            const std::string label = sim.Symbols().Describe(sim.Registers()[REG_PC]);
             if (!label.empty()) {
                 p.setPen(CViewTheme::Colour(ColourRole::Label));
                 TextAt(p, m_drawn, width + h, y, QString::fromStdString(label));
@@ -204,7 +204,7 @@ void CRegistersView::Draw(QPainter& p) {
         if (row == kPsRow) {
             m_flagsLeft = width;
             for (int k = 0; k < 8; ++k) {
-                const bool set = sim.m_registers[REG_PS] & (1 << (7 - k));
+                const bool set = sim.Registers()[REG_PS] & (1 << (7 - k));
                 p.setFont(set ? m_boldFont : m_italicFont);
                 p.setPen(set ? ink : CViewTheme::Colour(ColourRole::FlagClear));
                 const QString letter(QLatin1Char(kFlagLetters[k]));
@@ -235,7 +235,7 @@ void CRegistersView::Draw(QPainter& p) {
             p.drawRect(m_checkLeft, y, side, side);
             const int textLeft = m_checkLeft + CViewZoom::Scaled(18);
             m_checkRight = textLeft + TextAt(p, m_drawn, textLeft, y, QStringLiteral("Break on access"));
-            const bool on = row.checkBox == 0 ? sim.m_breakOnLowInvalid : sim.m_breakOnHighInvalid;
+            const bool on = sim.BreakOnAccess(row.checkBox != 0);
             if (on) {
                 p.setPen(QPen(mark, CViewZoom::Scaled(2)));
                 p.drawLine(m_checkLeft, y, m_checkLeft + side, y + side);
@@ -255,7 +255,7 @@ void CRegistersView::Draw(QPainter& p) {
         const int x = kVectorColumn[i] * h;
         p.setBrush(ground);
         p.drawEllipse(x, y, h - 1, h - 1);
-        if (sim.m_registers[REG_VBASE] == kVectorBases[i]) {
+        if (sim.Registers()[REG_VBASE] == kVectorBases[i]) {
             p.setPen(mark);
             p.setBrush(mark);
             p.drawEllipse(x + inset, y + inset, h - 1 - 2 * inset, h - 1 - 2 * inset);
@@ -298,7 +298,7 @@ CAccessibleItem CRegistersView::AccessibleItem(int index) const {
         item.role = QAccessible::EditableText;
     } else if (index < kFirstBoxItem) {
         const int bit = 7 - (index - kFirstFlagItem);
-        const bool set = (sim->m_registers[REG_PS] >> bit) & 1;
+        const bool set = (sim->Registers()[REG_PS] >> bit) & 1;
         item.name = QStringLiteral("%1 flag").arg(QLatin1Char(kFlagLetters[7 - bit]));
         item.value = set ? QStringLiteral("1") : QStringLiteral("0");
         item.role = QAccessible::CheckBox;
@@ -310,13 +310,13 @@ CAccessibleItem CRegistersView::AccessibleItem(int index) const {
                          : QStringLiteral("Break on access 0x9000-0x9FFF");
         item.role = QAccessible::CheckBox;
         item.checkable = true;
-        item.checked = high ? sim->m_breakOnHighInvalid : sim->m_breakOnLowInvalid;
+        item.checked = sim->BreakOnAccess(high);
     } else {
         const uint16_t base = kVectorBases[index - kFirstSelectorItem];
         item.name = QString::asprintf("Vector base 0x%04X", base);
         item.role = QAccessible::RadioButton;
         item.checkable = true;
-        item.checked = sim->m_registers[REG_VBASE] == base;
+        item.checked = sim->Registers()[REG_VBASE] == base;
     }
     item.value = item.checkable && item.value.isEmpty()
                      ? (item.checked ? QStringLiteral("on") : QStringLiteral("off"))
@@ -373,11 +373,10 @@ void CRegistersView::ActOnItem(int item) {
         EditRegister(item);
     } else if (item < kFirstBoxItem) {
         const int bit = 7 - (item - kFirstFlagItem);
-        GetDocument()->Edit(&clSimulator::SetFlag, bit, !(sim.m_registers[REG_PS] & (1 << bit)));
+        GetDocument()->Edit(&clSimulator::SetFlag, bit, !(sim.Registers()[REG_PS] & (1 << bit)));
     } else if (item < kFirstSelectorItem) {
         const bool high = item - kFirstBoxItem == 1;
-        GetDocument()->Edit(&clSimulator::SetBreakOnAccess, high,
-                            !(high ? sim.m_breakOnHighInvalid : sim.m_breakOnLowInvalid));
+        GetDocument()->Edit(&clSimulator::SetBreakOnAccess, high, !sim.BreakOnAccess(high));
     } else {
         GetDocument()->Edit(&clSimulator::SetVectorBase, kVectorBases[item - kFirstSelectorItem]);
     }
@@ -390,12 +389,12 @@ void CRegistersView::mousePressEvent(QMouseEvent* event) {
     if (sim && event->button() == Qt::LeftButton) {
         if (Within(at.x(), m_checkLeft, m_checkLeft + h)) {
             if (Within(at.y(), m_checkTop[0], m_checkTop[0] + h))
-                GetDocument()->Edit(&clSimulator::SetBreakOnAccess, false, !sim->m_breakOnLowInvalid);
+                GetDocument()->Edit(&clSimulator::SetBreakOnAccess, false, !sim->BreakOnAccess(false));
             if (Within(at.y(), m_checkTop[1], m_checkTop[1] + h))
-                GetDocument()->Edit(&clSimulator::SetBreakOnAccess, true, !sim->m_breakOnHighInvalid);
+                GetDocument()->Edit(&clSimulator::SetBreakOnAccess, true, !sim->BreakOnAccess(true));
         }
         if (Within(at.y(), m_vectorTop, m_vectorTop + h)) {
-            const uint16_t base = sim->m_registers[REG_VBASE];
+            const uint16_t base = sim->Registers()[REG_VBASE];
             // Only the selector that is not chosen reacts.
             for (int i = 0; i < 2; ++i) {
                 if (base != kVectorBases[i] && base == kVectorBases[1 - i] &&
@@ -433,7 +432,7 @@ void CRegistersView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (bit < 0)
         EditRegister(row);
     else
-        GetDocument()->Edit(&clSimulator::SetFlag, bit, !(sim->m_registers[REG_PS] & (1 << bit)));
+        GetDocument()->Edit(&clSimulator::SetFlag, bit, !(sim->Registers()[REG_PS] & (1 << bit)));
 }
 
 QString CRegistersView::ToolTipAt(QPoint viewportPoint) const {
@@ -442,7 +441,7 @@ QString CRegistersView::ToolTipAt(QPoint viewportPoint) const {
     const int row = sim ? RowAt(viewportPoint + ContentOffset(), bit) : -1;
     if (row < 0) return QString();
     const RegisterRow& r = kRows[row];
-    const uint16_t value = sim->m_registers[r.index] & r.mask;
+    const uint16_t value = sim->Registers()[r.index] & r.mask;
     if (bit >= 0) {
         const QString heading = QStringLiteral("%1 flag (PS bit %2): %3")
                                     .arg(QLatin1Char(kFlagLetters[7 - bit]))
@@ -452,7 +451,7 @@ QString CRegistersView::ToolTipAt(QPoint viewportPoint) const {
     }
     QString heading = QLatin1String(EMU_RegisterNames[r.index]);
     // A register may hold an address: its name in the program, if any.
-    const std::string label = r.index == REG_PS ? std::string() : sim->m_symbols.Describe(value);
+    const std::string label = r.index == REG_PS ? std::string() : sim->Symbols().Describe(value);
     if (!label.empty()) heading += QStringLiteral(" (%1)").arg(QString::fromStdString(label));
     return ValueTooltip(heading, value, r.mask == 0xFF ? 8 : 16);
 }
@@ -478,7 +477,7 @@ void CRegistersView::contextMenuEvent(QContextMenuEvent* event) {
 
 void CRegistersView::EditRegister(int row) {
     const RegisterRow& r = kRows[row];
-    const uint16_t reg = Machine()->m_registers[r.index];
+    const uint16_t reg = Machine()->Registers()[r.index];
     CRegisterValue dialog(this);
     dialog.m_label = QLatin1String(EMU_RegisterNames[r.index]);
     dialog.m_value = Hex(reg & r.mask);

@@ -120,13 +120,13 @@ void CSourceView::UpdateProfile() {
     m_profileShown = sim->Profiling();
     // The hottest statement, so that its heat bar is the hottest.
     int64_t total = 0, hottest = 0;
-    for (const auto& [address, line] : sim->m_symbols.Lines()) {
+    for (const auto& [address, line] : sim->Symbols().Lines()) {
         int64_t executions = 0, cycles = 0;
         StatementCounts(line, executions, cycles);
         hottest = std::max(hottest, cycles);
     }
     for (int address = 0; address < clSimulator::kMemorySize; ++address)
-        total += sim->m_profile.m_cycles[address];
+        total += sim->Profile().m_cycles[address];
     m_editor->SetProfileTotals(m_profileShown, total, hottest);
 }
 
@@ -134,15 +134,15 @@ void CSourceView::StatementCounts(const clAsmLine& line, int64_t& executions, in
     const clSimulator* sim = Machine();
     for (int address = line.m_address;
          address < line.m_address + line.m_size && address < clSimulator::kMemorySize; ++address) {
-        executions += sim->m_execCount[address];
-        cycles += sim->m_profile.m_cycles[address];
+        executions += sim->ExecCounts()[address];
+        cycles += sim->Profile().m_cycles[address];
     }
 }
 
 bool CSourceView::LineProfile(int blockNumber, int64_t& executions, int64_t& cycles) const {
     uint16_t address = 0;
     if (!BlockAddress(m_editor->document()->findBlockByNumber(blockNumber), address)) return false;
-    const auto& lines = Machine()->m_symbols.Lines();
+    const auto& lines = Machine()->Symbols().Lines();
     const auto it = lines.find(address);
     if (it == lines.end()) return false;
     StatementCounts(it->second, executions, cycles);
@@ -191,7 +191,7 @@ void CSourceView::MapBlocks(bool mapped) {
 bool CSourceView::BlockAddress(const QTextBlock& block, uint16_t& address) const {
     const clSimulator* machine = Machine();
     return machine && block.isValid() && block.userState() > 0 &&
-           machine->m_symbols.AddressOfLine(block.userState(), address);
+           machine->Symbols().AddressOfLine(block.userState(), address);
 }
 
 bool CSourceView::ReloadsAutomatically() {
@@ -201,7 +201,7 @@ bool CSourceView::ReloadsAutomatically() {
 bool CSourceView::HasBreakpoint(int blockNumber) const {
     uint16_t address = 0;
     return BlockAddress(m_editor->document()->findBlockByNumber(blockNumber), address) &&
-           Machine()->m_pBreakpoints[address] != 0;
+           Machine()->Breakpoints()[address] != 0;
 }
 
 void CSourceView::ToggleBreakpoint(int blockNumber) {
@@ -213,7 +213,7 @@ void CSourceView::ToggleBreakpoint(int blockNumber) {
 void CSourceView::FollowPc() {
     m_pcBlock = -1;
     const clSimulator* machine = Machine();
-    const int line = machine ? machine->m_symbols.LineOf(machine->m_registers[REG_PC]) : 0;
+    const int line = machine ? machine->Symbols().LineOf(machine->Registers()[REG_PC]) : 0;
     if (line > 0) {
         for (QTextBlock block = m_editor->document()->begin(); block.isValid(); block = block.next()) {
             if (block.userState() != line) continue;
@@ -264,7 +264,7 @@ void CSourceView::GoToLine(int line, int column) {
 }
 
 void CSourceView::ShowAddress(uint16_t address) {
-    const int line = Machine() ? Machine()->m_symbols.LineOf(address) : 0;
+    const int line = Machine() ? Machine()->Symbols().LineOf(address) : 0;
     if (line <= 0) return;
     for (QTextBlock block = m_editor->document()->begin(); block.isValid(); block = block.next()) {
         if (block.userState() != line) continue;
@@ -368,13 +368,13 @@ void CSourceView::ToggleBreakpointAtCursor() {
 
 bool CSourceView::CursorAddress(uint16_t& address) const {
     // PC can only stop where the listing starts a line.
-    return BlockAddress(m_editor->textCursor().block(), address) && Machine()->m_pListingIndex[address] >= 0;
+    return BlockAddress(m_editor->textCursor().block(), address) && Machine()->ListingIndex()[address] >= 0;
 }
 
 bool CSourceView::StartsStatement(uint16_t address) const {
     const clSimulator& machine = *Machine();
     uint16_t start = 0;
-    return m_blocksMapped && machine.m_symbols.AddressOfLine(machine.m_symbols.LineOf(address), start) &&
+    return m_blocksMapped && machine.Symbols().AddressOfLine(machine.Symbols().LineOf(address), start) &&
            start == address;
 }
 
@@ -385,21 +385,21 @@ bool CSourceView::AssembleAndLoad() {
     // new addresses move it; one on no statement stays at its address.
     std::vector<int> setBlocks, offBlocks;
     std::vector<uint16_t> set, off;
-    const std::vector<uint16_t>& disabled = machine.m_stops.DisabledBreakpoints();
+    const std::vector<uint16_t>& disabled = machine.Stops().DisabledBreakpoints();
     // Conditional breakpoints follow their lines as well: each one's index and block.
-    const std::vector<clConditionalBreakpoint>& conditions = machine.m_stops.Conditions();
+    const std::vector<clConditionalBreakpoint>& conditions = machine.Stops().Conditions();
     std::vector<std::pair<std::size_t, int>> conditionBlocks;
     for (QTextBlock block = m_editor->document()->begin(); block.isValid(); block = block.next()) {
         uint16_t address = 0;
         if (!BlockAddress(block, address)) continue;
-        if (machine.m_pBreakpoints[address]) setBlocks.push_back(block.blockNumber());
+        if (machine.Breakpoints()[address]) setBlocks.push_back(block.blockNumber());
         if (std::find(disabled.begin(), disabled.end(), address) != disabled.end())
             offBlocks.push_back(block.blockNumber());
         for (std::size_t i = 0; i < conditions.size(); ++i)
             if (conditions[i].m_address == address) conditionBlocks.emplace_back(i, block.blockNumber());
     }
     for (int a = 0; a < clSimulator::kMemorySize; ++a)
-        if (machine.m_pBreakpoints[a] && !StartsStatement(static_cast<uint16_t>(a)))
+        if (machine.Breakpoints()[a] && !StartsStatement(static_cast<uint16_t>(a)))
             set.push_back(static_cast<uint16_t>(a));
     for (uint16_t address : disabled)
         if (!StartsStatement(address)) off.push_back(address);
@@ -412,7 +412,7 @@ bool CSourceView::AssembleAndLoad() {
     auto placeBlocks = [&machine](const std::vector<int>& blocks, std::vector<uint16_t>& addresses) {
         for (int block : blocks) {
             uint16_t address = 0;
-            if (machine.m_symbols.AddressOfLine(block + 1, address)) addresses.push_back(address);
+            if (machine.Symbols().AddressOfLine(block + 1, address)) addresses.push_back(address);
         }
     };
     placeBlocks(setBlocks, set);
@@ -423,7 +423,7 @@ bool CSourceView::AssembleAndLoad() {
         GetDocument()->Edit(&clSimulator::EditStops, [&machine, &conditionBlocks](clStops& stops) {
             for (const auto& [index, block] : conditionBlocks) {
                 clConditionalBreakpoint moved = stops.Conditions()[index];
-                if (machine.m_symbols.AddressOfLine(block + 1, moved.m_address))
+                if (machine.Symbols().AddressOfLine(block + 1, moved.m_address))
                     stops.SetCondition(index, moved);
             }
         });

@@ -4,7 +4,8 @@
 // loaded program. OK checks every field and, when one is wrong, says why in the dialog and stays open.
 //   CStopDialog dialog(StopKind::Watchpoint, doc, parent);
 //   dialog.SetWatchpoint(existing);  // when editing
-//   if (dialog.exec() == QDialog::Accepted) machine.m_stops.AddWatchpoint(dialog.Watchpoint());
+//   if (dialog.exec() == QDialog::Accepted)
+//       doc.Edit(&clSimulator::EditStops, [&](clStops& stops) { stops.AddWatchpoint(dialog.Watchpoint()); });
 #pragma once
 
 #include <QDialog>

@@ -13,7 +13,7 @@
 std::string TraceText(const CBrontiumDoc& doc) {
     const clSimulator& machine = doc.Machine();
     std::string text;
-    for (int k = 0; k < machine.m_traceCount; ++k) text += machine.TraceEntry(k) + '\n';
+    for (int k = 0; k < machine.TraceCount(); ++k) text += machine.TraceEntry(k) + '\n';
     return text;
 }
 

@@ -37,9 +37,9 @@ CTraceView::CTraceView(QWidget* parent)
 
 void CTraceView::OnInitialUpdate() {
     SetFrameCaption(QStringLiteral("Trace Log"));
-    m_scroller.m_pNofLines = &Machine()->m_traceCount;
+    m_scroller.m_pNofLines = &Machine()->TraceCount();
     m_scroller.Create(101);
-    m_countedLines = Machine()->m_traceCount;
+    m_countedLines = Machine()->TraceCount();
     MeasureEntries();
 }
 
@@ -59,7 +59,7 @@ int CTraceView::AccessibleItemCount() const {
     const clSimulator* machine = Machine();
     if (!machine) return 0;
     return std::max(0,
-                    std::min(m_scroller.m_nofVisibleLines, machine->m_traceCount - m_scroller.m_firstLine));
+                    std::min(m_scroller.m_nofVisibleLines, machine->TraceCount() - m_scroller.m_firstLine));
 }
 
 CAccessibleItem CTraceView::AccessibleItem(int index) const {
@@ -76,7 +76,7 @@ void CTraceView::OnUpdate(const clChangeHint* hint) {
     // NOTE: the count is compared with the last fitted one rather than with the store's capacity, so
     // that the step which fills the store still widens the range to its last line; once full, the
     // count no longer changes and the range is left alone.
-    if (!StandingStill() && machine->m_traceCount != m_countedLines) Recount();
+    if (!StandingStill() && machine->TraceCount() != m_countedLines) Recount();
     if (hint->m_runEnded) Recount();
     if (!StandingStill()) {
         MeasureEntries();
@@ -87,7 +87,7 @@ void CTraceView::OnUpdate(const clChangeHint* hint) {
 void CTraceView::MeasureEntries() {
     const clSimulator* machine = Machine();
     std::string longest;
-    for (int k = 0; k < machine->m_traceCount; ++k) {
+    for (int k = 0; k < machine->TraceCount(); ++k) {
         std::string entry = machine->TraceEntry(k);
         if (entry.size() > longest.size()) longest = std::move(entry);
     }
@@ -96,7 +96,7 @@ void CTraceView::MeasureEntries() {
 }
 
 void CTraceView::Recount() {
-    m_countedLines = Machine()->m_traceCount;
+    m_countedLines = Machine()->TraceCount();
     m_scroller.UpdateScrollInfo();
 }
 
@@ -139,7 +139,7 @@ QString CTraceView::ToolTipAt(QPoint widgetPoint) const {
     const clSimulator* machine = Machine();
     const int i = widgetPoint.y() / m_lineHeight;
     const int k = m_scroller.m_firstLine + i;
-    if (!machine || widgetPoint.y() < 0 || k >= machine->m_traceCount) return QString();
+    if (!machine || widgetPoint.y() < 0 || k >= machine->TraceCount()) return QString();
     const clTraceRecord& record = machine->TraceRecord(k);
     // The face is fixed-pitch: the character under the point follows from its x.
     const int x = widgetPoint.x() + m_scroller.m_xOffset - CViewZoom::Scaled(kTextLeft);

@@ -60,12 +60,12 @@ QString ValueTooltip(const QString& heading, uint16_t value, int bits) {
 }
 
 QString AddressHeading(const clSimulator& machine, uint16_t address) {
-    const std::string label = machine.m_symbols.Describe(address);
+    const std::string label = machine.Symbols().Describe(address);
     return label.empty() ? Hex(address) : Hex(address) + QLatin1Char(' ') + QString::fromStdString(label);
 }
 
 QString MemoryTooltip(const clSimulator& machine, uint16_t address) {
-    const uint8_t* memory = machine.m_pMemory;
+    const uint8_t* memory = machine.Memory();
     const uint16_t next = static_cast<uint16_t>(address + 1);
     const uint16_t word = static_cast<uint16_t>(memory[address] | memory[next] << 8);
     return ValueTooltip(AddressHeading(machine, address), memory[address], 8) +

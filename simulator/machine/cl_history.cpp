@@ -291,19 +291,24 @@ void clHistory::RecordInput(const clSimulator& sim) {
 
 // ---- Going back ------------------------------------------------------------------------------------
 
-void clHistory::Replay(clSimulator& sim, const Segment& segment, long long upTo) {
+void clHistory::Replay(clSimulator& sim, const Segment& segment, long long from, long long upTo) {
     if (!m_undoSteps) {
         const auto steps = static_cast<std::size_t>(m_segmentSteps);
         m_undoSteps = std::make_unique<clHistoryArray<clUndoStep>>(steps);
         m_undoAccesses = std::make_unique<clHistoryArray<clBusAccess>>(steps * clMemAccess::kLogCapacity);
     }
     clUndoSink undo{*m_undoSteps, *m_undoAccesses};
-    undo.m_steps.resize(0);
-    undo.m_accesses.resize(0);
-    segment.m_start->Restore(sim);
+    if (from == segment.m_first) {
+        segment.m_start->Restore(sim);
+        m_accessEnd = 0;
+    }
+    undo.m_steps.resize(static_cast<std::size_t>(from - segment.m_first));
+    undo.m_accesses.resize(m_accessEnd);
     m_replaying = true;
-    auto event = segment.m_events.begin();
-    for (long long position = segment.m_first;; ++position) {
+    // The machine at from has had the events there.
+    auto event = std::partition_point(segment.m_events.begin(), segment.m_events.end(),
+                                      [from](const Event& e) { return e.m_position <= from; });
+    for (long long position = from;; ++position) {
         for (; event != segment.m_events.end() && event->m_position <= position; ++event) {
             if (event->m_kind == EventKind::Text) {
                 sim.AppendTrace(event->m_text.c_str());
@@ -321,6 +326,7 @@ void clHistory::Replay(clSimulator& sim, const Segment& segment, long long upTo)
     m_undoSegment = &segment;
     m_undoFirst = segment.m_first;
     m_undoEnd = upTo;
+    m_traceKeptAbove = sim.m_traceTotal - clSimulator::kTraceSlots;
 }
 
 void clHistory::UndoOne(clSimulator& sim) {
@@ -340,7 +346,8 @@ bool clHistory::StepBack(clSimulator& sim, long long n) {
         while (m_pos > target) UndoOne(sim);
         RebuildTrace(sim);
     } else {
-        Replay(sim, SegmentAt(target), target);
+        const Segment& segment = SegmentAt(target);
+        Replay(sim, segment, segment.m_first, target);
     }
     return true;
 }
@@ -349,7 +356,10 @@ long long clHistory::RunBack(clSimulator& sim, const StopCheck& stop, long long 
     long long done = 0;
     clMemAccess log;
     while (m_pos > Oldest() && done < maxSteps) {
-        if (!UndoCovers()) Replay(sim, SegmentAt(m_pos - 1), m_pos);
+        if (!UndoCovers()) {
+            const Segment& segment = SegmentAt(m_pos - 1);
+            Replay(sim, segment, segment.m_first, m_pos);
+        }
         const clUndoStep& step = (*m_undoSteps)[static_cast<std::size_t>(m_pos - 1 - m_undoFirst)];
         log.m_count = step.Accesses();
         std::copy_n(m_undoAccesses->data() + m_accessEnd - log.m_count, log.m_count, log.m_log);
@@ -362,55 +372,14 @@ long long clHistory::RunBack(clSimulator& sim, const StopCheck& stop, long long 
     return done;
 }
 
-void clHistory::RebuildTrace(clSimulator& sim) const {
-    constexpr int kSize = clSimulator::kTraceSize;
-    // The newest entries, newest first, made from the undo records back to the segment's checkpoint.
-    std::vector<clTraceRecord> records;
-    std::vector<std::string> texts;
-    records.reserve(kSize);
-    texts.reserve(kSize);
-    auto add = [&](const clTraceRecord& record, std::string text) {
-        records.push_back(record);
-        texts.push_back(std::move(text));
-    };
-
-    const Segment* segment = m_undoSegment;
-    long long position = m_pos;
-    std::size_t accessEnd = m_accessEnd;
-    while (static_cast<int>(records.size()) < sim.m_traceCount && position > segment->m_first) {
-        const auto& events = segment->m_events;
-        for (auto it = events.rbegin(); it != events.rend(); ++it) {
-            if (it->m_position == position && it->m_kind == EventKind::Text) add({}, it->m_text);
-        }
-        const clUndoStep& step = (*m_undoSteps)[static_cast<std::size_t>(position - 1 - segment->m_first)];
-        --position;
-        if (step.m_nAccesses == clUndoStep::kUnlisted) continue;
-        const int nAccesses = step.m_nAccesses;
-        accessEnd -= static_cast<std::size_t>(nAccesses);
-        const clBusAccess* accesses = m_undoAccesses->data() + accessEnd;
-        accessEnd -= static_cast<std::size_t>(step.FrameEntries());
-        for (int i = nAccesses - 1; i >= 0; --i) {
-            if (!clSimulator::IsInvalidAddress(accesses[i].m_address)) continue;
-            clTraceRecord violation;
-            violation.SetViolation(accesses[i]);
-            add(violation, {});
-        }
-        const clRegisterFile& before = step.m_before.m_registers;
-        clTraceRecord record;
-        record.OpenInstruction(step.m_before.m_instructionCount, sim.m_pListingIndex[before[REG_PC]], before);
-        record.m_nAccesses = step.m_nAccesses;
-        std::copy_n(accesses, nAccesses, record.m_access);
-        add(record, {});
-    }
-
-    // Older entries come from the checkpoint's ring. The restored state tells where the head stands and
-    // how many entries the ring holds.
-    const Checkpoint& start = *segment->m_start;
-    const std::size_t count = static_cast<std::size_t>(sim.m_traceCount);
-    for (int k = 0; records.size() < count && k < start.m_state.m_traceCount; ++k) {
-        add(start.m_trace[static_cast<std::size_t>(k)], start.m_traceText[static_cast<std::size_t>(k)]);
-    }
+void clHistory::RebuildTrace(clSimulator& sim) {
     sim.ForgetTraceRegisters();
-    for (std::size_t k = 0; k < std::min(records.size(), count); ++k)
-        sim.PutTraceEntry(static_cast<int>(k), records[k], std::move(texts[k]));
+    // The entries shown are still those the replay made.
+    if (sim.m_traceTotal - sim.m_traceCount >= m_traceKeptAbove) return;
+    // Else the steps that made the whole ring are undone and made again; the ring's oldest entries come
+    // from the checkpoint when those steps reach back to it.
+    const long long upTo = m_pos;
+    const long long madeAbove = sim.m_traceTotal - clSimulator::kTraceSlots;
+    while (m_pos > m_undoFirst && sim.m_traceTotal > madeAbove) UndoOne(sim);
+    Replay(sim, *m_undoSegment, m_pos, upTo);
 }

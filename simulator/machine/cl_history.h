@@ -6,9 +6,11 @@
 // events at their position. The steps are deterministic, so going back into a segment restores its
 // checkpoint and executes its steps again up to the target, and that replay keeps each step's undo record
 // (the registers and peripheral words before it, its cycles, its bus log with the bytes its writes
-// overwrote), so further steps and runs back within the segment undo one record at a time. A step made
-// while behind the newest point starts a new future from there; the input changes of the dropped future
-// are made again at their step. Any edit ends the history.
+// overwrote), so further steps and runs back within the segment undo one record at a time. The trace ring
+// keeps the entries the replayed steps made; going back further than it holds undoes a few hundred more
+// steps and executes them again, so that the steps make their own entries. A step made while behind the
+// newest point starts a new future from there; the input changes of the dropped future are made again at
+// their step. Any edit ends the history.
 #pragma once
 
 #include <climits>
@@ -166,16 +168,20 @@ private:
     void StartSegment(clSimulator& sim);
     // Drops the oldest segments that the budget no longer needs, counting a checkpoint about to be made.
     void DropOldest();
-    // Restores segment's checkpoint and executes its steps again up to position upTo, with its events,
-    // keeping their undo records; the machine is then exactly as it was at upTo.
-    void Replay(clSimulator& sim, const Segment& segment, long long upTo);
+    // Executes segment's steps again from position from up to position upTo, with its events, keeping
+    // their undo records and the trace entries they make; the machine is then exactly as it was at upTo.
+    // From the segment's first position it restores the checkpoint first; from a later one the machine
+    // stands there, undone, and the undo records before it are kept.
+    void Replay(clSimulator& sim, const Segment& segment, long long from, long long upTo);
     // The undo records reach the step before the present point.
     bool UndoCovers() const { return m_undoSegment && m_pos > m_undoFirst && m_pos <= m_undoEnd; }
     void ForgetUndo() { m_undoSegment = nullptr; }
     // Undoes the step before the present point, and so the events after it, from the undo records.
     void UndoOne(clSimulator& sim);
-    // Rebuilds the trace ring as it was at the present point from the undo records and their checkpoint.
-    void RebuildTrace(clSimulator& sim) const;
+    // Makes the trace ring what it was at the present point. The entries the replay's steps made stay in
+    // the ring; when the oldest entry shown is no longer there, the steps that made the ring are undone
+    // and executed again.
+    void RebuildTrace(clSimulator& sim);
     const Segment& SegmentAt(long long position) const;
 
     long long m_budgetSteps;
@@ -205,4 +211,7 @@ private:
     std::unique_ptr<clHistoryArray<clBusAccess>> m_undoAccesses;
     // Where in m_undoAccesses the present point is.
     std::size_t m_accessEnd = 0;
+    // The trace ring holds the entries the last replay made whose m_traceTotal is above it: whatever
+    // writes the ring after going back (a step, a text, an edit) also forgets the undo records.
+    long long m_traceKeptAbove = 0;
 };

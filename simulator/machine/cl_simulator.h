@@ -3,13 +3,16 @@
 //
 // Construct it, RandomiseMemory, then Reset with the host that owns it; Reset decodes external RAM into
 // the listing, and Step executes the listed instruction at PC. A run is BeginRun, then RunSlice until
-// m_running is false (the owner halts it or does other work between slices), then EndRun; Run does all
-// three at once. Views read the public fields directly; between two steps the owner changes the machine
-// through the edits (SetRegister, PokeByte, ToggleBreakpoint...), which return what to tell the views.
+// Running() is false (the owner halts it or does other work between slices), then EndRun; Run does all
+// three at once. Its fields are private: views and front ends read them through the accessors
+// (Registers(), Memory(), Stops()...), and between two steps the owner changes the machine through the
+// edits (SetRegister, PokeByte, ToggleBreakpoint...), which return what to tell the views. Tests set up
+// cases through cl_simulator_test_hook.h.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,6 +33,8 @@
 #include "simulator/machine/cl_stops.h"
 #include "simulator/machine/cl_trace.h"
 
+struct clHexStop;
+
 // One line of the program listing.
 struct clListingLine {
     // Room to spare, so that a line takes 128 bytes on a 64-bit host and a step finds its line with a shift.
@@ -48,10 +53,11 @@ struct clListingLine {
 };
 static_assert(sizeof(void*) != 8 || sizeof(clListingLine) == 128);
 
-// The stepping state (registers, counts, peripherals, inputs, trace position) is the clMachineState
-// base, read and written as this class's own fields.
-class clSimulator : public clMachineState {
+// The stepping state (registers, counts, peripherals, inputs, trace position) is the private
+// clMachineState base: the machine reads and writes it as its own fields, others read it through State().
+class clSimulator : private clMachineState {
 public:
+    using clMachineState::kTraceSize;
     static constexpr int kMemorySize = 0x10000;
     static constexpr int kMaxListingLines = 0x8000;
     // Memory images of the peripheral words, written before every instruction.
@@ -187,6 +193,9 @@ public:
     clChangeHint SetStartVectorBase(uint16_t base);
     // The whole input word (joystick bits 0-3, switches 4-15), recorded as the switches are.
     clChangeHint SetInput(uint16_t input);
+    // A program over memory: the bytes of chunks (an address past 0xFFFF wraps to 0), its names (none
+    // for a HEX file), then the reset that decodes it.
+    void LoadImage(const std::vector<clAsmChunk>& chunks, clProgramSymbols symbols, clHost& host);
     // Everything but the history becomes what saved holds (checked by the state file's reader); a new
     // history starts. saved.m_programPath is its owner's.
     clChangeHint RestoreState(const clSavedMachine& saved);
@@ -207,8 +216,9 @@ public:
     const clRegisterFile& Registers() const { return m_registers; }
     int64_t InstructionCount() const { return m_instructionCount; }
     int64_t CycleCount() const { return m_cycleCount; }
-    // Trace entries shown (0..kTraceSize) and made since construction.
-    int32_t TraceCount() const { return m_traceCount; }
+    // Trace entries shown (0..kTraceSize) and made since construction. This count and ListingCount come
+    // by reference, so that a view's scroller can follow them.
+    const int32_t& TraceCount() const { return m_traceCount; }
     long long TraceTotal() const { return m_traceTotal; }
     uint16_t Counter() const { return m_counter; }
     uint16_t Timer() const { return m_timer; }
@@ -222,7 +232,7 @@ public:
     // The listing: its lines, how many are valid, and the line whose instruction starts at each address
     // (-1 for none).
     const clListingLine* Listing() const { return m_pListing; }
-    int32_t ListingCount() const { return m_nListingLines; }
+    const int32_t& ListingCount() const { return m_nListingLines; }
     const int32_t* ListingIndex() const { return m_pListingIndex; }
     bool Running() const { return m_running; }
     // Whether an access to the high (0xA100-0xFFFF) or low (0x9000-0x9FFF) invalid region ends a run.
@@ -233,7 +243,16 @@ public:
     // The bus and its log of the last step's accesses.
     const clMemAccess& Bus() const { return m_bus; }
 
-    // The arrays below point into storage the machine owns (m_memory and the rest, private).
+private:
+    // The history restores checkpoints and replays steps.
+    friend class clHistory;
+    // Tests, benchmarks and fuzzers set up their cases through it (cl_simulator_test_hook.h).
+    friend struct clSimulatorTestHook;
+    // The HEX loader stores each data record's bytes as it reads them, so a refused file leaves those
+    // before it in memory.
+    friend bool LoadIntelHex(std::istream& in, clSimulator& sim, clHost& host, clHexStop* stop);
+
+    // The arrays below point into storage the machine owns (m_memory and the rest).
     // Number of valid lines at the start of m_pListing.
     int32_t m_nListingLines = 0;
     // The 64 KiB memory image; index = address.
@@ -259,10 +278,6 @@ public:
     // Watchpoints and conditional breakpoints; a reset clears their hit counters. NOTE: a slice reads
     // whether any is enabled once, at its start, so edit them between slices (as every owner does).
     clStops m_stops;
-
-private:
-    // The history restores checkpoints and replays steps.
-    friend class clHistory;
 
     // A run's trace records leave out the registers but in every kKeepRegistersEvery-th slot, in its
     // first step's (set when the run's slice starts) and in a step with a violation. The ring holds more
@@ -312,6 +327,10 @@ private:
     void RestoreCallSlot(const clUndoStep& step, const clBusAccess* entries);
     // The run's goal, reached after a step: stops the run.
     void CheckGoal();
+    // Undoes at most maxSteps recorded steps until a stop of the machine's or stop (when given) holds;
+    // stopped and cause say which ended it (cl_simulator_history.cpp).
+    long long UndoBack(const clHistory::StopCheck& stop, long long maxSteps, bool& stopped,
+                       clStopCause& cause);
 
     // The slot of trace entry k, 0 newest; entries past m_traceCount - 1 are older than the ring shows.
     std::size_t TraceIndex(int k) const {
@@ -379,8 +398,6 @@ private:
     clBusAccess FirstBreakingAccess() const;
 
     clStopReason m_stopReason;
-
-public:
     // Cycles, calls, reads and writes, counted while Profiling(). Last, so that the fields a step uses
     // keep their short offsets.
     clProfile m_profile;

@@ -1,6 +1,7 @@
 // The edits made between two steps: each keeps the machine's invariants and says what changed.
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "simulator/machine/cl_simulator.h"
 
@@ -119,6 +120,14 @@ clChangeHint clSimulator::SetInput(uint16_t input) {
     m_input = input;
     if (m_pHistory) m_pHistory->RecordInput(*this);
     return HintOf(&clChangeHint::m_controlsChanged);
+}
+
+void clSimulator::LoadImage(const std::vector<clAsmChunk>& chunks, clProgramSymbols symbols, clHost& host) {
+    for (const clAsmChunk& chunk : chunks)
+        for (std::size_t i = 0; i < chunk.m_bytes.size(); ++i)
+            m_pMemory[(chunk.m_address + i) & 0xFFFF] = chunk.m_bytes[i];
+    m_symbols = std::move(symbols);
+    Reset(host);
 }
 
 clChangeHint clSimulator::RestoreState(const clSavedMachine& saved) {

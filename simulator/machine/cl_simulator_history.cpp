@@ -11,29 +11,6 @@ clChangeHint WentBackHint() {
     return hint;
 }
 
-// Undoes at most maxSteps steps through history until PC reaches a breakpoint, m_stops or stop (when
-// given) stops it, or the history begins; stopped tells whether a stop ended it, cause which of
-// m_stops' (empty when stop did). As a run forward, the first step is undone whatever PC is, and the
-// watchpoints and conditional breakpoints stop it only while one is enabled; no trace entry is added,
-// the trace shows that point, and no hit is counted.
-long long UndoBack(clSimulator& sim, clHistory& history, const clHistory::StopCheck& stop, long long maxSteps,
-                   bool& stopped, clStopCause& cause) {
-    const bool armed = sim.m_stops.Armed();
-    stopped = false;
-    return history.RunBack(
-        sim,
-        [&sim, armed, &stop, &stopped, &cause](const clSimulator&, const clMemAccess& log) {
-            if (armed) {
-                cause = sim.m_stops.AfterStep(sim, log, false);
-            } else {
-                cause.m_breakpoint = sim.m_pBreakpoints[sim.m_registers[REG_PC]] != 0;
-            }
-            stopped = static_cast<bool>(cause) || (stop && stop(sim, log));
-            return stopped;
-        },
-        maxSteps);
-}
-
 }  // namespace
 
 void clSimulator::SetRecording(bool on, long long budgetSteps, long long maxBytes) {
@@ -50,11 +27,34 @@ bool clSimulator::StepBack(clHost& host, long long n) {
     return true;
 }
 
+// Undoes at most maxSteps steps through the history until PC reaches a breakpoint, m_stops or stop (when
+// given) stops it, or the history begins; stopped tells whether a stop ended it, cause which of
+// m_stops' (empty when stop did). As a run forward, the first step is undone whatever PC is, and the
+// watchpoints and conditional breakpoints stop it only while one is enabled; no trace entry is added,
+// the trace shows that point, and no hit is counted.
+long long clSimulator::UndoBack(const clHistory::StopCheck& stop, long long maxSteps, bool& stopped,
+                                clStopCause& cause) {
+    const bool armed = m_stops.Armed();
+    stopped = false;
+    return m_pHistory->RunBack(
+        *this,
+        [this, armed, &stop, &stopped, &cause](const clSimulator&, const clMemAccess& log) {
+            if (armed) {
+                cause = m_stops.AfterStep(*this, log, false);
+            } else {
+                cause.m_breakpoint = m_pBreakpoints[m_registers[REG_PC]] != 0;
+            }
+            stopped = static_cast<bool>(cause) || (stop && stop(*this, log));
+            return stopped;
+        },
+        maxSteps);
+}
+
 long long clSimulator::RunBack(clHost& host, const clHistory::StopCheck& stop) {
     if (!m_pHistory) return 0;
     bool stopped = false;
     clStopCause cause;
-    const long long done = UndoBack(*this, *m_pHistory, stop, LLONG_MAX, stopped, cause);
+    const long long done = UndoBack(stop, LLONG_MAX, stopped, cause);
     if (cause) {
         RecordStop(cause);
     } else {
@@ -68,8 +68,7 @@ long long clSimulator::RunBack(clHost& host, const clHistory::StopCheck& stop) {
 long long clSimulator::RunBackSlice(clHost& host, long long maxSteps) {
     bool stopped = true;
     clStopCause cause;
-    const long long done =
-        m_pHistory && m_running ? UndoBack(*this, *m_pHistory, {}, maxSteps, stopped, cause) : 0;
+    const long long done = m_pHistory && m_running ? UndoBack({}, maxSteps, stopped, cause) : 0;
     if (m_running && (stopped || StepsBack() == 0)) {
         if (cause) {
             RecordStop(cause);

@@ -48,14 +48,14 @@ clStopCause clStops::AfterStep(const clSimulator& sim, const clMemAccess& log, b
         }
     }
 
-    const uint16_t pc = sim.m_registers[REG_PC];
-    cause.m_breakpoint = sim.m_pBreakpoints[pc] != 0;
+    const uint16_t pc = sim.Registers()[REG_PC];
+    cause.m_breakpoint = sim.Breakpoints()[pc] != 0;
     if (cause.m_breakpoint && forwards) CountBreakpointHit(pc);
     // Every conditional breakpoint here counts its hit, even when another one already stops the run.
     for (std::size_t c = 0; c < m_conditions.size(); ++c) {
         clConditionalBreakpoint& breakpoint = m_conditions[c];
         if (!breakpoint.m_enabled || breakpoint.m_address != pc) continue;
-        if (!breakpoint.m_condition.Holds(sim.m_registers, sim.m_pMemory)) continue;
+        if (!breakpoint.m_condition.Holds(sim.Registers(), sim.Memory())) continue;
         if (forwards) CountHit(breakpoint.m_hits);
         if (breakpoint.m_hits >= breakpoint.m_hitCount) {
             cause.m_breakpoint = true;

@@ -116,8 +116,7 @@ bool LoadIntelHex(std::istream& in, clSimulator& sim, clHost& host, clHexStop* s
 
 void FinishIntelHexLoad(clSimulator& sim, clHost& host) {
     // A HEX file names nothing, so the names of an earlier source go with the old program.
-    sim.m_symbols.Clear();
-    sim.Reset(host);
+    sim.LoadImage({}, {}, host);
 }
 
 bool LoadIntelHexImage(std::istream& in, const clHexImage& image, clHost& host, clHexStop* stop) {

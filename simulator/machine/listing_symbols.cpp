@@ -22,16 +22,16 @@ bool StaticTarget(const clDecode* instruction, const clRegisterFile& regs, uint1
 }  // namespace
 
 std::string ListingSymbols(const clSimulator& sim, int line) {
-    const clProgramSymbols& symbols = sim.m_symbols;
-    if (symbols.Empty() || line < 0 || line >= sim.m_nListingLines) return {};
-    const clListingLine& listing = sim.m_pListing[line];
+    const clProgramSymbols& symbols = sim.Symbols();
+    if (symbols.Empty() || line < 0 || line >= sim.ListingCount()) return {};
+    const clListingLine& listing = sim.Listing()[line];
     std::string column;
     for (const std::string& name : symbols.LabelsAt(static_cast<uint16_t>(listing.m_address)))
         column += (column.empty() ? "" : " ") + name + ":";
     // Only the program's own instructions: the random bytes around it decode to jumps too.
     uint16_t target = 0;
     if (symbols.LineOf(static_cast<uint16_t>(listing.m_address)) != 0 &&
-        StaticTarget(listing.m_pDecode.get(), sim.m_registers, target)) {
+        StaticTarget(listing.m_pDecode.get(), sim.Registers(), target)) {
         const std::string name = symbols.Describe(target);
         if (!name.empty()) column += (column.empty() ? "-> " : "  -> ") + name;
     }
@@ -39,7 +39,7 @@ std::string ListingSymbols(const clSimulator& sim, int line) {
 }
 
 std::string ListingLineWithSymbols(const clSimulator& sim, int line) {
-    std::string text = sim.m_pListing[line].Text();
+    std::string text = sim.Listing()[line].Text();
     const std::string column = ListingSymbols(sim, line);
     if (column.empty()) return text;
     if (text.size() < kListingSymbolColumn) text.resize(kListingSymbolColumn, ' ');
@@ -47,13 +47,12 @@ std::string ListingLineWithSymbols(const clSimulator& sim, int line) {
 }
 
 std::string TraceSymbols(const clSimulator& sim, int k) {
-    const clProgramSymbols& symbols = sim.m_symbols;
-    if (symbols.Empty() || k < 0 || k >= sim.m_traceCount) return {};
+    const clProgramSymbols& symbols = sim.Symbols();
+    if (symbols.Empty() || k < 0 || k >= sim.TraceCount()) return {};
     const clTraceRecord& record = sim.TraceRecord(k);
-    if (record.m_kind != clTraceKind::Instruction || record.m_line < 0 ||
-        record.m_line >= sim.m_nListingLines)
+    if (record.m_kind != clTraceKind::Instruction || record.m_line < 0 || record.m_line >= sim.ListingCount())
         return {};
-    std::string text = symbols.Describe(static_cast<uint16_t>(sim.m_pListing[record.m_line].m_address));
+    std::string text = symbols.Describe(static_cast<uint16_t>(sim.Listing()[record.m_line].m_address));
     for (int i = 0; i < record.m_nAccesses; ++i) {
         const std::string name = symbols.Describe(record.m_access[i].m_address);
         if (!name.empty())

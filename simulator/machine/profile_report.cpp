@@ -22,7 +22,7 @@ std::string RangeName(int first, int last) {
 // that what runs past the program is not counted to its last routine.
 std::vector<int> RoutineStarts(const clSimulator& sim) {
     std::set<int> starts;
-    const clProgramSymbols& symbols = sim.m_symbols;
+    const clProgramSymbols& symbols = sim.Symbols();
     if (symbols.Empty()) {
         for (int address = 0; address < clSimulator::kMemorySize; address += clProfileReport::kBlockSize)
             starts.insert(address);
@@ -46,12 +46,12 @@ std::vector<clProfileRow> ByRoutine(const clSimulator& sim) {
         const int last = i + 1 < starts.size() ? starts[i + 1] - 1 : clSimulator::kMemorySize - 1;
         clProfileRow row;
         for (int address = first; address <= last; ++address) {
-            row.m_executions += sim.m_execCount[address];
-            row.m_cycles += sim.m_profile.m_cycles[address];
-            row.m_calls += sim.m_profile.m_calls[address];
+            row.m_executions += sim.ExecCounts()[address];
+            row.m_cycles += sim.Profile().m_cycles[address];
+            row.m_calls += sim.Profile().m_calls[address];
         }
         if (row.m_executions == 0 && row.m_cycles == 0 && row.m_calls == 0) continue;
-        const std::vector<std::string> labels = sim.m_symbols.LabelsAt(static_cast<uint16_t>(first));
+        const std::vector<std::string> labels = sim.Symbols().LabelsAt(static_cast<uint16_t>(first));
         row.m_name = labels.empty() ? RangeName(first, last) : labels.front();
         row.m_first = static_cast<uint16_t>(first);
         row.m_last = static_cast<uint16_t>(last);
@@ -61,9 +61,9 @@ std::vector<clProfileRow> ByRoutine(const clSimulator& sim) {
 }
 
 std::string InstructionText(const clSimulator& sim, uint16_t address) {
-    const int32_t line = sim.m_pListingIndex[address];
+    const int32_t line = sim.ListingIndex()[address];
     if (line < 0) return {};
-    std::string text = sim.m_pListing[line].Text();
+    std::string text = sim.Listing()[line].Text();
     text.erase(0, std::min(text.size(), kListingTextStart));
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
@@ -73,24 +73,24 @@ std::vector<clProfileRow> ByLine(const clSimulator& sim) {
     // Keyed by the source line, or by the address itself (as a negative key) outside every statement.
     std::map<long long, clProfileRow> lines;
     for (int address = 0; address < clSimulator::kMemorySize; ++address) {
-        const int64_t executions = sim.m_execCount[address];
-        const int64_t cycles = sim.m_profile.m_cycles[address];
+        const int64_t executions = sim.ExecCounts()[address];
+        const int64_t cycles = sim.Profile().m_cycles[address];
         if (executions == 0 && cycles == 0) continue;
         const auto at = static_cast<uint16_t>(address);
-        const int sourceLine = sim.m_symbols.LineOf(at);
+        const int sourceLine = sim.Symbols().LineOf(at);
         const long long key = sourceLine > 0 ? sourceLine : -1LL - address;
         auto [it, added] = lines.try_emplace(key);
         clProfileRow& row = it->second;
         if (added) {
             row.m_first = at;
             row.m_sourceLine = sourceLine;
-            row.m_name = sim.m_symbols.Describe(at);
+            row.m_name = sim.Symbols().Describe(at);
             row.m_text = InstructionText(sim, at);
         }
         row.m_last = at;
         row.m_executions += executions;
         row.m_cycles += cycles;
-        row.m_calls += sim.m_profile.m_calls[address];
+        row.m_calls += sim.Profile().m_calls[address];
     }
     std::vector<clProfileRow> rows;
     for (auto& [key, row] : lines) rows.push_back(std::move(row));
@@ -122,7 +122,7 @@ clProfileReport BuildProfile(const clSimulator& sim, clProfileBy by) {
     report.m_by = by;
     report.m_rows = by == clProfileBy::Routine ? ByRoutine(sim) : ByLine(sim);
     for (int address = 0; address < clSimulator::kMemorySize; ++address)
-        report.m_totalCycles += sim.m_profile.m_cycles[address];
+        report.m_totalCycles += sim.Profile().m_cycles[address];
     return report;
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "simulator/machine/cl_simulator.h"
 
@@ -43,10 +44,8 @@ std::vector<clAsmError> LoadAssembledSource(std::string_view text, const std::st
                                             clHost& host) {
     clAsmResult result = AssembleSource(text);
     if (!result.Ok()) return std::move(result.m_errors);
-    for (const clAsmChunk& chunk : result.m_chunks)
-        for (size_t i = 0; i < chunk.m_bytes.size(); ++i)
-            sim.m_pMemory[(chunk.m_address + i) & 0xFFFF] = chunk.m_bytes[i];
-    sim.m_symbols.Assign(path, result);
-    sim.Reset(host);
+    clProgramSymbols symbols;
+    symbols.Assign(path, result);
+    sim.LoadImage(result.m_chunks, std::move(symbols), host);
     return {};
 }

@@ -10,7 +10,7 @@
 bool WriteStatsFile(const clSimulator& sim, const std::string& path, clHost& host) {
     const auto counts = [&sim](std::FILE* out) {
         for (int address = 0; address < 0x10000; ++address) {
-            if (std::fprintf(out, "%6lld\n", static_cast<long long>(sim.m_execCount[address])) < 0)
+            if (std::fprintf(out, "%6lld\n", static_cast<long long>(sim.ExecCounts()[address])) < 0)
                 return false;
         }
         return true;

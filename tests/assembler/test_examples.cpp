@@ -8,6 +8,7 @@
 
 #include "simulator/machine/cl_recording_host.h"
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/machine/hex_loader.h"
 #include "tools/assembler/assembler.h"
 
@@ -35,10 +36,10 @@ protected:
     }
 
     uint16_t Label(const std::string& name) const { return static_cast<uint16_t>(m_labels.at(name)); }
-    uint16_t Word(int address) const { return m_sim.m_pMemory[address] | m_sim.m_pMemory[address + 1] << 8; }
+    uint16_t Word(int address) const { return m_sim.Memory()[address] | m_sim.Memory()[address + 1] << 8; }
     void SetWord(int address, uint16_t value) {
-        m_sim.m_pMemory[address] = static_cast<uint8_t>(value);
-        m_sim.m_pMemory[address + 1] = static_cast<uint8_t>(value >> 8);
+        clSimulatorTestHook::Memory(m_sim)[address] = static_cast<uint8_t>(value);
+        clSimulatorTestHook::Memory(m_sim)[address + 1] = static_cast<uint8_t>(value >> 8);
     }
 
     // Steps until PC next arrives at address (after leaving it, if it is there now).
@@ -47,8 +48,8 @@ protected:
         for (int i = 0; i < limit; ++i) {
             m_sim.Step(m_host, violation);
             ASSERT_FALSE(violation);
-            m_lowestSP = std::min<int>(m_lowestSP, m_sim.m_registers[REG_SP]);
-            if (m_sim.m_registers[REG_PC] == address) return;
+            m_lowestSP = std::min<int>(m_lowestSP, m_sim.Registers()[REG_SP]);
+            if (m_sim.Registers()[REG_PC] == address) return;
         }
         FAIL() << "PC did not reach " << address;
     }
@@ -78,19 +79,19 @@ TEST_F(Example, CalculatorStoresEveryResultAndSurvivesTheDivideByZero) {
         {0xA018, 0xDE31}, {0xA01A, 0x000B},  // 123456 + 654321
     };
     for (const auto& r : results) EXPECT_EQ(Word(r.address), r.value) << std::hex << r.address;
-    EXPECT_EQ(m_sim.m_registers[REG_SP], 0x7F00);
+    EXPECT_EQ(m_sim.Registers()[REG_SP], 0x7F00);
 }
 
 TEST_F(Example, SubroutinesBalanceTheStackAndReachTheDepthTheCommentGives) {
     Load("subroutines");
     StepTo(Label("factorial"));
-    m_lowestSP = m_sim.m_registers[REG_SP];  // SP is set by now
+    m_lowestSP = m_sim.Registers()[REG_SP];  // SP is set by now
     StepTo(Label("done"));
     EXPECT_EQ(Word(0xA000), 720);
     EXPECT_EQ(Word(0xA002), 55);
     EXPECT_EQ(Word(0xA004), 42);
     EXPECT_EQ(Word(0xA006), 3);
-    EXPECT_EQ(m_sim.m_registers[REG_SP], 0x7F00);
+    EXPECT_EQ(m_sim.Registers()[REG_SP], 0x7F00);
     EXPECT_EQ(m_lowestSP, 0x7EE8);
 }
 
@@ -180,9 +181,9 @@ TEST_F(LampChaser, TheTimerPacesEachStep) {
     for (const int ticks : {1, 4}) {
         SetWord(Label("delay"), static_cast<uint16_t>(ticks));
         NextBand();
-        const long long before = m_sim.m_cycleCount;
+        const long long before = m_sim.CycleCount();
         NextBand();
-        const long long cycles = m_sim.m_cycleCount - before;
+        const long long cycles = m_sim.CycleCount() - before;
         EXPECT_GE(cycles, ticks * 0x1000);
         EXPECT_LT(cycles, ticks * 0x1000 + 600);
     }

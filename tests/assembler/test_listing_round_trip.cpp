@@ -15,7 +15,7 @@ namespace {
 
 std::vector<std::string> ListingTexts(const clSimulator& sim) {
     std::vector<std::string> texts;
-    for (int j = 0; j < sim.m_nListingLines; ++j) texts.push_back(sim.m_pListing[j].Text());
+    for (int j = 0; j < sim.ListingCount(); ++j) texts.push_back(sim.Listing()[j].Text());
     return texts;
 }
 

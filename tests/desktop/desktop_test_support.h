@@ -22,6 +22,7 @@
 
 #include "simulator/brontiumdoc.h"
 #include "simulator/dataview.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/registervalue.h"
 
 // Records every message box of every document while it lives, with its informative text (empty for
@@ -130,8 +131,8 @@ inline bool WaitForRunEnd(CBrontiumDoc& doc, int timeoutMs = 10000) {
 // listing is known: every address that no program byte covers starts a one-byte line.
 inline void LoadProgram(CBrontiumDoc& doc, int address, std::initializer_list<uint8_t> bytes) {
     clSimulator& m = doc.Machine();
-    std::fill_n(m.m_pMemory, clSimulator::kMemorySize, uint8_t{0xFF});
-    for (uint8_t b : bytes) m.m_pMemory[address++ & 0xFFFF] = b;
+    std::fill_n(clSimulatorTestHook::Memory(m), clSimulator::kMemorySize, uint8_t{0xFF});
+    for (uint8_t b : bytes) clSimulatorTestHook::Memory(m)[address++ & 0xFFFF] = b;
     m.Reset(doc);
 }
 

@@ -9,6 +9,7 @@
 #include "model/emulator/emu_core.h"
 #include "simulator/brontiumdisassemblyview.h"
 #include "simulator/dataview.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/peripheralsview.h"
 #include "simulator/ramledsview.h"
 #include "simulator/registersview.h"
@@ -48,8 +49,8 @@ TEST_F(AccessibilityTest, RegistersViewTellsEachRegisterAndFlagWithItsValue) {
     QAccessibleInterface* iface = Show(view);
     ASSERT_NE(iface, nullptr);
     clSimulator& m = doc.Machine();
-    m.m_registers[REG_R0] = 0x1234;
-    m.m_registers[REG_PS] = 0x20;  // C set
+    clSimulatorTestHook::State(m).m_registers[REG_R0] = 0x1234;
+    clSimulatorTestHook::State(m).m_registers[REG_PS] = 0x20;  // C set
     ASSERT_GE(iface->childCount(), CRegistersView::kNofItems);
     EXPECT_EQ(Name(iface->child(0)), "PC");
     EXPECT_EQ(Name(iface->child(3)), "R0");
@@ -65,13 +66,13 @@ TEST_F(AccessibilityTest, RegistersViewTellsEachRegisterAndFlagWithItsValue) {
     EXPECT_FALSE(iface->child(CRegistersView::kFirstFlagItem)->state().checked);
     QAccessibleInterface* box = iface->child(CRegistersView::kFirstBoxItem);
     EXPECT_EQ(Name(box), "Break on access 0x9000-0x9FFF");
-    EXPECT_EQ(box->state().checked, m.m_breakOnLowInvalid);
+    EXPECT_EQ(box->state().checked, m.BreakOnAccess(false));
     EXPECT_EQ(Name(iface->child(CRegistersView::kFirstSelectorItem + 1)), "Vector base 0xFFF0");
     // The item sits where the view draws its row.
     EXPECT_EQ(iface->child(3)->rect().top(),
               view.mapToGlobal(QPoint(0, view.m_rowTop[3])).y() + view.viewport()->pos().y());
     // A change shows at the next read.
-    m.m_registers[REG_R0] = 0x0042;
+    clSimulatorTestHook::State(m).m_registers[REG_R0] = 0x0042;
     EXPECT_EQ(Value(iface->child(3)), "0042");
 }
 
@@ -80,7 +81,7 @@ TEST_F(AccessibilityTest, DisassemblyTellsTheCurrentLine) {
     QAccessibleInterface* iface = Show(view);
     QAccessibleInterface* current = iface->focusChild();
     ASSERT_NE(current, nullptr);
-    EXPECT_TRUE(Name(current).startsWith(QString::fromLatin1(doc.Machine().m_pListing[0].Text())));
+    EXPECT_TRUE(Name(current).startsWith(QString::fromLatin1(doc.Machine().Listing()[0].Text())));
     EXPECT_EQ(Value(current), "current line");
     EXPECT_TRUE(Value(iface).endsWith(": current line"));
     EXPECT_EQ(Value(iface->child(1)), "");
@@ -90,7 +91,7 @@ TEST_F(AccessibilityTest, DataViewTellsTheByteAtTheCursor) {
     CDataView view;
     Show(view);
     view.SetRange("Internal RAM data", 0xA000, 256);
-    doc.Machine().m_pMemory[0xA013] = 0x5A;
+    clSimulatorTestHook::Memory(doc.Machine())[0xA013] = 0x5A;
     Render(&view);
     // A click on a byte moves the cursor there.
     const int x = (view.m_columnLeft[3] + view.m_columnRight[3]) / 2;
@@ -107,14 +108,14 @@ TEST_F(AccessibilityTest, TraceTellsItsLinesAndLampsTheirRows) {
     QAccessibleInterface* iface = Show(trace);
     doc.OnStep();
     doc.OnStep();
-    ASSERT_GE(doc.Machine().m_traceCount, 2);
+    ASSERT_GE(doc.Machine().TraceCount(), 2);
     EXPECT_GE(trace.AccessibleItemCount(), 2);
     for (int i = 0; i < trace.AccessibleItemCount(); ++i) EXPECT_EQ(Name(iface->child(i)), trace.LineText(i));
 
     CRAMledsView lamps;
     QAccessibleInterface* row = Show(lamps)->child(1);
     const uint8_t bytes[] = {0x81, 0x00, 0xFF, 0x02};
-    std::copy(std::begin(bytes), std::end(bytes), doc.Machine().m_pMemory + 0xA004);
+    std::copy(std::begin(bytes), std::end(bytes), clSimulatorTestHook::Memory(doc.Machine()) + 0xA004);
     EXPECT_EQ(Name(row), "Lamps A004-A007");
     EXPECT_EQ(Value(row), "10000001 00000000 11111111 01000000");
 }
@@ -127,9 +128,9 @@ TEST_F(AccessibilityTest, PeripheralsTellTheJoystickAndSwitches) {
     EXPECT_EQ(Name(iface->child(0)), "Joystick");
     EXPECT_EQ(Value(iface->child(0)), "left");
     EXPECT_EQ(Name(iface->child(1)), "Switch 4");
-    EXPECT_EQ(iface->child(1)->state().checked, bool(doc.Machine().m_input & 0x0010));
+    EXPECT_EQ(iface->child(1)->state().checked, bool(doc.Machine().Input() & 0x0010));
     doc.Edit(&clSimulator::ToggleSwitch, 0);
-    EXPECT_EQ(iface->child(1)->state().checked, bool(doc.Machine().m_input & 0x0010));
+    EXPECT_EQ(iface->child(1)->state().checked, bool(doc.Machine().Input() & 0x0010));
     EXPECT_EQ(Name(iface->child(CPeripheralsView::kNofFocusItems)), "Cycle Count");
 }
 

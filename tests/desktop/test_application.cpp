@@ -27,6 +27,7 @@
 #include "simulator/doctemplate.h"
 #include "simulator/documentmanager.h"
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/mainfrm.h"
 #include "simulator/recentfiles.h"
 #include "simulator/registersview.h"
@@ -194,7 +195,7 @@ TEST_F(ApplicationTest, CtrlBOpensOneBreakpointsWindowOfTheActiveDocument) {
         }
         return n;
     };
-    M().m_pBreakpoints[0x0010] = 1;
+    M().EnableBreakpoint(0x0010, true);
     Key(Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(breakpointsFrames(), 1);
     auto* view = qobject_cast<CBreakpointsView*>(Frame()->MdiArea()->activeSubWindow()->widget());
@@ -222,8 +223,8 @@ TEST_F(ApplicationTest, F10StepsAndTheDisassemblyFollows) {
     Key(Qt::Key_F10);
     Key(Qt::Key_F10);
     Key(Qt::Key_F10);
-    EXPECT_EQ(M().m_instructionCount, 3);
-    EXPECT_EQ(M().m_registers[REG_PC], 3);
+    EXPECT_EQ(M().InstructionCount(), 3);
+    EXPECT_EQ(M().Registers()[REG_PC], 3);
     auto* view = dynamic_cast<CDisassemblyView*>(Frames().first()->widget());
     EXPECT_EQ(view->m_scroller.m_firstLine, 3);
 }
@@ -235,23 +236,23 @@ TEST_F(ApplicationTest, F5RunsShiftF5HaltsAndOtherDebugCommandsAreInertMeanwhile
     QElapsedTimer sinceHalt;
     RunWith(0, [&] {
         // Well into the run, however busy the machine is.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return M().m_instructionCount > 1000; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return M().InstructionCount() > 1000; }, 10000));
         runEnabled = app.Action(Command::Run)->isEnabled();
         stepEnabled = app.Action(Command::Step)->isEnabled();
         resetEnabled = app.Action(Command::Reset)->isEnabled();
         haltEnabled = app.Action(Command::Halt)->isEnabled();
         loadEnabled = app.Action(Command::Load)->isEnabled();
         // Inside the dispatch no step runs, so any change of the count comes from these commands.
-        countBefore = M().m_instructionCount;
+        countBefore = M().InstructionCount();
         Key(Qt::Key_F10);
         Key(Qt::Key_F5);
         app.Action(Command::Reset)->trigger();
-        countAfter = M().m_instructionCount;
+        countAfter = M().InstructionCount();
         sinceHalt.start();
         Key(Qt::Key_F5, Qt::ShiftModifier);
     });
     const qint64 haltMs = sinceHalt.elapsed();
-    EXPECT_FALSE(M().m_running);
+    EXPECT_FALSE(M().Running());
     EXPECT_LT(haltMs, 100);
     EXPECT_FALSE(runEnabled);
     EXPECT_FALSE(stepEnabled);
@@ -265,9 +266,9 @@ TEST_F(ApplicationTest, F5RunsShiftF5HaltsAndOtherDebugCommandsAreInertMeanwhile
     EXPECT_FALSE(app.Action(Command::Halt)->isEnabled());
 
     // Halt with nothing running does nothing.
-    const int entries = static_cast<int>(M().m_traceTotal);
+    const int entries = static_cast<int>(M().TraceTotal());
     Key(Qt::Key_F5, Qt::ShiftModifier);
-    EXPECT_EQ(M().m_traceTotal, entries);
+    EXPECT_EQ(M().TraceTotal(), entries);
 }
 
 TEST_F(ApplicationTest, TheRegistersViewRepaintsDuringARun) {
@@ -333,8 +334,8 @@ TEST_F(ApplicationTest, ClosingWindowsDuringARunLeavesItRunning) {
     }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Frames().size(), 2);
-    const long long count = M().m_instructionCount;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return M().m_instructionCount > count; }, 10000));
+    const long long count = M().InstructionCount();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return M().InstructionCount() > count; }, 10000));
     EXPECT_TRUE(Doc().IsRunning());
     Key(Qt::Key_F5, Qt::ShiftModifier);
     EXPECT_FALSE(Doc().IsRunning());
@@ -386,17 +387,17 @@ TEST_F(ApplicationTest, LoadWritesTheStartupMachineAndResetsIt) {
     // A second document, active and with only a disassembly window, is left alone.
     CBrontiumDoc* second = app.Documents().OnFileNew();
     EXPECT_EQ(Frames().size(), 8);
-    const uint8_t secondFirstByte = second->Machine().m_pMemory[0x0000];
-    M().m_registers[REG_PC] = 0x1234;
+    const uint8_t secondFirstByte = second->Machine().Memory()[0x0000];
+    clSimulatorTestHook::State(M()).m_registers[REG_PC] = 0x1234;
     const QString path = WriteFile("prog.hex", ":03000000F300000A\n:02001000545545\n:00000001FF\n");
     MessageRecorder messages;
     EXPECT_TRUE(app.Documents().LoadFile(path));
     EXPECT_TRUE(messages.texts.isEmpty());
-    EXPECT_EQ(M().m_pMemory[0x0000], 0xF3);
-    EXPECT_EQ(M().m_pMemory[0x0011], 0x55);
-    EXPECT_EQ(M().m_registers[REG_PC], 0x0000);
+    EXPECT_EQ(M().Memory()[0x0000], 0xF3);
+    EXPECT_EQ(M().Memory()[0x0011], 0x55);
+    EXPECT_EQ(M().Registers()[REG_PC], 0x0000);
     EXPECT_EQ(M().TraceEntry(0), "RESET");
-    EXPECT_EQ(second->Machine().m_pMemory[0x0000], secondFirstByte);
+    EXPECT_EQ(second->Machine().Memory()[0x0000], secondFirstByte);
 }
 
 TEST_F(ApplicationTest, OpenMakesADocumentOnlyOfAFileThatLoadsToItsEnd) {
@@ -411,16 +412,16 @@ TEST_F(ApplicationTest, OpenMakesADocumentOnlyOfAFileThatLoadsToItsEnd) {
     CBrontiumDoc* doc = app.Documents().OpenDocumentFile(good);
     ASSERT_NE(doc, nullptr);
     EXPECT_NE(doc, &Doc());
-    EXPECT_EQ(doc->Machine().m_pMemory[0x0000], 0xF3);
+    EXPECT_EQ(doc->Machine().Memory()[0x0000], 0xF3);
     EXPECT_EQ(Frames().size(), 8);
     EXPECT_EQ(app.ActiveDocument(), doc);
     EXPECT_EQ(app.RecentFiles().Files(), QStringList{good});
 }
 
 TEST_F(ApplicationTest, SaveWritesTheWholeMemoryAsHexThatOpensAgain) {
-    M().m_pMemory[0x0000] = 0x12;
-    M().m_pMemory[0xFFFF] = 0x34;
-    M().m_pMemory[0xA010] = 0x56;
+    clSimulatorTestHook::Memory(M())[0x0000] = 0x12;
+    clSimulatorTestHook::Memory(M())[0xFFFF] = 0x34;
+    clSimulatorTestHook::Memory(M())[0xA010] = 0x56;
     const QString path = dir.filePath("image.hex");
     ASSERT_TRUE(app.Documents().SaveDocumentFile(Doc(), path));
     QFile file(path);
@@ -432,8 +433,7 @@ TEST_F(ApplicationTest, SaveWritesTheWholeMemoryAsHexThatOpensAgain) {
 
     CBrontiumDoc* copy = app.Documents().OpenDocumentFile(path);
     ASSERT_NE(copy, nullptr);
-    EXPECT_TRUE(
-        std::equal(M().m_pMemory, M().m_pMemory + clSimulator::kMemorySize, copy->Machine().m_pMemory));
+    EXPECT_TRUE(std::equal(M().Memory(), M().Memory() + clSimulator::kMemorySize, copy->Machine().Memory()));
     EXPECT_EQ(copy->PathName(), path);
 }
 
@@ -468,7 +468,7 @@ TEST_F(ApplicationTest, SaveAndPrintGoToTheActiveViewAndSaveElseWritesItsDocumen
     EXPECT_FALSE(app.Action(Command::FilePrint)->isEnabled());
     const QString path = dir.filePath("image.hex");
     Doc().SetPathName(path);
-    M().m_pMemory[0x0000] = 0x12;
+    clSimulatorTestHook::Memory(M())[0x0000] = 0x12;
     Key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(own->saves, 1);
     QFile file(path);
@@ -537,7 +537,7 @@ TEST_F(ApplicationTest, TheTraceIsCopiedAndSavedAsTheTraceLogListsIt) {
     Key(Qt::Key_F10);
     Key(Qt::Key_F10);
     QStringList entries;
-    for (int k = 0; k < M().m_traceCount; ++k) entries << QString::fromStdString(M().TraceEntry(k));
+    for (int k = 0; k < M().TraceCount(); ++k) entries << QString::fromStdString(M().TraceEntry(k));
     ASSERT_EQ(entries.size(), 3);  // RESET and two steps, newest first
     const QString text = entries.join('\n') + '\n';
 

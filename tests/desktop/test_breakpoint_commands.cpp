@@ -63,7 +63,7 @@ protected:
         return view ? view->List()->topLevelItemCount() : -1;
     }
     long SetBreakpoints() const {
-        return std::count(M().m_pBreakpoints, M().m_pBreakpoints + clSimulator::kMemorySize, 1);
+        return std::count(M().Breakpoints(), M().Breakpoints() + clSimulator::kMemorySize, 1);
     }
 
     QTemporaryDir dir;
@@ -86,10 +86,10 @@ TEST_F(BreakpointCommands, ClearAllBreakpointsRemovesEveryKindOfStop) {
 
     Key(Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(SetBreakpoints(), 0);
-    EXPECT_TRUE(m.m_stops.DisabledBreakpoints().empty());
-    EXPECT_TRUE(m.m_stops.Watchpoints().empty());
-    EXPECT_TRUE(m.m_stops.Conditions().empty());
-    EXPECT_FALSE(m.m_stops.Armed());
+    EXPECT_TRUE(m.Stops().DisabledBreakpoints().empty());
+    EXPECT_TRUE(m.Stops().Watchpoints().empty());
+    EXPECT_TRUE(m.Stops().Conditions().empty());
+    EXPECT_FALSE(m.Stops().Armed());
     EXPECT_EQ(BreakpointRows(), 0);
 }
 
@@ -129,17 +129,17 @@ TEST_F(BreakpointCommands, F9TogglesAtTheSourceCursorAndTheMenuAssemblesTheEdite
     view->Editor()->setFocus();
     view->Editor()->setTextCursor(QTextCursor(view->Editor()->document()->findBlockByNumber(3)));
     app.Action(Command::ToggleBreakpoint)->trigger();
-    EXPECT_EQ(M().m_pBreakpoints[0x0006], 1);
+    EXPECT_EQ(M().Breakpoints()[0x0006], 1);
     Key(Qt::Key_F9);
-    EXPECT_EQ(M().m_pBreakpoints[0x0006], 0);
+    EXPECT_EQ(M().Breakpoints()[0x0006], 0);
     Key(Qt::Key_F9);
 
     // Two bytes more before `done`, assembled from the Debug menu: the breakpoint follows its line.
     QTextCursor(view->Editor()->document()->findBlockByNumber(1)).insertText("        ADD     SP, #2\n");
     app.Action(Command::AssembleAndLoad)->trigger();
-    EXPECT_EQ(M().m_pMemory[0x0003], 0xF6);
-    EXPECT_EQ(M().m_pBreakpoints[0x0006], 0);
-    EXPECT_EQ(M().m_pBreakpoints[0x0008], 1);
+    EXPECT_EQ(M().Memory()[0x0003], 0xF6);
+    EXPECT_EQ(M().Breakpoints()[0x0006], 0);
+    EXPECT_EQ(M().Breakpoints()[0x0008], 1);
 
     // With another window active the key leaves the source alone.
     app.MainFrame()->MdiArea()->setActiveSubWindow(app.MainFrame()->MdiArea()->subWindowList().first());

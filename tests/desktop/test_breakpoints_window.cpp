@@ -10,6 +10,7 @@
 
 #include "simulator/breakpointsview.h"
 #include "simulator/brontiumdoc.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "tests/desktop/desktop_test_support.h"
 #include "tests/desktop/view_test_support.h"
 
@@ -65,7 +66,7 @@ protected:
         condition.m_address = address;
         ASSERT_EQ(ParseCondition(text, condition.m_condition), "");
         condition.m_hitCount = hitCount;
-        Machine().m_stops.AddCondition(condition);
+        Machine().EditStops([&](clStops& stops) { stops.AddCondition(condition); });
     }
 
     MessageRecorder messages;
@@ -74,8 +75,8 @@ protected:
 };
 
 TEST_F(BreakpointsWindowTest, ListsEveryKindAndItsCheckBoxesAndRemoveChangeTheMachine) {
-    Machine().m_pBreakpoints[0x0004] = 1;
-    Machine().m_stops.AddWatchpoint({0xA000, 0xA00F, clWatchKind::Either});
+    Machine().EnableBreakpoint(0x0004, true);
+    Machine().EditStops([&](clStops& stops) { stops.AddWatchpoint({0xA000, 0xA00F, clWatchKind::Either}); });
     AddCondition(0x0001, "R0 == 5", 3);
     clChangeHint changed;
     changed.m_breakpointsChanged = true;
@@ -86,33 +87,33 @@ TEST_F(BreakpointsWindowTest, ListsEveryKindAndItsCheckBoxesAndRemoveChangeTheMa
                            "[x]|Condition|0001|R0 == 5|0 of 3"}));
 
     view.List()->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
-    EXPECT_FALSE(Machine().m_stops.Watchpoints()[0].m_enabled);
+    EXPECT_FALSE(Machine().Stops().Watchpoints()[0].m_enabled);
     view.List()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
-    EXPECT_EQ(Machine().m_pBreakpoints[0x0004], 0);
+    EXPECT_EQ(Machine().Breakpoints()[0x0004], 0);
     EXPECT_EQ(RowTexts().at(0), "[ ]|Breakpoint|0004|reached|0");
 
     // A view that sets the byte again enables the listed breakpoint.
-    Machine().m_pBreakpoints[0x0004] = 1;
+    Machine().EnableBreakpoint(0x0004, true);
     doc.UpdateAllViews(changed);
     EXPECT_EQ(RowTexts().at(0), "[x]|Breakpoint|0004|reached|0");
 
     Select(2);
     view.OnRemove();
-    EXPECT_TRUE(Machine().m_stops.Conditions().empty());
+    EXPECT_TRUE(Machine().Stops().Conditions().empty());
     Select(0);
     view.OnRemove();
-    EXPECT_EQ(Machine().m_pBreakpoints[0x0004], 0);
+    EXPECT_EQ(Machine().Breakpoints()[0x0004], 0);
     EXPECT_EQ(RowTexts(), QStringList{"[ ]|Watchpoint|A000 - A00F|read or write|0"});
 }
 
 TEST_F(BreakpointsWindowTest, AddAndEditTakeGotoAddressesAndRefuseBadFields) {
-    Machine().m_registers[REG_R1] = 0xA005;
+    clSimulatorTestHook::State(Machine()).m_registers[REG_R1] = 0xA005;
     AnswerStopDialog({"r1", ""}, 1);  // From: R1's value; To: the same byte; Read
     view.OnAdd(StopKind::Watchpoint);
-    ASSERT_EQ(Machine().m_stops.Watchpoints().size(), 1u);
-    EXPECT_EQ(Machine().m_stops.Watchpoints()[0].m_first, 0xA005);
-    EXPECT_EQ(Machine().m_stops.Watchpoints()[0].m_last, 0xA005);
-    EXPECT_EQ(Machine().m_stops.Watchpoints()[0].m_kind, clWatchKind::Read);
+    ASSERT_EQ(Machine().Stops().Watchpoints().size(), 1u);
+    EXPECT_EQ(Machine().Stops().Watchpoints()[0].m_first, 0xA005);
+    EXPECT_EQ(Machine().Stops().Watchpoints()[0].m_last, 0xA005);
+    EXPECT_EQ(Machine().Stops().Watchpoints()[0].m_kind, clWatchKind::Read);
 
     // Refused fields keep the dialog open with the reason; the answer then cancels it.
     const std::pair<StopKind, std::vector<QString>> refused[] = {
@@ -134,14 +135,14 @@ TEST_F(BreakpointsWindowTest, AddAndEditTakeGotoAddressesAndRefuseBadFields) {
         view.OnAdd(kind);
         EXPECT_FALSE(reason.isEmpty()) << texts.at(0).toStdString();
     }
-    EXPECT_EQ(Machine().m_stops.Watchpoints().size(), 1u);
-    EXPECT_TRUE(Machine().m_stops.Conditions().empty());
+    EXPECT_EQ(Machine().Stops().Watchpoints().size(), 1u);
+    EXPECT_TRUE(Machine().Stops().Conditions().empty());
 
     AnswerStopDialog({"1", "[A005].W != 0"}, 0, 2);
     view.OnAdd(StopKind::Condition);
-    ASSERT_EQ(Machine().m_stops.Conditions().size(), 1u);
-    EXPECT_EQ(Machine().m_stops.Conditions()[0].m_condition.Text(), "[A005].W != 0");
-    EXPECT_EQ(Machine().m_stops.Conditions()[0].m_hitCount, 2u);
+    ASSERT_EQ(Machine().Stops().Conditions().size(), 1u);
+    EXPECT_EQ(Machine().Stops().Conditions()[0].m_condition.Text(), "[A005].W != 0");
+    EXPECT_EQ(Machine().Stops().Conditions()[0].m_hitCount, 2u);
 
     // Editing the watchpoint shows its fields and replaces it.
     Settle();
@@ -154,20 +155,20 @@ TEST_F(BreakpointsWindowTest, AddAndEditTakeGotoAddressesAndRefuseBadFields) {
         dialog->accept();
     });
     view.OnEdit();
-    EXPECT_EQ(Machine().m_stops.Watchpoints()[0].m_last, 0xA00F);
-    EXPECT_EQ(Machine().m_stops.Watchpoints()[0].m_kind, clWatchKind::Read);
+    EXPECT_EQ(Machine().Stops().Watchpoints()[0].m_last, 0xA00F);
+    EXPECT_EQ(Machine().Stops().Watchpoints()[0].m_kind, clWatchKind::Read);
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
 TEST_F(BreakpointsWindowTest, AWatchpointStopsARunAndTheListShowsTheHits) {
-    Machine().m_stops.AddWatchpoint({0xA006, 0xA006, clWatchKind::Write});
+    Machine().EditStops([&](clStops& stops) { stops.AddWatchpoint({0xA006, 0xA006, clWatchKind::Write}); });
     AddCondition(0x0001, "R0 >= 1", 1000);
 
     // The first ST.W writes A005 and A006: the run stops after it, the condition counted one hit.
     doc.OnRun();
     ASSERT_TRUE(WaitForRunEnd(doc));
-    EXPECT_EQ(Machine().m_registers[REG_PC], 0x0004);
-    EXPECT_EQ(Machine().m_instructionCount, 2);
+    EXPECT_EQ(Machine().Registers()[REG_PC], 0x0004);
+    EXPECT_EQ(Machine().InstructionCount(), 2);
     EXPECT_EQ(Machine().TraceEntry(0), "WATCHPOINT Wr.B@A006");
     EXPECT_EQ(RowTexts(),
               (QStringList{"[x]|Watchpoint|A006|write|1", "[x]|Condition|0001|R0 >= 1|1 of 1000"}));
@@ -177,8 +178,8 @@ TEST_F(BreakpointsWindowTest, AWatchpointStopsARunAndTheListShowsTheHits) {
 TEST_F(BreakpointsWindowTest, TheEntryThatStoppedTheRunStandsOutUntilTheNextStep) {
     // The runs stop in turn at the breakpoint at 0001 and at the write to A005, and on the third round
     // at the condition, which comes before the breakpoint at the same place.
-    Machine().m_pBreakpoints[0x0001] = 1;
-    Machine().m_stops.AddWatchpoint({0xA005, 0xA005, clWatchKind::Write});
+    Machine().EnableBreakpoint(0x0001, true);
+    Machine().EditStops([&](clStops& stops) { stops.AddWatchpoint({0xA005, 0xA005, clWatchKind::Write}); });
     AddCondition(0x0001, "R0 == 3", 0);
     const struct {
         int row;

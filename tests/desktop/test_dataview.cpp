@@ -8,6 +8,7 @@
 #include "simulator/brontiumdoc.h"
 #include "simulator/dataview.h"
 #include "simulator/machine/cl_change_hint.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/ramledsview.h"
 #include "tests/desktop/desktop_test_support.h"
 #include "tests/desktop/view_test_support.h"
@@ -76,21 +77,21 @@ TEST_F(DataViewTest, DoubleClickOnAByteEditsIt) {
         {"below the last row", {215, 16 * 15 + 3}, "12", true, -1, 0},
     };
     for (const Case& c : cases) {
-        std::memset(Machine().m_pMemory + 0xA000, 0x55, 0x100);
+        std::memset(clSimulatorTestHook::Memory(Machine()) + 0xA000, 0x55, 0x100);
         MessageRecorder messages;
         DialogAnswerer answer(QString::fromLatin1(c.answer), c.accept);
         DoubleClick(c.point);
         Settle();
         if (c.address < 0) {
             EXPECT_FALSE(answer.m_seen) << c.what;
-            for (int a = 0xA000; a < 0xA100; ++a) ASSERT_EQ(Machine().m_pMemory[a], 0x55) << c.what;
+            for (int a = 0xA000; a < 0xA100; ++a) ASSERT_EQ(Machine().Memory()[a], 0x55) << c.what;
             continue;
         }
         ASSERT_TRUE(answer.m_seen) << c.what;
         EXPECT_EQ(answer.m_label, QString::asprintf("%04X", c.address)) << c.what;
         EXPECT_EQ(answer.m_shownValue, "55") << c.what;
         EXPECT_EQ(answer.m_title, "Change Memory Value") << c.what;
-        EXPECT_EQ(Machine().m_pMemory[c.address], c.storedValue) << c.what;
+        EXPECT_EQ(Machine().Memory()[c.address], c.storedValue) << c.what;
         const QStringList refusal{QStringLiteral("No label named 'zz' in the program.")};
         EXPECT_EQ(messages.texts, c.answer == std::string_view("zz") ? refusal : QStringList()) << c.what;
     }
@@ -103,7 +104,7 @@ TEST_F(DataViewTest, EditedByteLightsItsLamps) {
     leds.show();
     leds.OnInitialUpdate();
     Open(kInternal, 20);
-    Machine().m_pMemory[0xA005] = 0x00;
+    clSimulatorTestHook::Memory(Machine())[0xA005] = 0x00;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&leds));
     PaintRecorder ledPaints(leds.viewport(), Machine());
     PaintRecorder dataPaints(&m_view, Machine());
@@ -111,7 +112,7 @@ TEST_F(DataViewTest, EditedByteLightsItsLamps) {
     DialogAnswerer answer("80");
     DoubleClick({215, 7});
     Settle();
-    EXPECT_EQ(Machine().m_pMemory[0xA005], 0x80);
+    EXPECT_EQ(Machine().Memory()[0xA005], 0x80);
     EXPECT_FALSE(dataPaints.m_rects.empty()) << "the data view redraws for its own edit";
     ASSERT_FALSE(ledPaints.m_rects.empty());
     EXPECT_TRUE(ledPaints.m_rects[0].contains(QRect(80, 10, 80, 10)));
@@ -182,13 +183,13 @@ TEST_F(DataViewTest, ContextMenuOffersGotoAndAWatchpointOnTheClickedByte) {
 
     EXPECT_EQ(contextMenu(QPoint(5, 5), 0),
               (QStringList{"Goto...", "", "Words", "ASCII Column"}));  // the address column
-    EXPECT_TRUE(Machine().m_stops.Watchpoints().empty());
+    EXPECT_TRUE(Machine().Stops().Watchpoints().empty());
 
     m_view.m_scroller.SetFirstLine(0);
     Settle();
     contextMenu(onByte, 2);
-    ASSERT_EQ(Machine().m_stops.Watchpoints().size(), 1u);
-    const clWatchpoint& added = Machine().m_stops.Watchpoints()[0];
+    ASSERT_EQ(Machine().Stops().Watchpoints().size(), 1u);
+    const clWatchpoint& added = Machine().Stops().Watchpoints()[0];
     EXPECT_EQ(added.m_first, 0xA032);
     EXPECT_EQ(added.m_last, 0xA032);
     EXPECT_EQ(added.m_kind, clWatchKind::Write);
@@ -223,13 +224,13 @@ TEST_F(DataViewTest, RedrawsForWritesRunEndAndResetButNeverDuringARun) {
         {"a reset", reset, false, true},
     };
     // Right after a reset the trace holds one entry: a moved PC alone must not pass for another reset.
-    ASSERT_EQ(Machine().m_traceCount, 1);
+    ASSERT_EQ(Machine().TraceCount(), 1);
     for (const Case& c : cases) {
         paints.Clear();
-        Machine().m_running = c.running;
+        clSimulatorTestHook::Running(Machine()) = c.running;
         m_view.OnUpdate(&c.hint);
         m_view.FlushRepaint();
-        Machine().m_running = false;
+        clSimulatorTestHook::Running(Machine()) = false;
         Settle();
         EXPECT_EQ(!paints.m_rects.empty(), c.repaints) << c.what;
     }

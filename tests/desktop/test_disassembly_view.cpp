@@ -10,6 +10,7 @@
 
 #include "simulator/brontiumdisassemblyview.h"
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "tests/desktop/desktop_test_support.h"
 
 namespace {
@@ -58,26 +59,26 @@ bool IsRed(QRgb c) {
 
 TEST_F(DisassemblyViewTest, MarksTheProgramCounterGreenAndBreakpointsRed) {
     // Line 0 holds PC and a breakpoint, line 2 (address 4) only a breakpoint.
-    M().m_pBreakpoints[0x0000] = 1;
-    M().m_pBreakpoints[0x0004] = 1;
+    M().EnableBreakpoint(0x0000, true);
+    M().EnableBreakpoint(0x0004, true);
     const QImage image = Render();
     EXPECT_TRUE(IsRed(image.pixel(7, 7)));
     EXPECT_TRUE(IsGreen(image.pixel(17, 3)));  // on the arrow's upper stroke
     EXPECT_TRUE(IsRed(image.pixel(7, 2 * 15 + 7)));
     EXPECT_FALSE(IsGreen(image.pixel(17, 2 * 15 + 3)));
     EXPECT_FALSE(IsRed(image.pixel(7, 1 * 15 + 7)));
-    M().m_pBreakpoints[0x0000] = M().m_pBreakpoints[0x0004] = 0;
+    clSimulatorTestHook::Breakpoints(M())[0x0000] = clSimulatorTestHook::Breakpoints(M())[0x0004] = 0;
 }
 
 TEST_F(DisassemblyViewTest, DoubleClickTogglesTheBreakpointOfTheLineAndTellsEveryView) {
     const int y = 2 * 15 + 5;  // line 2, address 0x0004
     QTest::mouseDClick(&view, Qt::LeftButton, {}, QPoint(300, y));
-    EXPECT_EQ(M().m_pBreakpoints[0x0004], 1);
+    EXPECT_EQ(M().Breakpoints()[0x0004], 1);
     ASSERT_EQ(other.hints.size(), 1u);
     EXPECT_TRUE(other.hints[0].m_breakpointsChanged);
     EXPECT_FALSE(other.hints[0].m_pcChanged);
     QTest::mouseDClick(&view, Qt::LeftButton, {}, QPoint(2, y));
-    EXPECT_EQ(M().m_pBreakpoints[0x0004], 0);
+    EXPECT_EQ(M().Breakpoints()[0x0004], 0);
 
     // Below the last row nothing happens.
     view.resize(500, kRows * 15 + 10);
@@ -86,30 +87,30 @@ TEST_F(DisassemblyViewTest, DoubleClickTogglesTheBreakpointOfTheLineAndTellsEver
 }
 
 TEST_F(DisassemblyViewTest, FollowsThePcAfterEachStepButStaysOnTheLastPage) {
-    M().m_registers[REG_PC] = 0x0003;
+    clSimulatorTestHook::State(M()).m_registers[REG_PC] = 0x0003;
     for (int i = 0; i < 4; ++i) Step();
     EXPECT_EQ(First(), 1 + 4);  // NOPs from line 1 (0x0003) on: PC 0x0007 is line 5
 
-    M().m_registers[REG_PC] = 0x7FFA;
+    clSimulatorTestHook::State(M()).m_registers[REG_PC] = 0x7FFA;
     Step();
-    const int last = M().m_nListingLines - 1;
+    const int last = M().ListingCount() - 1;
     EXPECT_EQ(First(), last + 1 - kRows);
     const int page = First();
     Step();
     EXPECT_EQ(First(), page);
     const QImage image = Render();
-    const int arrowRow = M().m_pListingIndex[M().m_registers[REG_PC]] - page;
+    const int arrowRow = M().ListingIndex()[M().Registers()[REG_PC]] - page;
     EXPECT_TRUE(IsGreen(image.pixel(17, arrowRow * 15 + 3)));
 }
 
 TEST_F(DisassemblyViewTest, StandsStillDuringARunAndFollowsAtItsEnd) {
-    M().m_registers[REG_PC] = 0x0040;
-    M().m_running = true;
+    clSimulatorTestHook::State(M()).m_registers[REG_PC] = 0x0040;
+    clSimulatorTestHook::Running(M()) = true;
     clChangeHint step;
     step.m_pcChanged = true;
     view.OnUpdate(&step);
     EXPECT_EQ(First(), 0);
-    M().m_running = false;
+    clSimulatorTestHook::Running(M()) = false;
     clChangeHint ended;
     ended.m_runEnded = true;
     view.OnUpdate(&ended);
@@ -118,7 +119,7 @@ TEST_F(DisassemblyViewTest, StandsStillDuringARunAndFollowsAtItsEnd) {
 }
 
 TEST_F(DisassemblyViewTest, AChangedPcAloneDoesNotMoveTheView) {
-    M().m_registers[REG_PC] = 0x0100;
+    clSimulatorTestHook::State(M()).m_registers[REG_PC] = 0x0100;
     clChangeHint registers;
     registers.m_registersChanged = true;
     doc.UpdateAllViews(registers);
@@ -130,7 +131,7 @@ TEST_F(DisassemblyViewTest, ScrollToAddressFindsTheLineHoldingTheAddress) {
         int address;
         int firstLine;
     };
-    const int lastPage = M().m_nListingLines - kRows;
+    const int lastPage = M().ListingCount() - kRows;
     const Case cases[] = {
         {0x0002, 0}, {0x0003, 1}, {0x0100, 0x100 - 2}, {0xA000, lastPage}, {0x9000, lastPage}};
     for (const Case& c : cases) {
@@ -140,11 +141,11 @@ TEST_F(DisassemblyViewTest, ScrollToAddressFindsTheLineHoldingTheAddress) {
 }
 
 TEST_F(DisassemblyViewTest, PcOutsideTheListingShowsTheLastPageWithoutAnArrow) {
-    M().m_registers[REG_PC] = 0xA000;
+    clSimulatorTestHook::State(M()).m_registers[REG_PC] = 0xA000;
     clChangeHint hint;
     hint.m_pcChanged = true;
     doc.UpdateAllViews(hint);
-    EXPECT_EQ(First(), M().m_nListingLines - kRows);
+    EXPECT_EQ(First(), M().ListingCount() - kRows);
     const QImage image = Render();
     for (int row = 0; row < kRows; ++row) EXPECT_FALSE(IsGreen(image.pixel(17, row * 15 + 3))) << row;
 }
@@ -155,7 +156,7 @@ TEST_F(DisassemblyViewTest, GotoScrollsToTypedAddressesAndRejectsOthers) {
     view.OnGoto();
     EXPECT_EQ(First(), 0x101 - 2);
 
-    M().m_registers[REG_PC] = 0x0003;
+    clSimulatorTestHook::State(M()).m_registers[REG_PC] = 0x0003;
     DialogAnswerer pc(QStringLiteral("pc"));
     view.OnGoto();
     EXPECT_EQ(First(), 1);

@@ -58,10 +58,10 @@ protected:
         HistoryShown shown;
         for (int i = 0; i < trace->m_scroller.m_nofVisibleLines; ++i) shown.traceLines << trace->LineText(i);
         const clSimulator& m = doc->Machine();
-        shown.r0 = m.m_registers[REG_R0];
-        shown.pc = m.m_registers[REG_PC];
-        shown.stored = m.m_pMemory[0x0040];
-        shown.instructions = m.m_instructionCount;
+        shown.r0 = m.Registers()[REG_R0];
+        shown.pc = m.Registers()[REG_PC];
+        shown.stored = m.Memory()[0x0040];
+        shown.instructions = m.InstructionCount();
         return shown;
     }
 
@@ -96,7 +96,7 @@ TEST_F(HistoryCommandsTest, StepBackShowsEachEarlierStepAsItWasShown) {
 
 TEST_F(HistoryCommandsTest, RunBackStopsAtTheBreakpointThenAtTheStart) {
     const HistoryShown start = Now();
-    doc->Machine().m_pBreakpoints[0x0004] = 1;
+    doc->Machine().EnableBreakpoint(0x0004, true);
     std::vector<HistoryShown> shown;
     for (int i = 0; i < 7; ++i) {
         StepKey();

@@ -46,26 +46,26 @@ TEST(KeyboardAccessTest, TabVisitsEveryPlaceOfTheRegistersViewAndSpaceOrEnterAct
     }
 
     // Space on a register does nothing.
-    const uint16_t pc = m.m_registers[REG_PC];
+    const uint16_t pc = m.Registers()[REG_PC];
     QTest::keyClick(&view, Qt::Key_Space);
-    EXPECT_EQ(m.m_registers[REG_PC], pc);
+    EXPECT_EQ(m.Registers()[REG_PC], pc);
 
     // The first flag cell is U, PS bit 7.
     for (int i = 0; i < CRegistersView::kFirstFlagItem; ++i) QTest::keyClick(&view, Qt::Key_Tab);
-    const uint16_t ps = m.m_registers[REG_PS];
+    const uint16_t ps = m.Registers()[REG_PS];
     QTest::keyClick(&view, Qt::Key_Space);
-    EXPECT_EQ(m.m_registers[REG_PS], ps ^ 0x80);
+    EXPECT_EQ(m.Registers()[REG_PS], ps ^ 0x80);
 
     for (int i = CRegistersView::kFirstFlagItem; i < CRegistersView::kFirstBoxItem; ++i)
         QTest::keyClick(&view, Qt::Key_Tab);
-    const bool low = m.m_breakOnLowInvalid;
+    const bool low = m.BreakOnAccess(false);
     QTest::keyClick(&view, Qt::Key_Space);
-    EXPECT_NE(m.m_breakOnLowInvalid, low);
+    EXPECT_NE(m.BreakOnAccess(false), low);
 
     for (int i = CRegistersView::kFirstBoxItem; i <= CRegistersView::kFirstSelectorItem; ++i)
         QTest::keyClick(&view, Qt::Key_Tab);
     QTest::keyClick(&view, Qt::Key_Space);
-    EXPECT_EQ(m.m_registers[REG_VBASE], 0xFFF0);
+    EXPECT_EQ(m.Registers()[REG_VBASE], 0xFFF0);
 
     // Enter edits the focused register.
     while (view.FocusItem() > 3) QTest::keyClick(&view, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -73,7 +73,7 @@ TEST(KeyboardAccessTest, TabVisitsEveryPlaceOfTheRegistersViewAndSpaceOrEnterAct
     DialogAnswerer answer("1234");
     QTest::keyClick(&view, Qt::Key_Return);
     EXPECT_TRUE(answer.m_seen);
-    EXPECT_EQ(m.m_registers[REG_R0], 0x1234);
+    EXPECT_EQ(m.Registers()[REG_R0], 0x1234);
 }
 
 TEST(KeyboardAccessTest, ArrowKeysPointTheFocusedJoystickAndKeysToggleSwitches) {
@@ -89,23 +89,23 @@ TEST(KeyboardAccessTest, ArrowKeysPointTheFocusedJoystickAndKeysToggleSwitches) 
         {Qt::Key_Up, 1}, {Qt::Key_Left, 3}, {Qt::Key_Down, 2}, {Qt::Key_Right, 4}, {Qt::Key_Space, 0}};
     for (const auto& arrow : arrows) {
         QTest::keyClick(&view, arrow.key);
-        EXPECT_EQ(m.m_joystick, arrow.position);
+        EXPECT_EQ(m.Joystick(), arrow.position);
     }
 
     // Tab reaches switch 0 (labelled 4); Space toggles it.
     QTest::keyClick(&view, Qt::Key_Tab);
     EXPECT_EQ(view.FocusItem(), 1);
-    const uint16_t input = m.m_input;
+    const uint16_t input = m.Input();
     QTest::keyClick(&view, Qt::Key_Space);
-    EXPECT_EQ(m.m_input, input ^ 0x0010);
+    EXPECT_EQ(m.Input(), input ^ 0x0010);
     // The arrow keys no longer point the joystick while a switch has the focus.
     QTest::keyClick(&view, Qt::Key_Up);
-    EXPECT_EQ(m.m_joystick, 0);
+    EXPECT_EQ(m.Joystick(), 0);
     // A label key toggles its switch wherever the focus is: A is input bit 10, 3 is no switch.
     QTest::keyClick(&view, Qt::Key_A);
-    EXPECT_EQ(m.m_input, input ^ 0x0410);
+    EXPECT_EQ(m.Input(), input ^ 0x0410);
     QTest::keyClick(&view, Qt::Key_3);
-    EXPECT_EQ(m.m_input, input ^ 0x0410);
+    EXPECT_EQ(m.Input(), input ^ 0x0410);
     // Past the last switch Tab leaves the view's places.
     for (int i = 0; i < CPeripheralsView::kNofSwitches + 2; ++i) QTest::keyClick(&view, Qt::Key_Tab);
     EXPECT_EQ(view.FocusItem(), CPeripheralsView::kNofFocusItems - 1);
@@ -122,7 +122,7 @@ TEST(KeyboardAccessTest, ArrowKeysScrollThePeripheralsViewWhenTheFocusCameByMous
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
     view.setFocus(Qt::MouseFocusReason);
     QTest::keyClick(&view, Qt::Key_Down);
-    EXPECT_EQ(doc.Machine().m_joystick, 0);
+    EXPECT_EQ(doc.Machine().Joystick(), 0);
     EXPECT_GT(view.ContentOffset().y(), 0);
 }
 

@@ -8,6 +8,7 @@
 
 #include "simulator/brontiumdisassemblyview.h"
 #include "simulator/dataview.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/peripheralsview.h"
 #include "simulator/ramledsview.h"
 #include "simulator/registersview.h"
@@ -60,7 +61,7 @@ protected:
         return image.pixelColor(h + 5, h / 2);
     }
     QColor LampColour(bool lit) {
-        doc.Machine().m_pMemory[0xA000] = lit ? 1 : 0;
+        clSimulatorTestHook::Memory(doc.Machine())[0xA000] = lit ? 1 : 0;
         QImage image(100, 100, QImage::Format_RGB32);
         QPainter painter(&image);
         lamps.Draw(painter, QRect(0, 0, 100, 100));
@@ -103,7 +104,8 @@ TEST_F(LookTest, DarkThemeChangesPaletteAndViewColoursAndLightBringsThemBack) {
     }
 
     // Every row of the registers' memory map is drawn in the text colour: the brightest pixel of each.
-    doc.Machine().m_breakOnLowInvalid = doc.Machine().m_breakOnHighInvalid = true;
+    doc.Machine().SetBreakOnAccess(false, true);
+    doc.Machine().SetBreakOnAccess(true, true);
     DrawnImage(registers);
     const QImage drawn = Render(&registers);
     const int top = registers.viewport()->y();

@@ -51,13 +51,13 @@ struct Shown {
     std::string stop;
 
     explicit Shown(const clSimulator& m)
-        : state(m),
-          memory(m.m_pMemory, m.m_pMemory + clSimulator::kMemorySize),
-          breakpoints(m.m_pBreakpoints, m.m_pBreakpoints + clSimulator::kMemorySize),
-          counts(m.m_execCount, m.m_execCount + clSimulator::kMemorySize),
+        : state(m.State()),
+          memory(m.Memory(), m.Memory() + clSimulator::kMemorySize),
+          breakpoints(m.Breakpoints(), m.Breakpoints() + clSimulator::kMemorySize),
+          counts(m.ExecCounts(), m.ExecCounts() + clSimulator::kMemorySize),
           calls(m.CallStack()),
           stop(DesktopStopText(m.StopReason())) {
-        for (int k = 0; k < m.m_traceCount; ++k) trace.push_back(m.TraceEntry(k));
+        for (int k = 0; k < m.TraceCount(); ++k) trace.push_back(m.TraceEntry(k));
     }
     bool operator==(const Shown&) const = default;
 };

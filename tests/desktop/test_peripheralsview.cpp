@@ -57,8 +57,8 @@ TEST_F(PeripheralsViewTest, ClicksSelectTheJoystickAndToggleSwitches) {
     };
     for (const Case& c : cases) {
         Click(c.point);
-        EXPECT_EQ(Machine().m_input, c.input) << c.what;
-        EXPECT_EQ(Machine().m_joystick, c.joystick) << c.what;
+        EXPECT_EQ(Machine().Input(), c.input) << c.what;
+        EXPECT_EQ(Machine().Joystick(), c.joystick) << c.what;
     }
 }
 
@@ -91,7 +91,7 @@ TEST_F(PeripheralsViewTest, ScrolledClicksHitTheContentUnderTheMouse) {
     m_view.horizontalScrollBar()->setValue(20);
     Render(m_view.viewport());
     Click(kLeft - QPoint(20, 100));
-    EXPECT_EQ(Machine().m_joystick, 3);
+    EXPECT_EQ(Machine().Joystick(), 3);
 }
 
 }  // namespace

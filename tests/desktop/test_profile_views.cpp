@@ -56,7 +56,7 @@ protected:
     const clSimulator& M() const { return doc->Machine(); }
     uint16_t Label(const char* name) const {
         uint16_t address = 0;
-        EXPECT_TRUE(M().m_symbols.LabelAddress(name, address)) << name;
+        EXPECT_TRUE(M().Symbols().LabelAddress(name, address)) << name;
         return address;
     }
     // Profile on, then a run to done.
@@ -124,10 +124,10 @@ TEST_F(ProfileViews, TheProfileWindowListsRoutinesSortsAndGoesToCode) {
 
     // Going back takes the last step off; Stats Reset empties the table.
     const int64_t before = model.Report().m_totalCycles;
-    EXPECT_EQ(before, M().m_cycleCount);
+    EXPECT_EQ(before, M().CycleCount());
     doc->OnStepBack();
     EXPECT_LT(model.Report().m_totalCycles, before);
-    EXPECT_EQ(model.Report().m_totalCycles, M().m_cycleCount);
+    EXPECT_EQ(model.Report().m_totalCycles, M().CycleCount());
     app.Action(Command::StatsReset)->trigger();
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(view->Summary()->text(), "0 cycles counted");

@@ -19,6 +19,7 @@
 #include "simulator/brontium.h"
 #include "simulator/documentmanager.h"
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/mainfrm.h"
 #include "simulator/programfile.h"
 #include "tests/desktop/desktop_test_support.h"
@@ -60,14 +61,14 @@ const QByteArray kProgram = ":03000000F300000A\n:02001000545545\n:00000001FF\n";
 
 TEST_F(ProgramLoading, TheArgumentLoadsIntoTheStartupDocumentWithItsWindowsOpen) {
     MessageRecorder messages;
-    M().m_registers[REG_PC] = 0x1234;
+    clSimulatorTestHook::State(M()).m_registers[REG_PC] = 0x1234;
     const QString path = WriteFile("prog.hex", kProgram);
     EXPECT_TRUE(app.Documents().LoadProgramArgument({"--option", path}));
     EXPECT_TRUE(messages.texts.isEmpty());
-    EXPECT_EQ(M().m_pMemory[0x0000], 0xF3);
-    EXPECT_EQ(M().m_pMemory[0x0011], 0x55);
-    EXPECT_EQ(M().m_registers[REG_PC], 0x0000);
-    EXPECT_STREQ(M().m_pListing[0].Text(), " 0000 : F3 00 00 | JMP     0x0000");
+    EXPECT_EQ(M().Memory()[0x0000], 0xF3);
+    EXPECT_EQ(M().Memory()[0x0011], 0x55);
+    EXPECT_EQ(M().Registers()[REG_PC], 0x0000);
+    EXPECT_STREQ(M().Listing()[0].Text(), " 0000 : F3 00 00 | JMP     0x0000");
     EXPECT_EQ(app.MainFrame()->MdiArea()->subWindowList().size(), 7);
     EXPECT_FALSE(app.Documents().LoadProgramArgument({}));
 }
@@ -103,17 +104,17 @@ TEST_F(ProgramLoading, ARefusedHexFileNamesItsLineBelowTheMessage) {
 
 TEST_F(ProgramLoading, ADroppedHexFileLoadsOtherFilesAreRefused) {
     MessageRecorder messages;
-    M().m_pMemory[0x0011] = 0x00;
+    clSimulatorTestHook::Memory(M())[0x0011] = 0x00;
     const QString other = WriteFile("notes.txt", kProgram);
     EXPECT_FALSE(Drop({QUrl::fromLocalFile(other)}));
     EXPECT_FALSE(Drop({QUrl(QStringLiteral("https://example.org/prog.hex"))}));
-    EXPECT_EQ(M().m_pMemory[0x0011], 0x00);
+    EXPECT_EQ(M().Memory()[0x0011], 0x00);
 
     const QString path = WriteFile("PROG.HEX", kProgram);
     EXPECT_TRUE(Drop({QUrl::fromLocalFile(other), QUrl::fromLocalFile(path)}));
     EXPECT_TRUE(messages.texts.isEmpty());
-    EXPECT_EQ(M().m_pMemory[0x0011], 0x55);
-    EXPECT_EQ(M().m_registers[REG_PC], 0x0000);
+    EXPECT_EQ(M().Memory()[0x0011], 0x55);
+    EXPECT_EQ(M().Registers()[REG_PC], 0x0000);
 }
 
 // Loads that must not touch the machine: refused before reading, or cancelled while reading.
@@ -123,8 +124,8 @@ TEST_F(ProgramLoading, AFifoOrAnOversizedFileIsRefusedAndNothingChanges) {
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString huge = WriteFile("huge.hex", kProgram);
     ASSERT_TRUE(QFile::resize(huge, kMaxProgramFileSize + 1));  // sparse: nothing is really written
-    const std::vector<uint8_t> before(M().m_pMemory, M().m_pMemory + clSimulator::kMemorySize);
-    M().m_registers[REG_PC] = 0x1234;
+    const std::vector<uint8_t> before(M().Memory(), M().Memory() + clSimulator::kMemorySize);
+    clSimulatorTestHook::State(M()).m_registers[REG_PC] = 0x1234;
 
     EXPECT_FALSE(app.Documents().LoadFile(fifo));
     EXPECT_EQ(app.Documents().OpenDocumentFile(fifo), nullptr);
@@ -139,8 +140,8 @@ TEST_F(ProgramLoading, AFifoOrAnOversizedFileIsRefusedAndNothingChanges) {
               huge +
                   " is larger than 64 MiB, so it cannot be a program: a whole memory image "
                   "takes about 180 KiB.");
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), M().m_pMemory));
-    EXPECT_EQ(M().m_registers[REG_PC], 0x1234);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), M().Memory()));
+    EXPECT_EQ(M().Registers()[REG_PC], 0x1234);
     EXPECT_EQ(app.MainFrame()->MdiArea()->subWindowList().size(), 7);
 }
 
@@ -151,8 +152,8 @@ TEST_F(ProgramLoading, ASlowLoadShowsProgressAfterHalfASecondAndCancelLeavesEver
     ASSERT_EQ(pipe(ends), 0);
     const QByteArray record = ":01000000AA55\n";
     ASSERT_EQ(write(ends[1], record.constData(), record.size()), record.size());
-    M().m_pMemory[0x0000] = 0x77;
-    M().m_registers[REG_PC] = 0x1234;
+    clSimulatorTestHook::Memory(M())[0x0000] = 0x77;
+    clSimulatorTestHook::State(M()).m_registers[REG_PC] = 0x1234;
 
     QElapsedTimer shown;
     shown.start();
@@ -167,8 +168,8 @@ TEST_F(ProgramLoading, ASlowLoadShowsProgressAfterHalfASecondAndCancelLeavesEver
     close(ends[1]);
     EXPECT_GE(shownAfter, 500);
     EXPECT_TRUE(messages.texts.isEmpty());
-    EXPECT_EQ(M().m_pMemory[0x0000], 0x77);
-    EXPECT_EQ(M().m_registers[REG_PC], 0x1234);
+    EXPECT_EQ(M().Memory()[0x0000], 0x77);
+    EXPECT_EQ(M().Registers()[REG_PC], 0x1234);
 }
 
 }  // namespace

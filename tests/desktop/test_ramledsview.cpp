@@ -8,6 +8,7 @@
 
 #include "simulator/brontiumdoc.h"
 #include "simulator/machine/cl_change_hint.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/ramledsview.h"
 #include "simulator/runspeed.h"
 #include "tests/desktop/desktop_test_support.h"
@@ -20,7 +21,7 @@ const QRgb kRed = qRgb(255, 0, 0), kGrey = qRgb(192, 192, 192), kBlack = qRgb(0,
 class RamLedsViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::memset(Machine().m_pMemory + 0xA000, 0, 0x100);
+        std::memset(clSimulatorTestHook::Memory(Machine()) + 0xA000, 0, 0x100);
         m_view.AttachDocument(&m_doc);
         m_view.resize(360, 700);
         m_view.show();
@@ -51,8 +52,8 @@ TEST_F(RamLedsViewTest, EachBitHasItsLamp) {
         {0xA0FF, 0x80, {{31, 63}}},        // last byte: right-most lamp of the bottom row
     };
     for (const Case& c : cases) {
-        std::memset(Machine().m_pMemory + 0xA000, 0, 0x100);
-        Machine().m_pMemory[c.address] = c.value;
+        std::memset(clSimulatorTestHook::Memory(Machine()) + 0xA000, 0, 0x100);
+        clSimulatorTestHook::Memory(Machine())[c.address] = c.value;
         const QImage image = Render(m_view.viewport());
         for (int y = 0; y < 64; ++y) {
             for (int x = 0; x < 32; ++x) {
@@ -137,7 +138,7 @@ TEST_F(RamLedsViewTest, AWrittenRangeRepaintsTheLampsOfItsInternalRamBytes) {
 
 TEST_F(RamLedsViewTest, ResetRepaintsEveryLamp) {
     PaintRecorder paints(m_view.viewport(), Machine());
-    Machine().m_pMemory[0xA080] = 0xFF;  // as a program load would leave it, unannounced
+    clSimulatorTestHook::Memory(Machine())[0xA080] = 0xFF;  // as a program load would leave it, unannounced
     m_doc.OnReset();
     Settle();
     ASSERT_EQ(paints.m_rects.size(), 1u);
@@ -159,7 +160,7 @@ TEST_F(RamLedsViewTest, AByteWrittenDuringASetSpeedRunIsOutlinedUntilTheOutlineF
     LoadWritingLoop(m_doc);
     CRunSpeed::SetStepsPerSecond(100);
     m_doc.OnRun();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Machine().m_instructionCount >= 3; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Machine().InstructionCount() >= 3; }, 5000));
     Settle();
     EXPECT_TRUE(FirstByteOutlined(Render(m_view.viewport())));
     m_doc.OnHalt();

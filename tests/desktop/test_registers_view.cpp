@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/registersview.h"
 #include "tests/desktop/desktop_test_support.h"
 #include "tests/desktop/view_test_support.h"
@@ -41,7 +42,7 @@ protected:
     void DoubleClick(int x, int y) { QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, QPoint(x, y)); }
     void Click(int x, int y) { QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(x, y)); }
     int RowMiddle(int row) const { return view.m_rowTop[row] + h / 2; }
-    uint16_t& Reg(int index) { return doc.Machine().m_registers[index]; }
+    uint16_t& Reg(int index) { return clSimulatorTestHook::State(doc.Machine()).m_registers[index]; }
 
     CBrontiumDoc doc;
     CRegistersView view;
@@ -163,14 +164,14 @@ TEST_F(RegistersViewTest, SetFlagsAreBlackAndClearOnesGreyAndTheRowsBelowStayBla
 TEST_F(RegistersViewTest, ClicksOnTheBoxesSwitchBreakingOnAccess) {
     clSimulator& m = doc.Machine();
     Click(view.m_checkLeft + 5, view.m_checkTop[0] + 5);
-    EXPECT_FALSE(m.m_breakOnLowInvalid);
-    EXPECT_TRUE(m.m_breakOnHighInvalid);
+    EXPECT_FALSE(m.BreakOnAccess(false));
+    EXPECT_TRUE(m.BreakOnAccess(true));
     Click(view.m_checkLeft + h, view.m_checkTop[1] + h);  // edges count
-    EXPECT_FALSE(m.m_breakOnHighInvalid);
+    EXPECT_FALSE(m.BreakOnAccess(true));
     Click(view.m_checkLeft + 5, view.m_checkTop[0] + 5);
-    EXPECT_TRUE(m.m_breakOnLowInvalid);
+    EXPECT_TRUE(m.BreakOnAccess(false));
     Click(view.m_checkLeft - 3, view.m_checkTop[1] + 5);
-    EXPECT_FALSE(m.m_breakOnHighInvalid);
+    EXPECT_FALSE(m.BreakOnAccess(true));
     // Every view hears of each change, and of nothing else.
     ASSERT_EQ(other.hints.size(), 3u);
     for (const clChangeHint& hint : other.hints) {
@@ -185,9 +186,9 @@ TEST_F(RegistersViewTest, TheVectorBaseSelectorSetsTheBaseAndTracesIt) {
     Click(225 + 7, y);
     EXPECT_EQ(Reg(REG_VBASE), 0xFFF0);
     EXPECT_EQ(m.TraceEntry(0), "SET VECTOR BASE 0xFFF0");
-    const int entries = m.m_traceCount;
+    const int entries = m.TraceCount();
     Click(225 + 7, y);  // already chosen
-    EXPECT_EQ(m.m_traceCount, entries);
+    EXPECT_EQ(m.TraceCount(), entries);
     Click(75 + 7, y);
     EXPECT_EQ(Reg(REG_VBASE), 0x0000);
     EXPECT_EQ(m.TraceEntry(0), "SET VECTOR BASE 0x0000");

@@ -40,12 +40,12 @@ protected:
             if (action->data().toInt() == rate) action->trigger();
         ASSERT_EQ(CRunSpeed::StepsPerSecond(), rate);
     }
-    static long long Count(const CBrontiumDoc* doc) { return doc->Machine().m_instructionCount; }
+    static long long Count(const CBrontiumDoc* doc) { return doc->Machine().InstructionCount(); }
     // The trace's instruction entries, oldest first, without the run's own "RUN" and "HALT".
     static std::vector<std::string> Instructions(const CBrontiumDoc* doc) {
         std::vector<std::string> entries;
         const clSimulator& m = doc->Machine();
-        for (int k = m.m_traceCount - 1; k >= 0; --k) {
+        for (int k = m.TraceCount() - 1; k >= 0; --k) {
             std::string entry = m.TraceEntry(k);
             if (entry != "RUN" && entry != "HALT") entries.push_back(std::move(entry));
         }
@@ -71,8 +71,8 @@ TEST_F(RunSpeedTest, ARunAtASetSpeedLeavesTheMachineAsStepping) {
 
     const clSimulator& ran = second->Machine();
     const clSimulator& stepped = first->Machine();
-    EXPECT_EQ(ran.m_registers, stepped.m_registers);
-    EXPECT_TRUE(std::equal(ran.m_pMemory, ran.m_pMemory + clSimulator::kMemorySize, stepped.m_pMemory));
+    EXPECT_EQ(ran.Registers(), stepped.Registers());
+    EXPECT_TRUE(std::equal(ran.Memory(), ran.Memory() + clSimulator::kMemorySize, stepped.Memory()));
     EXPECT_EQ(Count(first), Count(second));
     EXPECT_EQ(Instructions(first), Instructions(second));
 }
@@ -92,7 +92,7 @@ TEST_F(RunSpeedTest, HaltAndABreakpointEndARunAtASetSpeed) {
     second->OnRun();
     ASSERT_TRUE(WaitForRunEnd(*second));
     EXPECT_EQ(second->Machine().StopReason().m_kind, clStopKind::Breakpoint);
-    EXPECT_EQ(second->Machine().m_registers[REG_PC], 0x0004);
+    EXPECT_EQ(second->Machine().Registers()[REG_PC], 0x0004);
     EXPECT_EQ(Count(second), 2);
 }
 

@@ -12,6 +12,7 @@
 #include "simulator/brontium.h"
 #include "simulator/brontiumview.h"
 #include "simulator/documentmanager.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/mainfrm.h"
 #include "simulator/runstatus.h"
 #include "simulator/traceview.h"
@@ -54,7 +55,7 @@ protected:
         return nullptr;
     }
     bool Enabled(Command command) const { return app.Action(command)->isEnabled(); }
-    static long long Count(CBrontiumDoc* doc) { return doc->Machine().m_instructionCount; }
+    static long long Count(CBrontiumDoc* doc) { return doc->Machine().InstructionCount(); }
 
     CBrontiumApp app;
     CBrontiumDoc* first = nullptr;
@@ -97,7 +98,8 @@ TEST_F(RunsTest, TwoDocumentsRunSideBySideAndHaltOneAtATime) {
 TEST_F(RunsTest, TheStatusBarShowsTheSpeedOfTheActiveDocumentsRunThenItsInstructions) {
     Activate(first);
     EXPECT_EQ(Frame()->RunStatusText(), "");
-    first->Machine().m_instructionCount = 5'000'000'000LL;  // the count before the run does not matter
+    clSimulatorTestHook::State(first->Machine()).m_instructionCount =
+        5'000'000'000LL;  // the count before the run does not matter
     Key(Qt::Key_F5);
     EXPECT_EQ(Frame()->RunStatusText(), "Running");
     ASSERT_TRUE(QTest::qWaitFor([&] { return Frame()->RunStatusText() != "Running"; }, 10000));
@@ -146,7 +148,7 @@ TEST_F(RunsTest, HaltEndsARunBackWhereItIsWhileAnotherDocumentKeepsRunning) {
     const long long left = m.StepsBack();
     EXPECT_GT(left, 0) << "halted on the way, not at the start";
     // Where it is: each undone step took its instruction with it, and no "HALT" marks the place.
-    EXPECT_EQ(m.m_instructionCount, left);
+    EXPECT_EQ(m.InstructionCount(), left);
     EXPECT_NE(m.TraceEntry(0), "HALT");
     EXPECT_EQ(Frame()->RunStatusText(), QStringLiteral("Halted after going back %1 steps")
                                             .arg(QLocale(QLocale::English).toString(recorded - left)));
@@ -233,7 +235,7 @@ TEST_F(RunsTest, TheViolationMessageOfARunShowsOnceTheRunHasEndedAndTheViewsCaug
 
 TEST_F(RunsTest, TraceNumbersPast32BitsKeepTheirShape) {
     Activate(first);
-    first->Machine().m_instructionCount = 0x1'2345'6789LL;
+    clSimulatorTestHook::State(first->Machine()).m_instructionCount = 0x1'2345'6789LL;
     Key(Qt::Key_F10);
     CTraceView* trace = TraceView();
     ASSERT_NE(trace, nullptr);

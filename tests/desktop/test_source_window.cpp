@@ -22,6 +22,7 @@
 #include "simulator/documentmanager.h"
 #include "simulator/documentprogram.h"
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/machine/listing_symbols.h"
 #include "simulator/mainfrm.h"
 #include "simulator/registersview.h"
@@ -79,17 +80,17 @@ protected:
 TEST_F(SourceWindow, ASourceLoadsAsItsHexFileAndShowsTheProgramCounterLine) {
     MessageRecorder messages;
     ASSERT_TRUE(app.Documents().LoadFile(WriteFile("prog.hex", kHex)));
-    std::vector<uint8_t> fromHex(M().m_pMemory, M().m_pMemory + clSimulator::kMemorySize);
+    std::vector<uint8_t> fromHex(M().Memory(), M().Memory() + clSimulator::kMemorySize);
     std::vector<std::string> listing;
-    for (int j = 0; j < M().m_nListingLines; ++j) listing.push_back(M().m_pListing[j].Text());
+    for (int j = 0; j < M().ListingCount(); ++j) listing.push_back(M().Listing()[j].Text());
     EXPECT_EQ(Source(), nullptr);
 
     ASSERT_TRUE(app.Documents().LoadFile(WriteFile("prog.s", kSource)));
     EXPECT_TRUE(messages.texts.isEmpty());
-    EXPECT_TRUE(std::equal(fromHex.begin(), fromHex.end(), M().m_pMemory));
-    ASSERT_EQ(M().m_nListingLines, int(listing.size()));
+    EXPECT_TRUE(std::equal(fromHex.begin(), fromHex.end(), M().Memory()));
+    ASSERT_EQ(M().ListingCount(), int(listing.size()));
     // The listing text stays as it is; the names stand in a column of their own.
-    for (int j = 0; j < M().m_nListingLines; ++j) ASSERT_EQ(M().m_pListing[j].Text(), listing[j]);
+    for (int j = 0; j < M().ListingCount(); ++j) ASSERT_EQ(M().Listing()[j].Text(), listing[j]);
     EXPECT_EQ(ListingSymbols(M(), 1), "loop:");
     EXPECT_EQ(ListingSymbols(M(), 2), "-> loop");
 
@@ -105,22 +106,22 @@ TEST_F(SourceWindow, ASourceLoadsAsItsHexFileAndShowsTheProgramCounterLine) {
 
     // A breakpoint toggled in the margin is the machine's breakpoint at the line's address.
     ClickMargin(view, 4);
-    EXPECT_EQ(M().m_pBreakpoints[0x0006], 1);
+    EXPECT_EQ(M().Breakpoints()[0x0006], 1);
     EXPECT_TRUE(view->HasBreakpoint(4));
     ClickMargin(view, 1);  // a comment places nothing
-    EXPECT_EQ(std::count(M().m_pBreakpoints, M().m_pBreakpoints + clSimulator::kMemorySize, 1), 1);
+    EXPECT_EQ(std::count(M().Breakpoints(), M().Breakpoints() + clSimulator::kMemorySize, 1), 1);
 }
 
 TEST_F(SourceWindow, ASourceWithErrorsLoadsNothingAndListsThemByLine) {
     MessageRecorder messages;
     ASSERT_TRUE(app.Documents().LoadFile(WriteFile("prog.s", kSource)));
-    M().m_registers[REG_PC] = 0x0003;
-    const std::vector<uint8_t> before(M().m_pMemory, M().m_pMemory + clSimulator::kMemorySize);
+    clSimulatorTestHook::State(M()).m_registers[REG_PC] = 0x0003;
+    const std::vector<uint8_t> before(M().Memory(), M().Memory() + clSimulator::kMemorySize);
 
     EXPECT_FALSE(app.Documents().LoadFile(
         WriteFile("bad.s", "        NOP\n        LD.W    R9, #1\n        BNE     nowhere\n")));
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), M().m_pMemory));
-    EXPECT_EQ(M().m_registers[REG_PC], 0x0003);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), M().Memory()));
+    EXPECT_EQ(M().Registers()[REG_PC], 0x0003);
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_TRUE(messages.texts[0].contains("\nbad.s:3:17: undefined label 'nowhere'"))
         << messages.texts[0].toStdString();
@@ -143,23 +144,23 @@ TEST_F(SourceWindow, AssembleAndLoadAfterAnEditMovesTheBreakpointsWithTheirLines
     CSourceView* view = Source();
     ASSERT_NE(view, nullptr);
     ClickMargin(view, 4);                 // done
-    M().m_pBreakpoints[0x4000] = 1;       // on no statement: it stays
+    M().EnableBreakpoint(0x4000, true);   // on no statement: it stays
     M().EnableBreakpoint(0x0004, false);  // switched off on the BNE: it follows, still off
     // Conditional breakpoints: one on `done` follows it, one on no statement stays.
     for (uint16_t address : {0x0006, 0x4000}) {
         clConditionalBreakpoint condition;
         condition.m_address = address;
         ASSERT_EQ(ParseCondition("R0 == 1", condition.m_condition), "");
-        M().m_stops.AddCondition(condition);
+        M().EditStops([&](clStops& stops) { stops.AddCondition(condition); });
     }
-    ASSERT_EQ(M().m_pBreakpoints[0x0006], 1);
+    ASSERT_EQ(M().Breakpoints()[0x0006], 1);
 
     // Two bytes more before `done`; an error first, then the fix.
     QTextCursor cursor(view->Editor()->document()->findBlockByNumber(2));
     cursor.insertText("        ADD     SP, #2\n        BOGUS\n");
     EXPECT_FALSE(view->AssembleAndLoad());
     EXPECT_EQ(view->ErrorList()->count(), 1);
-    EXPECT_EQ(M().m_pMemory[0x0003], 0x54);  // still the old program
+    EXPECT_EQ(M().Memory()[0x0003], 0x54);  // still the old program
     cursor = QTextCursor(view->Editor()->document()->findBlockByNumber(3));
     cursor.select(QTextCursor::BlockUnderCursor);
     cursor.removeSelectedText();
@@ -169,13 +170,13 @@ TEST_F(SourceWindow, AssembleAndLoadAfterAnEditMovesTheBreakpointsWithTheirLines
     QTest::keyClick(view->Editor(), Qt::Key_F7);
 
     EXPECT_EQ(view->ErrorList()->count(), 0);
-    EXPECT_EQ(M().m_pMemory[0x0003], 0xF6);
-    EXPECT_EQ(M().m_pBreakpoints[0x0006], 0);
-    EXPECT_EQ(M().m_pBreakpoints[0x0008], 1);
-    EXPECT_EQ(M().m_pBreakpoints[0x4000], 1);
-    EXPECT_EQ(M().m_stops.DisabledBreakpoints(), std::vector<uint16_t>{0x0006});
-    EXPECT_EQ(M().m_stops.Conditions().at(0).m_address, 0x0008);
-    EXPECT_EQ(M().m_stops.Conditions().at(1).m_address, 0x4000);
+    EXPECT_EQ(M().Memory()[0x0003], 0xF6);
+    EXPECT_EQ(M().Breakpoints()[0x0006], 0);
+    EXPECT_EQ(M().Breakpoints()[0x0008], 1);
+    EXPECT_EQ(M().Breakpoints()[0x4000], 1);
+    EXPECT_EQ(M().Stops().DisabledBreakpoints(), std::vector<uint16_t>{0x0006});
+    EXPECT_EQ(M().Stops().Conditions().at(0).m_address, 0x0008);
+    EXPECT_EQ(M().Stops().Conditions().at(1).m_address, 0x4000);
     EXPECT_TRUE(view->HasBreakpoint(5));
     EXPECT_TRUE(messages.texts.isEmpty());
     // The edit can be undone.
@@ -211,7 +212,7 @@ TEST_F(SourceWindow, AfterAHexLoadTheWindowShowsNoSourceAndATypedProgramIsANewFi
 
 TEST_F(SourceWindow, GotoTakesANameOfTheProgram) {
     MessageRecorder messages;
-    std::fill_n(M().m_pMemory, clSimulator::kMemorySize, uint8_t{0xFF});
+    std::fill_n(clSimulatorTestHook::Memory(M()), clSimulator::kMemorySize, uint8_t{0xFF});
     ASSERT_TRUE(app.Documents().LoadFile(WriteFile("prog.s", ".org 0x0100\n" + kSource)));
     app.Action(Command::NewDisassembly)->trigger();
     auto* view = dynamic_cast<CDisassemblyView*>(app.ActiveView());
@@ -219,14 +220,14 @@ TEST_F(SourceWindow, GotoTakesANameOfTheProgram) {
     for (const auto& [text, line] : {std::pair{"done", 0x0106}, {"table+2", 0x010B}, {"100", 0x0100}}) {
         DialogAnswerer answer(QString::fromLatin1(text));
         view->OnGoto();
-        EXPECT_EQ(M().m_pListing[view->m_scroller.m_firstLine].m_address, line) << text;
+        EXPECT_EQ(M().Listing()[view->m_scroller.m_firstLine].m_address, line) << text;
     }
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
 TEST_F(SourceWindow, ANameThatNamesNothingIsRefusedWithAMessageAndChangesNothing) {
     MessageRecorder messages;
-    std::fill_n(M().m_pMemory, clSimulator::kMemorySize, uint8_t{0xFF});
+    std::fill_n(clSimulatorTestHook::Memory(M()), clSimulator::kMemorySize, uint8_t{0xFF});
     ASSERT_TRUE(app.Documents().LoadFile(WriteFile("prog.s", ".org 0x0100\n" + kSource)));
     const QString noLop = QStringLiteral("No label named 'lop' in the program.");
 
@@ -246,14 +247,14 @@ TEST_F(SourceWindow, ANameThatNamesNothingIsRefusedWithAMessageAndChangesNothing
     ASSERT_NE(registers, nullptr);
     Settle();
     const int r0Row = registers->m_rowTop[3] + registers->LineHeight() / 2;
-    M().m_registers[REG_R0] = 0x1234;
+    clSimulatorTestHook::State(M()).m_registers[REG_R0] = 0x1234;
     for (const auto& [typed, value, message] :
          {std::tuple{"lop+2", 0x1234, noLop}, {"table+2", 0x010B, QString()}}) {
         messages.texts.clear();
         DialogAnswerer answer(QString::fromLatin1(typed));
         QTest::mouseDClick(registers->viewport(), Qt::LeftButton, {}, QPoint(10, r0Row));
         EXPECT_TRUE(answer.m_seen) << typed;
-        EXPECT_EQ(M().m_registers[REG_R0], value) << typed;
+        EXPECT_EQ(M().Registers()[REG_R0], value) << typed;
         EXPECT_EQ(messages.texts, message.isEmpty() ? QStringList() : QStringList{message}) << typed;
     }
 
@@ -272,7 +273,7 @@ TEST_F(SourceWindow, ANameThatNamesNothingIsRefusedWithAMessageAndChangesNothing
     });
     breakpoints->OnAdd(StopKind::Breakpoint);
     EXPECT_EQ(reason, "Address: " + noLop);
-    EXPECT_EQ(std::count(M().m_pBreakpoints, M().m_pBreakpoints + clSimulator::kMemorySize, 1), 0);
+    EXPECT_EQ(std::count(M().Breakpoints(), M().Breakpoints() + clSimulator::kMemorySize, 1), 0);
 }
 
 TEST_F(SourceWindow, ThePcLineStaysWhollyInViewWithLinesAroundIt) {
@@ -326,8 +327,8 @@ TEST_F(SourceWindow, AFileChangedOnDiskIsOfferedForReloadKeepingBreakpointsByLab
     MessageRecorder messages;
     const QString path = WriteFile("prog.s", kSource);
     ASSERT_TRUE(app.Documents().LoadFile(path));
-    M().m_pBreakpoints[0x0006] = 1;       // done
-    M().m_pBreakpoints[0x7000] = 1;       // no name: stays where it is
+    M().EnableBreakpoint(0x0006, true);   // done
+    M().EnableBreakpoint(0x7000, true);   // no name: stays where it is
     M().EnableBreakpoint(0x0003, false);  // disabled: it goes as the bytes go
     QSignalSpy changed(&app.StartupDocument()->Program(), &CDocumentProgram::changedOnDisk);
 
@@ -345,11 +346,11 @@ TEST_F(SourceWindow, AFileChangedOnDiskIsOfferedForReloadKeepingBreakpointsByLab
     ASSERT_TRUE(changed.wait(5000));
     QTRY_VERIFY(!offered.isEmpty());
     EXPECT_TRUE(offered.startsWith("prog.s has changed on disk."));
-    EXPECT_EQ(M().m_pMemory[0x0000], 0xFF);
-    EXPECT_EQ(M().m_pBreakpoints[0x0007], 1);
-    EXPECT_EQ(M().m_pBreakpoints[0x0006], 0);
-    EXPECT_EQ(M().m_pBreakpoints[0x7000], 1);
-    EXPECT_TRUE(M().m_stops.DisabledBreakpoints().empty());
+    EXPECT_EQ(M().Memory()[0x0000], 0xFF);
+    EXPECT_EQ(M().Breakpoints()[0x0007], 1);
+    EXPECT_EQ(M().Breakpoints()[0x0006], 0);
+    EXPECT_EQ(M().Breakpoints()[0x7000], 1);
+    EXPECT_TRUE(M().Stops().DisabledBreakpoints().empty());
     EXPECT_EQ(Source()->Editor()->toPlainText().toUtf8(), "        NOP\n" + kSource);
 }
 

@@ -55,10 +55,10 @@ protected:
     const clSimulator& M() const { return doc->Machine(); }
     uint16_t Line(int line) const {
         uint16_t address = 0;
-        EXPECT_TRUE(M().m_symbols.AddressOfLine(line, address)) << line;
+        EXPECT_TRUE(M().Symbols().AddressOfLine(line, address)) << line;
         return address;
     }
-    uint16_t Pc() const { return M().m_registers[REG_PC]; }
+    uint16_t Pc() const { return M().Registers()[REG_PC]; }
     // A key as the user presses it; a run it starts is waited for.
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(app.MainFrame(), key, modifiers);
@@ -98,7 +98,7 @@ TEST_F(StepCommands, StepOverRunsACallUntilItReturnsAndStepsAnythingElse) {
     ASSERT_EQ(Pc(), Line(4));
     Key(Qt::Key_F8);
     EXPECT_EQ(Pc(), Line(5));
-    EXPECT_EQ(M().m_registers[REG_R1], 2);
+    EXPECT_EQ(M().Registers()[REG_R1], 2);
     EXPECT_EQ(Pane(), "Reached 0x" + Hex(Line(5)) + " after 6 instructions");
     EXPECT_TRUE(M().CallStack().empty());
 }
@@ -121,14 +121,14 @@ TEST_F(StepCommands, StepOutLeavesOneSubroutineAtATime) {
     EXPECT_EQ(M().CallStack().size(), 1u);
     Key(Qt::Key_F8, Qt::ShiftModifier);
     EXPECT_EQ(Pc(), Line(5));
-    EXPECT_EQ(M().m_registers[REG_R1], 2);
+    EXPECT_EQ(M().Registers()[REG_R1], 2);
     EXPECT_TRUE(Pane().startsWith("Reached ")) << Pane().toStdString();
 
     // Outside every subroutine it says so and does nothing.
-    const long long count = M().m_instructionCount;
+    const long long count = M().InstructionCount();
     Key(Qt::Key_F8, Qt::ShiftModifier);
     EXPECT_EQ(Pc(), Line(5));
-    EXPECT_EQ(M().m_instructionCount, count);
+    EXPECT_EQ(M().InstructionCount(), count);
     EXPECT_EQ(app.MainFrame()->MessageText(), "Not in a subroutine: there is nothing to step out of");
 }
 
@@ -146,7 +146,7 @@ TEST_F(StepCommands, RunToCursorRunsToTheCursorsLineOnlyWhereItHoldsAnInstructio
     EXPECT_TRUE(app.Action(Command::RunToCursor)->isEnabled());
     Key(Qt::Key_F4);
     EXPECT_EQ(Pc(), Line(8));
-    EXPECT_EQ(M().m_registers[REG_R1], 1);
+    EXPECT_EQ(M().Registers()[REG_R1], 1);
     EXPECT_EQ(source->PcBlock(), 7);
 
     // With another window active the key does nothing.
@@ -180,7 +180,7 @@ TEST_F(StepCommands, TheCallStackListsNestedCallsInnermostFirstAndFollowsAStepBa
     for (QMdiSubWindow* frame : app.MainFrame()->MdiArea()->subWindowList()) {
         if (auto* disassembly = qobject_cast<CDisassemblyView*>(frame->widget())) {
             ++disassemblies;
-            EXPECT_EQ(M().m_pListing[disassembly->m_scroller.m_firstLine].m_address, Line(4));
+            EXPECT_EQ(M().Listing()[disassembly->m_scroller.m_firstLine].m_address, Line(4));
         }
     }
     EXPECT_GT(disassemblies, 0);

@@ -118,7 +118,7 @@ TEST_F(StopReasonsTest, TheRunPaneNamesTheCauseBeforeTheCount) {
 TEST_F(StopReasonsTest, HaltSaysHalted) {
     LoadProgram(*doc, 0x0000, {0x54, 0xB8, 0x00, 0xA0, 0xF3, 0x00, 0x00});
     Key(Qt::Key_F5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return doc->Machine().m_instructionCount > 1000; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc->Machine().InstructionCount() > 1000; }, 10000));
     Key(Qt::Key_F5, Qt::ShiftModifier);
     EXPECT_TRUE(Frame()->RunStatusText().startsWith("Halted after "))
         << Frame()->RunStatusText().toStdString();

@@ -80,7 +80,7 @@ TEST_F(TraceViewTest, ScrolledViewKeepsItsAge) {
 TEST_F(TraceViewTest, FullStoreKeepsTwoHundredLines) {
     Open(10);
     Step(250);
-    EXPECT_EQ(Machine().m_traceCount, 200);
+    EXPECT_EQ(Machine().TraceCount(), 200);
     EXPECT_EQ(m_view.m_scroller.m_scrollBar->maximum(), 190)
         << "the step that fills the store widens the range";
     m_view.m_scroller.m_scrollBar->triggerAction(QAbstractSlider::SliderToMaximum);

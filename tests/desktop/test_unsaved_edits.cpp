@@ -131,7 +131,7 @@ TEST_F(UnsavedEdits, ExitCloseAndLoadAskAndEachAnswerDoesWhatItSays) {
                 break;
             case Way::Load:
                 EXPECT_EQ(app->StartupDocument()->Program().Path() == other, wentAhead);
-                EXPECT_EQ(app->StartupDocument()->Machine().m_pMemory[0x0000] == 0xFF, wentAhead);  // NOP
+                EXPECT_EQ(app->StartupDocument()->Machine().Memory()[0x0000] == 0xFF, wentAhead);  // NOP
                 break;
         }
         if (!wentAhead) {

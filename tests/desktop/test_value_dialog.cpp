@@ -1,6 +1,7 @@
 // The value dialog's number reading and the Goto prompt built on it.
 #include <gtest/gtest.h>
 
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "tests/desktop/desktop_test_support.h"
 
 namespace {
@@ -56,9 +57,9 @@ struct GotoCase {
 
 TEST(GotoPrompt, AcceptsAddressesInRangeAndRegisterNames) {
     CBrontiumDoc doc;
-    doc.Machine().m_registers[REG_PC] = 0x1234;
-    doc.Machine().m_registers[REG_R3] = 0x0042;
-    doc.Machine().m_registers[REG_SP] = 0x9000;
+    clSimulatorTestHook::State(doc.Machine()).m_registers[REG_PC] = 0x1234;
+    clSimulatorTestHook::State(doc.Machine()).m_registers[REG_R3] = 0x0042;
+    clSimulatorTestHook::State(doc.Machine()).m_registers[REG_SP] = 0x9000;
     const char* outOfRange = "Address out of range for this view";
     const GotoCase cases[] = {
         {"pc", true, 0x1234, ""},

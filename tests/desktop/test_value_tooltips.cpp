@@ -80,7 +80,7 @@ TEST_F(ValueTooltipTest, ARegisterAndAFlag) {
     // PC (row 0) names the instruction it points at.
     EXPECT_TRUE(
         view.ToolTipAt(QPoint(20, view.m_rowTop[0] + h / 2)).startsWith("PC (loop)\nHexadecimal: 0006\n"));
-    const uint16_t ps = m_doc.Machine().m_registers[REG_PS] & 0xFF;
+    const uint16_t ps = m_doc.Machine().Registers()[REG_PS] & 0xFF;
     const QString zFlag = view.ToolTipAt(QPoint(view.m_flagsLeft + 6 * h + h / 2, view.m_rowTop[2] + h / 2));
     EXPECT_TRUE(zFlag.startsWith(QStringLiteral("Z flag (PS bit 2): %1\nHexadecimal: %2\n")
                                      .arg((ps >> 2) & 1)

@@ -41,7 +41,7 @@ TEST(ViewScrolling, KeysAndWheelMoveTheListingAsInAnEditor) {
     CDisassemblyView view;
     Open(view, doc, QSize(500, 20 * 15));
     ASSERT_EQ(view.m_scroller.m_nofVisibleLines, 20);
-    const int last = doc.Machine().m_nListingLines - 20;
+    const int last = doc.Machine().ListingCount() - 20;
     struct Case {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
@@ -105,7 +105,7 @@ TEST(ViewScrolling, ANarrowDataViewScrollsSidewaysToItsLastByteColumn) {
     const int x = (view.m_columnLeft[15] + view.m_columnRight[15]) / 2 - view.m_scroller.m_xOffset;
     DialogAnswerer answer("5A");
     QTest::mouseDClick(&view, Qt::LeftButton, {}, QPoint(x, 20));
-    EXPECT_EQ(doc.Machine().m_pMemory[0x001F], 0x5A);
+    EXPECT_EQ(doc.Machine().Memory()[0x001F], 0x5A);
 }
 
 TEST(ViewScrolling, LongTraceLinesBringUpTheHorizontalBar) {

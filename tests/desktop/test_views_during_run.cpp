@@ -74,7 +74,7 @@ TEST_P(ViewsDuringRun, LampsRegistersAndPeripheralsFollowTheRunTraceAndDataAtASe
     ASSERT_TRUE(WaitForRunEnd(doc));
     Settle();
 
-    EXPECT_GT(machine.m_instructionCount, rate == 0 ? 1000 : 2);
+    EXPECT_GT(machine.InstructionCount(), rate == 0 ? 1000 : 2);
     EXPECT_GT(ledPaints.m_whileRunning, 0);
     EXPECT_GT(registerPaints.m_whileRunning, 0);
     EXPECT_GT(peripheralPaints.m_whileRunning, 0);

@@ -23,7 +23,7 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             m_rects.push_back(static_cast<QPaintEvent*>(event)->rect());
-            if (m_machine.m_running) ++m_whileRunning;
+            if (m_machine.Running()) ++m_whileRunning;
         }
         return false;
     }

@@ -11,6 +11,7 @@
 
 #include "simulator/machine/cl_recording_host.h"
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/cl_simulator_test_hook.h"
 
 // What a step says when PC starts no listing line.
 inline constexpr const char* kNoLineMessage =
@@ -23,10 +24,10 @@ class MachineTest : public ::testing::Test {
 protected:
     static constexpr uint8_t kNop = 0xFF;
 
-    MachineTest() { std::fill_n(m.m_pMemory, clSimulator::kMemorySize, kNop); }
+    MachineTest() { std::fill_n(clSimulatorTestHook::Memory(m), clSimulator::kMemorySize, kNop); }
 
     void Write(int address, std::initializer_list<uint8_t> bytes) {
-        for (uint8_t b : bytes) m.m_pMemory[address++ & 0xFFFF] = b;
+        for (uint8_t b : bytes) clSimulatorTestHook::Memory(m)[address++ & 0xFFFF] = b;
     }
 
     // Four instructions from 0x0000 whose accesses touch internal RAM, each as its log entries name it.
@@ -51,7 +52,7 @@ protected:
     // The whole trace, newest first.
     std::vector<std::string> Trace() const {
         std::vector<std::string> entries;
-        for (int k = 0; k < m.m_traceCount; ++k) entries.push_back(m.TraceEntry(k));
+        for (int k = 0; k < m.TraceCount(); ++k) entries.push_back(m.TraceEntry(k));
         return entries;
     }
 

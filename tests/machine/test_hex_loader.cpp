@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/machine/hex_loader.h"
 #include "tests/machine/machine_fixture.h"
 
@@ -47,7 +48,7 @@ TEST_P(HexLoadTest, StoresRecordsReportsAndResetsOnlyAtTheEndRecord) {
     // A trace entry of its own shows whether the load reset the machine.
     ResetQuietly();
     m.AppendTrace("BEFORE");
-    m.m_registers[REG_PC] = 0x4321;
+    clSimulatorTestHook::State(m).m_registers[REG_PC] = 0x4321;
 
     std::istringstream in(c.text);
     clHexStop stop;
@@ -58,17 +59,17 @@ TEST_P(HexLoadTest, StoresRecordsReportsAndResetsOnlyAtTheEndRecord) {
     EXPECT_EQ(host.m_messages, c.messages);
     std::vector<uint8_t> expected(clSimulator::kMemorySize, kNop);
     for (const auto& [address, byte] : c.stored) expected[address] = byte;
-    std::vector<uint8_t> actual(m.m_pMemory, m.m_pMemory + clSimulator::kMemorySize);
+    std::vector<uint8_t> actual(m.Memory(), m.Memory() + clSimulator::kMemorySize);
     for (int address = 0; address < clSimulator::kMemorySize; ++address) {
         ASSERT_EQ(actual[address], expected[address]) << "at address " << address;
     }
     if (c.reachesEnd) {
         EXPECT_EQ(Trace(), std::vector<std::string>{"RESET"});
-        EXPECT_EQ(m.m_registers[REG_PC], 0x0000);
+        EXPECT_EQ(m.Registers()[REG_PC], 0x0000);
         EXPECT_EQ(host.m_hints.size(), 1u);
     } else {
         EXPECT_EQ(Trace(), (std::vector<std::string>{"BEFORE", "RESET"}));
-        EXPECT_EQ(m.m_registers[REG_PC], 0x4321);
+        EXPECT_EQ(m.Registers()[REG_PC], 0x4321);
         EXPECT_TRUE(host.m_hints.empty());
     }
 }
@@ -164,7 +165,7 @@ TEST_F(MachineTest, LoadFromFileAndUnopenablePaths) {
     std::ofstream(file) << kData0020 << kEnd;
 
     EXPECT_TRUE(LoadIntelHexFile(file.string(), m, host));
-    EXPECT_EQ(m.m_pMemory[0x20], 0x56);
+    EXPECT_EQ(m.Memory()[0x20], 0x56);
     EXPECT_TRUE(host.m_messages.empty());
 
     EXPECT_FALSE(LoadIntelHexFile((dir / "missing.hex").string(), m, host));

@@ -1,5 +1,6 @@
 // The call stack the steps keep, going back through it, and the run goals of Step Over, Step Out and Run
 // to Cursor.
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "tests/machine/machine_fixture.h"
 
 namespace {
@@ -40,19 +41,19 @@ protected:
 
     void Start(uint16_t pc) {
         ResetQuietly();
-        m.m_registers[REG_PC] = pc;
-        m.m_registers[REG_SP] = kStackTop;
+        clSimulatorTestHook::State(m).m_registers[REG_PC] = pc;
+        clSimulatorTestHook::State(m).m_registers[REG_SP] = kStackTop;
     }
 
     void StepTo(uint16_t pc) {
-        for (int i = 0; i < 1000 && m.m_registers[REG_PC] != pc; ++i) Step();
-        ASSERT_EQ(m.m_registers[REG_PC], pc);
+        for (int i = 0; i < 1000 && m.Registers()[REG_PC] != pc; ++i) Step();
+        ASSERT_EQ(m.Registers()[REG_PC], pc);
     }
 
     // Runs to the goal, or to whatever stops the run first.
     void RunTo(const clRunGoal& goal) {
         m.BeginRun(goal);
-        while (m.m_running) m.RunSlice(host, 1000);
+        while (m.Running()) m.RunSlice(host, 1000);
         m.EndRun(host);
     }
 };
@@ -77,11 +78,11 @@ TEST_F(CallsTest, ADivisionByZeroIsACallOnlyWhenItTraps) {
     Write(0x0010, {0xFA});              // 0010  DIV.U
     Write(0x0050, {0xC7});              // 0050  RETI
     Start(0x0010);
-    m.m_registers[REG_R1] = 3;
+    clSimulatorTestHook::State(m).m_registers[REG_R1] = 3;
     Step();
     EXPECT_EQ(m.CallStack(), Frames{});
-    m.m_registers[REG_PC] = 0x0010;
-    m.m_registers[REG_R1] = 0;
+    clSimulatorTestHook::State(m).m_registers[REG_PC] = 0x0010;
+    clSimulatorTestHook::State(m).m_registers[REG_R1] = 0;
     Step();
     EXPECT_EQ(m.CallStack(), (Frames{{0x0010, 0x0004, 0x0011, kStackTop - 3}}));
 }
@@ -120,15 +121,15 @@ TEST_F(CallsTest, GoingBackRestoresTheCallStackExactly) {
     // Segments of 4096 steps: jumps back replay from checkpoints, single steps undo records.
     m.SetRecording(true, 20000);
     std::vector<Frames> seen{m.CallStack()};
-    std::vector<clMachineState> states{m};
+    std::vector<clMachineState> states{m.State()};
     for (int i = 0; i < 12000; ++i) {
         Step();
         seen.push_back(m.CallStack());
-        states.push_back(m);
+        states.push_back(m.State());
     }
     auto expectAt = [&](size_t position) {
         ASSERT_EQ(m.CallStack(), seen[position]) << "at step " << position;
-        ASSERT_TRUE(static_cast<const clMachineState&>(m) == states[position]) << "at step " << position;
+        ASSERT_TRUE(m.State() == states[position]) << "at step " << position;
     };
     size_t position = seen.size() - 1;
     for (int i = 0; i < 1500; ++i) {
@@ -140,7 +141,7 @@ TEST_F(CallsTest, GoingBackRestoresTheCallStackExactly) {
         position -= static_cast<size_t>(jump);
         expectAt(position);
     }
-    m.m_pBreakpoints[0x0019] = 1;
+    m.EnableBreakpoint(0x0019, true);
     const long long undone = m.RunBack(host);
     position -= static_cast<size_t>(undone);
     expectAt(position);
@@ -158,13 +159,13 @@ TEST_F(CallsTest, StepOverRunsACallToItsReturnOrAnEarlierStop) {
     EXPECT_EQ(goal.m_address, 0x0013);
     EXPECT_EQ(goal.m_minSp, kStackTop);
     RunTo(goal);
-    EXPECT_EQ(m.m_registers[REG_PC], 0x0013);
+    EXPECT_EQ(m.Registers()[REG_PC], 0x0013);
     EXPECT_EQ(m.StopReason().m_kind, clStopKind::Goal);
     EXPECT_EQ(DesktopStopText(m.StopReason()), "Reached 0x0013");
     // The trap is a call too; a jump is not.
     ASSERT_TRUE(m.StepOverGoal(goal));
     RunTo(goal);
-    EXPECT_EQ(m.m_registers[REG_PC], 0x0014);
+    EXPECT_EQ(m.Registers()[REG_PC], 0x0014);
     EXPECT_FALSE(m.StepOverGoal(goal));
 
     // A breakpoint inside the subroutine stops it there, and the goal is gone.
@@ -172,13 +173,13 @@ TEST_F(CallsTest, StepOverRunsACallToItsReturnOrAnEarlierStop) {
     m.ToggleBreakpoint(0x0041);
     ASSERT_TRUE(m.StepOverGoal(goal));
     RunTo(goal);
-    EXPECT_EQ(m.m_registers[REG_PC], 0x0041);
+    EXPECT_EQ(m.Registers()[REG_PC], 0x0041);
     EXPECT_EQ(m.StopReason().m_kind, clStopKind::Breakpoint);
     m.ToggleBreakpoint(0x0041);
     m.BeginRun();
     m.RunSlice(host, 50);
-    EXPECT_TRUE(m.m_running);
-    EXPECT_EQ(m.m_registers[REG_PC], 0x0014);
+    EXPECT_TRUE(m.Running());
+    EXPECT_EQ(m.Registers()[REG_PC], 0x0014);
     m.Halt();
     m.EndRun(host);
 }
@@ -186,13 +187,13 @@ TEST_F(CallsTest, StepOverRunsACallToItsReturnOrAnEarlierStop) {
 TEST_F(CallsTest, StepOverARecursiveCallPassesItsReturnAddressDeeperDown) {
     WriteRecursion();
     StepTo(0x0023);
-    const uint16_t sp = m.m_registers[REG_SP];
+    const uint16_t sp = m.Registers()[REG_SP];
     clRunGoal goal;
     ASSERT_TRUE(m.StepOverGoal(goal));
     RunTo(goal);
-    EXPECT_EQ(m.m_registers[REG_PC], 0x0026);
-    EXPECT_EQ(m.m_registers[REG_SP], sp);
-    EXPECT_EQ(m.m_registers[REG_R0], 0);
+    EXPECT_EQ(m.Registers()[REG_PC], 0x0026);
+    EXPECT_EQ(m.Registers()[REG_SP], sp);
+    EXPECT_EQ(m.Registers()[REG_R0], 0);
 }
 
 TEST_F(CallsTest, StepOutReturnsFromTheInnermostFrame) {
@@ -202,18 +203,18 @@ TEST_F(CallsTest, StepOutReturnsFromTheInnermostFrame) {
     StepTo(0x0040);
     ASSERT_TRUE(m.StepOutGoal(goal));
     RunTo(goal);
-    EXPECT_EQ(m.m_registers[REG_PC], 0x0033);
+    EXPECT_EQ(m.Registers()[REG_PC], 0x0033);
     EXPECT_EQ(m.CallStack().size(), 1u);
     ASSERT_TRUE(m.StepOutGoal(goal));
     RunTo(goal);
-    EXPECT_EQ(m.m_registers[REG_PC], 0x0013);
+    EXPECT_EQ(m.Registers()[REG_PC], 0x0013);
     EXPECT_EQ(m.CallStack(), Frames{});
 }
 
 TEST_F(CallsTest, RunToAnAddressStopsThereAtAnySP) {
     WriteNested();
     RunTo({0x0041, 0});
-    EXPECT_EQ(m.m_registers[REG_PC], 0x0041);
+    EXPECT_EQ(m.Registers()[REG_PC], 0x0041);
     EXPECT_EQ(RunnerStopText(m.StopReason()), "stopped: goal 0x0041");
 }
 

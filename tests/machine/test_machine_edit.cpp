@@ -2,6 +2,7 @@
 // and the invariants it keeps.
 #include <functional>
 
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "tests/machine/machine_fixture.h"
 
 namespace {
@@ -17,9 +18,9 @@ protected:
         for (int i = 0; i < 10; ++i) Step();
     }
 
-    bool Breakpoint(uint16_t address) const { return m.m_pBreakpoints[address] != 0; }
+    bool Breakpoint(uint16_t address) const { return m.Breakpoints()[address] != 0; }
     bool Disabled(uint16_t address) const {
-        const std::vector<uint16_t>& disabled = m.m_stops.DisabledBreakpoints();
+        const std::vector<uint16_t>& disabled = m.Stops().DisabledBreakpoints();
         return std::find(disabled.begin(), disabled.end(), address) != disabled.end();
     }
 };
@@ -76,22 +77,22 @@ TEST_F(EditTest, EachEditEndsTheHistoryOrNotAndSaysWhatChanged) {
 
 TEST_F(EditTest, ValuesLandWhereTheStepsReadThem) {
     m.PokeWord(0xFFFF, 0xBEEF);
-    EXPECT_EQ(m.m_pMemory[0xFFFF], 0xEF);
-    EXPECT_EQ(m.m_pMemory[0x0000], 0xBE) << "the high byte wraps round to 0x0000";
+    EXPECT_EQ(m.Memory()[0xFFFF], 0xEF);
+    EXPECT_EQ(m.Memory()[0x0000], 0xBE) << "the high byte wraps round to 0x0000";
     const clChangeHint hint = m.PokeWord(0xFFFF, 0xBEEF);
     EXPECT_EQ(hint.m_writes[0], 0xFFFF);
     EXPECT_EQ(hint.m_writes[1], 0x0000);
 
-    m.m_registers[REG_PS] = 0x00F0;
+    clSimulatorTestHook::State(m).m_registers[REG_PS] = 0x00F0;
     m.SetFlag(0, true);
     m.SetFlag(7, false);
-    EXPECT_EQ(m.m_registers[REG_PS], 0x0071);
+    EXPECT_EQ(m.Registers()[REG_PS], 0x0071);
 
     // The vector base is a register that leaves its mark in the trace, whichever way it is set.
     m.SetVectorBase(0xFFF0);
     EXPECT_EQ(m.TraceEntry(0), "SET VECTOR BASE 0xFFF0");
     m.SetRegister(REG_VBASE, 0x0000);
-    EXPECT_EQ(m.m_registers[REG_VBASE], 0x0000);
+    EXPECT_EQ(m.Registers()[REG_VBASE], 0x0000);
     EXPECT_EQ(m.TraceEntry(0), "SET VECTOR BASE 0x0000");
 }
 
@@ -118,7 +119,7 @@ TEST_F(EditTest, BreakpointBytesAndTheDisabledListChangeAsOne) {
     m.EnableBreakpoint(0x0040, false);
     m.ClearBreakpoints();
     EXPECT_FALSE(Breakpoint(0x0010));
-    EXPECT_TRUE(m.m_stops.DisabledBreakpoints().empty());
+    EXPECT_TRUE(m.Stops().DisabledBreakpoints().empty());
 }
 
 }  // namespace

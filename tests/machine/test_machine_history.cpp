@@ -2,12 +2,15 @@
 // stepping forward again replays the same steps.
 #include <malloc.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <functional>
 #include <optional>
 #include <random>
 
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "tests/machine/machine_fixture.h"
 
 namespace {
@@ -21,11 +24,11 @@ struct Snapshot {
     std::vector<std::string> trace;
 
     explicit Snapshot(const clSimulator& m)
-        : state(m),
-          memory(m.m_pMemory, m.m_pMemory + clSimulator::kMemorySize),
-          execCount(m.m_execCount, m.m_execCount + clSimulator::kMemorySize),
-          profile(m.m_profile.All(), m.m_profile.All() + clProfile::kTables * clProfile::kSize) {
-        for (int k = 0; k < m.m_traceCount; ++k) trace.push_back(m.TraceEntry(k));
+        : state(m.State()),
+          memory(m.Memory(), m.Memory() + clSimulator::kMemorySize),
+          execCount(m.ExecCounts(), m.ExecCounts() + clSimulator::kMemorySize),
+          profile(m.Profile().All(), m.Profile().All() + clProfile::kTables * clProfile::kSize) {
+        for (int k = 0; k < m.TraceCount(); ++k) trace.push_back(m.TraceEntry(k));
     }
 };
 
@@ -49,18 +52,21 @@ protected:
     // Random memory and registers, so the steps read and write all over the map, meet PCs without a
     // listing line and run the trace ring round many times; recording from the reset.
     void LoadRandomProgram(std::mt19937& random) {
-        for (int a = 0; a < clSimulator::kMemorySize; ++a) m.m_pMemory[a] = static_cast<uint8_t>(random());
-        for (int r = REG_R0; r <= REG_PS; ++r) m.m_registers[r] = static_cast<uint16_t>(random());
-        m.m_registers[REG_VBASE] = 0;
+        for (int a = 0; a < clSimulator::kMemorySize; ++a)
+            clSimulatorTestHook::Memory(m)[a] = static_cast<uint8_t>(random());
+        for (int r = REG_R0; r <= REG_PS; ++r)
+            clSimulatorTestHook::State(m).m_registers[r] = static_cast<uint16_t>(random());
+        clSimulatorTestHook::State(m).m_registers[REG_VBASE] = 0;
         // Violations are still logged; runs end only at their count or where no instruction starts.
-        m.m_breakOnLowInvalid = m.m_breakOnHighInvalid = false;
+        m.SetBreakOnAccess(false, false);
+        m.SetBreakOnAccess(true, false);
         ResetQuietly();
         m.SetRecording(true, kBudget);
     }
 
     // A machine stopped where no instruction starts stays there; moves it on, which ends the history.
     void MoveOn(std::mt19937& random) {
-        m.m_registers[REG_PC] = static_cast<uint16_t>(random() % 0x8000);
+        clSimulatorTestHook::State(m).m_registers[REG_PC] = static_cast<uint16_t>(random() % 0x8000);
         m.SetRecording(true, kBudget);
     }
 
@@ -71,7 +77,7 @@ protected:
         m.BeginRun();
         if (atFirstStep) atFirstStep();
         m.RunSlice(host, n);
-        if (m.m_running) m.Halt();
+        if (m.Running()) m.Halt();
         m.EndRun(host);
     }
 };
@@ -99,7 +105,7 @@ TEST_F(HistoryTest, SteppingBackThenForwardRestoresEveryPointOfRandomPrograms) {
         };
         for (int i = 0; i < 40; ++i) {
             // A machine stopped where no instruction starts stays there; move it on, which ends the history.
-            if (m.m_pListingIndex[m.m_registers[REG_PC]] < 0) {
+            if (m.ListingIndex()[m.Registers()[REG_PC]] < 0) {
                 MoveOn(random);
                 actions.clear();
                 points.clear();
@@ -135,7 +141,7 @@ TEST_F(HistoryTest, GoingBackAndOnAgainAtRandomReachesThePointsOfTheWayForward) 
         std::vector<Snapshot> points;
         std::vector<long long> positions;
         for (int i = 0; i < 200; ++i) {
-            if (m.m_pListingIndex[m.m_registers[REG_PC]] < 0) {
+            if (m.ListingIndex()[m.Registers()[REG_PC]] < 0) {
                 MoveOn(random);
                 points.clear();
                 positions.clear();
@@ -176,7 +182,7 @@ TEST_F(HistoryTest, SteppingBackUndoesWritesToPeripheralAndInvalidRegions) {
     Write(0x0009, {0xB8, 0x05, 0x90});  // 0009  ST.W 0x9005, R0   low invalid region
     Write(0x000C, {0xB8, 0xFF, 0xFF});  // 000C  ST.W 0xFFFF, R0   high invalid region, wraps to 0x0000
     Write(0x000F, {0xB1, 0x00, 0x80});  // 000F  LD.W R1, 0x8000
-    m.m_breakOnLowInvalid = false;
+    m.SetBreakOnAccess(false, false);
     ResetQuietly();
     m.SetRecording(true);
 
@@ -193,6 +199,104 @@ TEST_F(HistoryTest, SteppingBackUndoesWritesToPeripheralAndInvalidRegions) {
     EXPECT_FALSE(m.StepBack(host, 1));
 }
 
+// Every way of going back shows the whole trace ring the straight way forward showed at that point: the
+// entries of steps with violations, of runs (RUN, HALT, BREAKPOINT), of steps after an input change and
+// the steps at a PC without a line, which add none, each side of a segment's checkpoint.
+TEST_F(HistoryTest, GoingBackShowsTheTraceRingOfTheWayForward) {
+    Write(0x0000, {0x54});              // 0000  ADDQ R0, #1
+    Write(0x0001, {0xBC, 0x00, 0x90});  // 0001  ST.B 0x9000, R0   a violation entry
+    Write(0x0004, {0xB1, 0x32, 0x80});  // 0004  LD.W R1, 0x8032   the input word
+    Write(0x0007, {0xDD, 0x04});        // 0007  BTST R1, #4       switch 0
+    Write(0x0009, {0xE6, 0xF5});        // 0009  BNE 0x0000
+    Write(0x000B, {0xF3, 0x00, 0xA0});  // 000B  JMP 0xA000        where no line starts
+    m.SetBreakOnAccess(false, false);
+
+    // Going forward, every entry's text by its m_traceTotal, and the state at each position, taken before
+    // the position's step and after its texts and input changes.
+    std::vector<std::string> entries;
+    std::vector<clMachineState> states;
+    const auto note = [&] {
+        const auto total = static_cast<std::size_t>(m.TraceTotal());
+        const auto shown = static_cast<std::size_t>(m.TraceCount());
+        if (entries.empty()) entries.resize(total + 1 - shown);
+        ASSERT_GE(entries.size() + shown, total + 1) << "an entry was never seen";
+        while (entries.size() <= total)
+            entries.push_back(m.TraceEntry(static_cast<int>(total - entries.size())));
+        states.resize(static_cast<std::size_t>(m.History()->Position()) + 1);
+        states.back() = m.State();
+    };
+    const auto step = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            note();
+            Step();
+        }
+        note();
+    };
+    const auto run = [&](int n) {
+        m.BeginRun();
+        for (int i = 0; i < n && m.Running(); ++i) {
+            note();
+            m.RunSlice(host, 1);
+        }
+        if (m.Running()) m.Halt();
+        m.EndRun(host);
+        note();
+    };
+    const auto forward = [&] {
+        entries.clear();
+        states.clear();
+        ResetQuietly();
+        m.SetRecording(true, kBudget);
+        step(3);
+        run(300);
+        m.SelectJoystick(2);
+        m.EnableBreakpoint(0x0007, true);
+        run(100);
+        clSimulatorTestHook::Breakpoints(m)[0x0007] = 0;
+        // Past the checkpoint 4096 steps in.
+        run(4000);
+        step(2);
+        m.ToggleSwitch(0);
+        run(50);
+        step(3);
+    };
+
+    struct Way {
+        const char* name;
+        long long steps;
+        bool runBack;
+    };
+    const Way ways[] = {
+        {"one step back at a time", 1, false},
+        {"61 steps back at a time", 61, false},
+        {"a run back of 300 steps at a time", 300, true},
+        {"back to the start at once", LLONG_MAX, false},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        forward();
+        ASSERT_EQ(m.Registers()[REG_PC], 0xA000);
+        ASSERT_EQ(m.StepsBack(), static_cast<long long>(states.size()) - 1);
+        while (m.StepsBack() > 0) {
+            const long long n = std::min(way.steps, m.StepsBack());
+            if (way.runBack) {
+                long long undone = 0;
+                ASSERT_EQ(
+                    m.RunBack(host, [&](const clSimulator&, const clMemAccess&) { return ++undone == n; }),
+                    n);
+            } else {
+                ASSERT_TRUE(m.StepBack(host, n));
+            }
+            const long long position = m.History()->Position();
+            SCOPED_TRACE("position " + std::to_string(position));
+            ASSERT_TRUE(m.State() == states[static_cast<std::size_t>(position)]);
+            for (int k = 0; k < m.TraceCount(); ++k)
+                ASSERT_EQ(m.TraceEntry(k), entries[static_cast<std::size_t>(m.TraceTotal() - k)])
+                    << "entry " << k;
+        }
+    }
+}
+
 // Whatever the state holds when going back, all of it comes back: a field that an undo record or a
 // checkpoint left out would keep the scrambled value. Points lie up to 500 steps apart in segments of 4096,
 // so going back both undoes records and restores checkpoints.
@@ -200,7 +304,7 @@ TEST_F(HistoryTest, GoingBackRestoresEveryFieldOfTheState) {
     Write(0x0000, {0x54});              // 0000  ADDQ R0, #1
     Write(0x0001, {0xBC, 0x00, 0x90});  // 0001  ST.B 0x9000, R0   a violation entry
     Write(0x0004, {0xE0, 0xFA});        // 0004  BUC 0x0000
-    m.m_breakOnLowInvalid = false;
+    m.SetBreakOnAccess(false, false);
     ResetQuietly();
     m.SetRecording(true, kBudget);
 
@@ -208,7 +312,7 @@ TEST_F(HistoryTest, GoingBackRestoresEveryFieldOfTheState) {
     std::vector<clMachineState> points;
     std::vector<long long> positions;
     for (int i = 0; i < 20; ++i) {
-        points.push_back(m);
+        points.push_back(m.State());
         positions.push_back(m.History()->Position());
         for (unsigned k = 1 + random() % 500; k-- > 0;) Step();
         m.SelectJoystick(static_cast<int>(random() % 5));
@@ -216,9 +320,9 @@ TEST_F(HistoryTest, GoingBackRestoresEveryFieldOfTheState) {
     std::array<uint8_t, sizeof(clMachineState)> pattern;
     pattern.fill(0xA5);
     for (std::size_t i = points.size(); i-- > 0;) {
-        static_cast<clMachineState&>(m) = std::bit_cast<clMachineState>(pattern);
+        clSimulatorTestHook::State(m) = std::bit_cast<clMachineState>(pattern);
         ASSERT_TRUE(m.StepBack(host, m.History()->Position() - positions[i]));
-        EXPECT_TRUE(static_cast<const clMachineState&>(m) == points[i]) << "back to point " << i;
+        EXPECT_TRUE(m.State() == points[i]) << "back to point " << i;
     }
 }
 
@@ -232,7 +336,7 @@ TEST_F(HistoryTest, EditsEndTheHistory) {
         {"statistics cleared", [](clSimulator& s, clHost&) { s.ClearStats(); }},
         {"byte set",
          [](clSimulator& s, clHost&) {
-             s.m_pMemory[0x10] = 0;
+             clSimulatorTestHook::Memory(s)[0x10] = 0;
              s.EndHistory();
          }},
     };
@@ -264,13 +368,13 @@ TEST_F(HistoryTest, JoystickAndSwitchChangesReplayAtTheirStep) {
     m.ToggleSwitch(0);
     for (int i = 0; i < 2; ++i) Step();
     const Snapshot last(m);
-    ASSERT_EQ(m.m_registers[REG_R0], 0xFFED);
+    ASSERT_EQ(m.Registers()[REG_R0], 0xFFED);
 
     ASSERT_TRUE(m.StepBack(host, 9));
-    EXPECT_EQ(m.m_input, 0xFFFF);
-    EXPECT_EQ(m.m_joystick, 0);
+    EXPECT_EQ(m.Input(), 0xFFFF);
+    EXPECT_EQ(m.Joystick(), 0);
     for (int i = 0; i < 5; ++i) Step();
-    EXPECT_EQ(m.m_registers[REG_R0], 0xFFFD) << "the joystick read at its step again";
+    EXPECT_EQ(m.Registers()[REG_R0], 0xFFFD) << "the joystick read at its step again";
     for (int i = 0; i < 4; ++i) Step();
     ExpectSame(last, m, "replayed");
 
@@ -278,7 +382,7 @@ TEST_F(HistoryTest, JoystickAndSwitchChangesReplayAtTheirStep) {
     ASSERT_TRUE(m.StepBack(host, 9));
     m.SelectJoystick(4);
     for (int i = 0; i < 9; ++i) Step();
-    EXPECT_EQ(m.m_input, 0xFFF7);
+    EXPECT_EQ(m.Input(), 0xFFF7);
 }
 
 TEST_F(HistoryTest, RunBackStopsAtABreakpointACheckOrTheStartAndShowsTheTraceOfThen) {
@@ -288,7 +392,7 @@ TEST_F(HistoryTest, RunBackStopsAtABreakpointACheckOrTheStartAndShowsTheTraceOfT
     ResetQuietly();
     m.SetRecording(true);
     std::optional<Snapshot> start;
-    m.m_pBreakpoints[0x0001] = 1;
+    m.EnableBreakpoint(0x0001, true);
     RunFor(1000, [&] { start.emplace(m); });
     RunFor(1000);
     const Snapshot stopped(m);
@@ -302,21 +406,21 @@ TEST_F(HistoryTest, RunBackStopsAtABreakpointACheckOrTheStartAndShowsTheTraceOfT
     EXPECT_TRUE(host.m_hints.back().m_wentBack);
 
     // The check sees the undone step's log: here the store, which is undone too.
-    m.m_pBreakpoints[0x0001] = 0;
+    clSimulatorTestHook::Breakpoints(m)[0x0001] = 0;
     auto stored = [](const clSimulator&, const clMemAccess& log) {
         return log.m_count == 1 && log.m_log[0].IsWrite() && log.m_log[0].m_address == 0x0040 &&
                !log.m_log[0].m_word && log.m_log[0].m_value == 1;
     };
     EXPECT_EQ(m.RunBack(host, stored), 3);
-    EXPECT_EQ(m.m_registers[REG_PC], 0x0001);
-    EXPECT_EQ(m.m_pMemory[0x0040], kNop);
+    EXPECT_EQ(m.Registers()[REG_PC], 0x0001);
+    EXPECT_EQ(m.Memory()[0x0040], kNop);
 
     // A watchpoint stops it at the store as well.
     for (int i = 0; i < 3; ++i) Step();
-    m.m_stops.AddWatchpoint({0x0040, 0x0040, clWatchKind::Write, true});
+    m.EditStops([&](clStops& stops) { stops.AddWatchpoint({0x0040, 0x0040, clWatchKind::Write, true}); });
     EXPECT_EQ(m.RunBack(host), 3);
-    EXPECT_EQ(m.m_registers[REG_PC], 0x0001);
-    m.m_stops.RemoveWatchpoint(0);
+    EXPECT_EQ(m.Registers()[REG_PC], 0x0001);
+    m.EditStops([&](clStops& stops) { stops.RemoveWatchpoint(0); });
 
     EXPECT_EQ(m.RunBack(host), 1);
     ExpectSame(*start, m, "back to the start");
@@ -327,10 +431,10 @@ TEST_F(HistoryTest, RunBackStopsAtABreakpointACheckOrTheStartAndShowsTheTraceOfT
 // ends at the same points, across segment boundaries, with its stops armed.
 TEST_F(HistoryTest, RunBackInSlicesEndsWhereTheWholeRunBackEnds) {
     auto prepare = [](clSimulator& sim, clHost& host) {
-        std::fill_n(sim.m_pMemory, clSimulator::kMemorySize, kNop);
+        std::fill_n(clSimulatorTestHook::Memory(sim), clSimulator::kMemorySize, kNop);
         const uint8_t program[] = {0x54, 0xBC, 0x40,
                                    0x00, 0xE0, 0xFA};  // ADDQ R0, #1; ST.B 0x0040, R0; BUC 0
-        std::copy(std::begin(program), std::end(program), sim.m_pMemory);
+        std::copy(std::begin(program), std::end(program), clSimulatorTestHook::Memory(sim));
         sim.Reset(host);
         sim.SetRecording(true, kBudget);
         sim.BeginRun();
@@ -341,7 +445,7 @@ TEST_F(HistoryTest, RunBackInSlicesEndsWhereTheWholeRunBackEnds) {
             clConditionalBreakpoint breakpoint;
             breakpoint.m_address = 0x0001;
             ASSERT_EQ(ParseCondition(condition, breakpoint.m_condition), "");
-            sim.m_stops.AddCondition(breakpoint);
+            sim.EditStops([&](clStops& stops) { stops.AddCondition(breakpoint); });
         }
     };
     for (long long slice : {1LL, 1000LL, 5000LL}) {
@@ -354,7 +458,7 @@ TEST_F(HistoryTest, RunBackInSlicesEndsWhereTheWholeRunBackEnds) {
         for (long long done = whole.RunBack(host); done > 0; done = whole.RunBack(host), ++runs) {
             long long slicedDone = 0;
             sliced.BeginRunBack();
-            while (sliced.m_running) slicedDone += sliced.RunBackSlice(slicedHost, slice);
+            while (sliced.Running()) slicedDone += sliced.RunBackSlice(slicedHost, slice);
             sliced.EndRunBack(slicedHost);
             EXPECT_EQ(slicedDone, done);
             ExpectSame(Snapshot(whole), sliced, "run back " + std::to_string(runs));
@@ -375,10 +479,10 @@ TEST_F(HistoryTest, ARunBackEndedEarlyStaysWhereItGot) {
     for (int i = 0; i < 100; ++i) Step();
     m.BeginRunBack();
     EXPECT_EQ(m.RunBackSlice(host, 10), 10);
-    EXPECT_TRUE(m.m_running);
+    EXPECT_TRUE(m.Running());
     const Snapshot there(m);
     m.EndRunBack(host);
-    EXPECT_FALSE(m.m_running);
+    EXPECT_FALSE(m.Running());
     ExpectSame(there, m, "ended early");
     EXPECT_EQ(m.StepsBack(), 90);
 }
@@ -393,8 +497,8 @@ TEST_F(HistoryTest, TheBudgetDropsTheOldestSteps) {
     EXPECT_GE(kept, 5000);
     EXPECT_LT(kept, 40000);
     ASSERT_TRUE(m.StepBack(host, kept));
-    EXPECT_EQ(m.m_instructionCount, 40000 - kept);
-    EXPECT_EQ(m.m_registers[REG_R0], 40000 - kept - (40000 - kept) / 2);
+    EXPECT_EQ(m.InstructionCount(), 40000 - kept);
+    EXPECT_EQ(m.Registers()[REG_R0], 40000 - kept - (40000 - kept) / 2);
     EXPECT_FALSE(m.StepBack(host, 1));
 }
 
@@ -425,7 +529,7 @@ TEST_F(HistoryTest, EverythingTheHistoryHoldsStaysWithinItsBytes) {
     const long long kept = m.StepsBack();
     EXPECT_LT(kept, 30000);
     ASSERT_TRUE(m.StepBack(quiet, kept));
-    EXPECT_EQ(m.m_instructionCount, 30000 - kept);
+    EXPECT_EQ(m.InstructionCount(), 30000 - kept);
     EXPECT_LE(m.History()->Bytes(), kMaxBytes);
     EXPECT_LE(heap() - before, kMaxBytes);
 }

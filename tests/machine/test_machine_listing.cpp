@@ -1,22 +1,23 @@
 // Construction, memory fill, reset and the program listing.
 #include <cstring>
 
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "tests/machine/machine_fixture.h"
 
 TEST(MachineConstruction, StartsWithZeroRegistersAndEmptyTables) {
     clSimulator m;
-    for (int r = REG_R0; r <= REG_VBASE; ++r) EXPECT_EQ(m.m_registers[r], 0) << "register " << r;
-    EXPECT_TRUE(m.m_breakOnLowInvalid);
-    EXPECT_TRUE(m.m_breakOnHighInvalid);
-    EXPECT_FALSE(m.m_running);
-    EXPECT_EQ(m.m_nListingLines, 0);
-    EXPECT_EQ(m.m_cycleCount, 0);
-    EXPECT_TRUE(m.m_bus.m_writeEnable);
-    EXPECT_EQ(m.m_bus.m_memory, m.m_pMemory);
+    for (int r = REG_R0; r <= REG_VBASE; ++r) EXPECT_EQ(m.Registers()[r], 0) << "register " << r;
+    EXPECT_TRUE(m.BreakOnAccess(false));
+    EXPECT_TRUE(m.BreakOnAccess(true));
+    EXPECT_FALSE(m.Running());
+    EXPECT_EQ(m.ListingCount(), 0);
+    EXPECT_EQ(m.CycleCount(), 0);
+    EXPECT_TRUE(m.Bus().m_writeEnable);
+    EXPECT_EQ(m.Bus().m_memory, m.Memory());
     for (int a = 0; a < clSimulator::kMemorySize; ++a) {
-        ASSERT_EQ(m.m_pBreakpoints[a], 0) << a;
-        ASSERT_EQ(m.m_pListingIndex[a], -1) << a;
-        ASSERT_EQ(m.m_execCount[a], 0) << a;
+        ASSERT_EQ(m.Breakpoints()[a], 0) << a;
+        ASSERT_EQ(m.ListingIndex()[a], -1) << a;
+        ASSERT_EQ(m.ExecCounts()[a], 0) << a;
     }
 }
 
@@ -25,14 +26,14 @@ TEST(MachineConstruction, RandomiseMemoryGivesTheSameVariedBytesEveryTime) {
     clSimulator b;
     a.RandomiseMemory();
     b.RandomiseMemory();
-    EXPECT_EQ(std::memcmp(a.m_pMemory, b.m_pMemory, clSimulator::kMemorySize), 0);
+    EXPECT_EQ(std::memcmp(a.Memory(), b.Memory(), clSimulator::kMemorySize), 0);
     // Low bytes of the unseeded C library sequence 0x6B8B4567, 0x327B23C6, 0x643C9869, 0x66334873.
-    EXPECT_EQ(a.m_pMemory[0], 0x67);
-    EXPECT_EQ(a.m_pMemory[1], 0xC6);
-    EXPECT_EQ(a.m_pMemory[2], 0x69);
-    EXPECT_EQ(a.m_pMemory[3], 0x73);
+    EXPECT_EQ(a.Memory()[0], 0x67);
+    EXPECT_EQ(a.Memory()[1], 0xC6);
+    EXPECT_EQ(a.Memory()[2], 0x69);
+    EXPECT_EQ(a.Memory()[3], 0x73);
     int histogram[256] = {};
-    for (int i = 0; i < clSimulator::kMemorySize; ++i) ++histogram[a.m_pMemory[i]];
+    for (int i = 0; i < clSimulator::kMemorySize; ++i) ++histogram[a.Memory()[i]];
     for (int v = 0; v < 256; ++v) EXPECT_GT(histogram[v], 128) << "byte value " << v;
 }
 
@@ -51,7 +52,7 @@ TEST(MachineConstruction, RandomiseMemoryWithASeedGivesTheCLibrarySequenceAfterS
     for (const auto& c : cases) {
         clSimulator m;
         m.RandomiseMemory(c.seed);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(m.m_pMemory[i], c.first[i]) << c.seed << " byte " << i;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(m.Memory()[i], c.first[i]) << c.seed << " byte " << i;
     }
 }
 
@@ -61,22 +62,22 @@ TEST(MachineListing, RandomImageKeepsTheIndexAndLineInvariants) {
     m.RandomiseMemory();
     m.Reset(host);
 
-    ASSERT_GT(m.m_nListingLines, 0);
-    ASSERT_LE(m.m_nListingLines, clSimulator::kMaxListingLines);
-    EXPECT_EQ(m.m_pListing[0].m_address, 0);
+    ASSERT_GT(m.ListingCount(), 0);
+    ASSERT_LE(m.ListingCount(), clSimulator::kMaxListingLines);
+    EXPECT_EQ(m.Listing()[0].m_address, 0);
     int expectedIndex[clSimulator::kMemorySize];
     std::fill_n(expectedIndex, clSimulator::kMemorySize, -1);
-    for (int j = 0; j < m.m_nListingLines; ++j) {
-        const clListingLine& line = m.m_pListing[j];
+    for (int j = 0; j < m.ListingCount(); ++j) {
+        const clListingLine& line = m.Listing()[j];
         ASSERT_NE(line.m_pDecode, nullptr);
         ASSERT_LT(line.m_address, 0x8000);
-        if (j + 1 < m.m_nListingLines)
-            ASSERT_EQ(m.m_pListing[j + 1].m_address, line.m_address + line.m_pDecode->NumBytes()) << j;
+        if (j + 1 < m.ListingCount())
+            ASSERT_EQ(m.Listing()[j + 1].m_address, line.m_address + line.m_pDecode->NumBytes()) << j;
         else
             EXPECT_GE(line.m_address + line.m_pDecode->NumBytes(), 0x8000);
         expectedIndex[line.m_address] = j;
     }
-    for (int a = 0; a < clSimulator::kMemorySize; ++a) ASSERT_EQ(m.m_pListingIndex[a], expectedIndex[a]) << a;
+    for (int a = 0; a < clSimulator::kMemorySize; ++a) ASSERT_EQ(m.ListingIndex()[a], expectedIndex[a]) << a;
 }
 
 TEST_F(MachineTest, ListingPrefixesShowAddressAndBytesForEachLength) {
@@ -92,9 +93,9 @@ TEST_F(MachineTest, ListingPrefixesShowAddressAndBytesForEachLength) {
         " 0003 : D0 34 12 | LD.W    R0, #0x1234",
         " 0006 : B8 00 90 | ST.W    0x9000, R0",
     };
-    for (int j = 0; j < 4; ++j) EXPECT_STREQ(m.m_pListing[j].Text(), expected[j]) << j;
-    EXPECT_EQ(m.m_pListingIndex[0x0003], 2);
-    EXPECT_EQ(m.m_pListingIndex[0x0004], -1);
+    for (int j = 0; j < 4; ++j) EXPECT_STREQ(m.Listing()[j].Text(), expected[j]) << j;
+    EXPECT_EQ(m.ListingIndex()[0x0003], 2);
+    EXPECT_EQ(m.ListingIndex()[0x0004], -1);
 }
 
 TEST_F(MachineTest, ThreeByteInstructionAt7FFEIsTheLastLineAndShowsBytesPast8000) {
@@ -102,54 +103,54 @@ TEST_F(MachineTest, ThreeByteInstructionAt7FFEIsTheLastLineAndShowsBytesPast8000
     Write(0x8000, {0x12});
     ResetQuietly();
 
-    ASSERT_EQ(m.m_nListingLines, 0x7FFF);
-    const clListingLine& last = m.m_pListing[m.m_nListingLines - 1];
+    ASSERT_EQ(m.ListingCount(), 0x7FFF);
+    const clListingLine& last = m.Listing()[m.ListingCount() - 1];
     EXPECT_EQ(last.m_address, 0x7FFE);
     EXPECT_STREQ(last.Text(), " 7FFE : D0 34 12 | LD.W    R0, #0x1234");
-    EXPECT_EQ(m.m_pListingIndex[0x7FFF], -1);
-    EXPECT_EQ(m.m_pListingIndex[0x8000], -1);
+    EXPECT_EQ(m.ListingIndex()[0x7FFF], -1);
+    EXPECT_EQ(m.ListingIndex()[0x8000], -1);
 }
 
 TEST_F(MachineTest, AllNopImageFillsEveryListingLine) {
     ResetQuietly();
-    EXPECT_EQ(m.m_nListingLines, clSimulator::kMaxListingLines);
-    EXPECT_EQ(m.m_pListingIndex[0x7FFF], 0x7FFF);
+    EXPECT_EQ(m.ListingCount(), clSimulator::kMaxListingLines);
+    EXPECT_EQ(m.ListingIndex()[0x7FFF], 0x7FFF);
 }
 
 TEST_F(MachineTest, ResetSetsPcResetsTraceAndPeripheralsAndKeepsRegisters) {
     const uint16_t kept[] = {0x1111, 0x2222, 0x3333, 0x4444, 0xA080};
-    for (int r = REG_R0; r <= REG_SP; ++r) m.m_registers[r] = kept[r];
-    m.m_registers[REG_PS] = 0x00A5;
-    m.m_registers[REG_VBASE] = 0xFFF0;
-    m.m_pBreakpoints[0x0010] = 1;
+    for (int r = REG_R0; r <= REG_SP; ++r) clSimulatorTestHook::State(m).m_registers[r] = kept[r];
+    clSimulatorTestHook::State(m).m_registers[REG_PS] = 0x00A5;
+    clSimulatorTestHook::State(m).m_registers[REG_VBASE] = 0xFFF0;
+    m.EnableBreakpoint(0x0010, true);
     ResetQuietly();
     Step();
-    m.m_registers[REG_PC] = 0;
+    clSimulatorTestHook::State(m).m_registers[REG_PC] = 0;
     Step();
     Step();
-    m.m_breakOnLowInvalid = false;
+    m.SetBreakOnAccess(false, false);
     m.SelectJoystick(3);
-    m.m_timerCtrl = 7;
+    clSimulatorTestHook::State(m).m_timerCtrl = 7;
     host.m_hints.clear();
 
     m.Reset(host);
 
-    EXPECT_EQ(m.m_registers[REG_PC], 0xFFF0);
-    for (int r = REG_R0; r <= REG_SP; ++r) EXPECT_EQ(m.m_registers[r], kept[r]);
-    EXPECT_EQ(m.m_registers[REG_PS], 0x00A5);
-    EXPECT_EQ(m.m_pBreakpoints[0x0010], 1);
-    EXPECT_FALSE(m.m_breakOnLowInvalid);
+    EXPECT_EQ(m.Registers()[REG_PC], 0xFFF0);
+    for (int r = REG_R0; r <= REG_SP; ++r) EXPECT_EQ(m.Registers()[r], kept[r]);
+    EXPECT_EQ(m.Registers()[REG_PS], 0x00A5);
+    EXPECT_EQ(m.Breakpoints()[0x0010], 1);
+    EXPECT_FALSE(m.BreakOnAccess(false));
     EXPECT_EQ(Trace(), std::vector<std::string>{"RESET"});
-    EXPECT_EQ(m.TraceHead(), 0);
-    EXPECT_EQ(m.m_instructionCount, 0);
-    EXPECT_EQ(m.m_cycleCount, 0);
-    EXPECT_EQ(m.m_counter, 0);
-    EXPECT_EQ(m.m_timer, 0);
-    EXPECT_EQ(m.m_timerCtrl, 0);
-    EXPECT_EQ(m.m_joystick, 0);
-    EXPECT_EQ(m.m_input, 0xFFFF);
-    EXPECT_EQ(m.m_execCount[0], 0);
-    EXPECT_EQ(m.m_execCount[0xFFF0], 0);
+    EXPECT_EQ(m.State().TraceHead(), 0);
+    EXPECT_EQ(m.InstructionCount(), 0);
+    EXPECT_EQ(m.CycleCount(), 0);
+    EXPECT_EQ(m.Counter(), 0);
+    EXPECT_EQ(m.Timer(), 0);
+    EXPECT_EQ(m.TimerCtrl(), 0);
+    EXPECT_EQ(m.Joystick(), 0);
+    EXPECT_EQ(m.Input(), 0xFFFF);
+    EXPECT_EQ(m.ExecCounts()[0], 0);
+    EXPECT_EQ(m.ExecCounts()[0xFFF0], 0);
 
     ASSERT_EQ(host.m_hints.size(), 1u);
     const clChangeHint& hint = host.m_hints[0];
@@ -168,7 +169,7 @@ TEST_F(MachineTest, BytesChangedAfterResetDoNotChangeTheListedInstruction) {
 
     Step();
 
-    EXPECT_EQ(m.m_registers[REG_R0], 0x1234);
-    EXPECT_EQ(m.m_registers[REG_R1], 0x0000);
-    EXPECT_STREQ(m.m_pListing[0].Text(), " 0000 : D0 34 12 | LD.W    R0, #0x1234");
+    EXPECT_EQ(m.Registers()[REG_R0], 0x1234);
+    EXPECT_EQ(m.Registers()[REG_R1], 0x0000);
+    EXPECT_STREQ(m.Listing()[0].Text(), " 0000 : D0 34 12 | LD.W    R0, #0x1234");
 }

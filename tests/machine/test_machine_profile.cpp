@@ -4,6 +4,7 @@
 #include <numeric>
 #include <vector>
 
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/machine/profile_report.h"
 #include "simulator/machine/program_file.h"
 #include "tests/machine/machine_fixture.h"
@@ -27,22 +28,22 @@ protected:
     void LoadLoop() {
         ResetQuietly();
         ASSERT_TRUE(LoadAssembledSource(kLoop, "loop.s", m, host).empty());
-        m.m_registers[REG_SP] = 0x7F00;
+        clSimulatorTestHook::State(m).m_registers[REG_SP] = 0x7F00;
         Address("done", m_done);
         Address("sub", m_sub);
         m.ToggleBreakpoint(m_done);
     }
 
     void Address(const char* label, uint16_t& address) {
-        ASSERT_TRUE(m.m_symbols.LabelAddress(label, address));
+        ASSERT_TRUE(m.Symbols().LabelAddress(label, address));
     }
 
     int Cycles(uint16_t address) const {
-        return m.m_pListing[m.m_pListingIndex[address]].m_pDecode->NumCycles();
+        return m.Listing()[m.ListingIndex()[address]].m_pDecode->NumCycles();
     }
 
     std::vector<int64_t> Profile() const {
-        return {m.m_profile.All(), m.m_profile.All() + clProfile::kTables * clProfile::kSize};
+        return {m.Profile().All(), m.Profile().All() + clProfile::kTables * clProfile::kSize};
     }
 
     int64_t Sum(const int64_t* counts) const {
@@ -57,14 +58,14 @@ TEST_F(ProfileTest, ALoopCountsCyclesCallsReadsAndWritesExactly) {
     LoadLoop();
     m.SetProfiling(true);
     m.Run(host);
-    ASSERT_EQ(m.m_registers[REG_PC], m_done);
+    ASSERT_EQ(m.Registers()[REG_PC], m_done);
 
-    const clProfile& p = m.m_profile;
+    const clProfile& p = m.Profile();
     // Executions times the instruction's cycles, and every cycle of the run counted somewhere.
     for (uint16_t address : {0x0000, 0x0003, 0x0006, 0x0009, static_cast<int>(m_sub)})
-        EXPECT_EQ(p.m_cycles[address], m.m_execCount[address] * Cycles(address)) << address;
-    EXPECT_EQ(m.m_execCount[0x0003], 3);
-    EXPECT_EQ(Sum(p.m_cycles), m.m_cycleCount);
+        EXPECT_EQ(p.m_cycles[address], m.ExecCounts()[address] * Cycles(address)) << address;
+    EXPECT_EQ(m.ExecCounts()[0x0003], 3);
+    EXPECT_EQ(Sum(p.m_cycles), m.CycleCount());
 
     EXPECT_EQ(p.m_calls[m_sub], 3);
     EXPECT_EQ(Sum(p.m_calls), 3);
@@ -78,7 +79,7 @@ TEST_F(ProfileTest, ALoopCountsCyclesCallsReadsAndWritesExactly) {
 TEST_F(ProfileTest, NothingIsCountedWhileProfilingIsOff) {
     LoadLoop();
     m.Run(host);
-    EXPECT_EQ(m.m_execCount[0x0003], 3);
+    EXPECT_EQ(m.ExecCounts()[0x0003], 3);
     const std::vector<int64_t> profile = Profile();
     EXPECT_TRUE(std::all_of(profile.begin(), profile.end(), [](int64_t count) { return count == 0; }));
 }
@@ -88,7 +89,7 @@ TEST_F(ProfileTest, StepBackTakesOffWhatEachStepAddedAndStatsResetClearsAll) {
     m.SetProfiling(true);
     m.SetRecording(true, 4096);
     std::vector<std::vector<int64_t>> before;
-    while (m.m_registers[REG_PC] != m_done) {
+    while (m.Registers()[REG_PC] != m_done) {
         before.push_back(Profile());
         Step();
     }
@@ -104,8 +105,8 @@ TEST_F(ProfileTest, StepBackTakesOffWhatEachStepAddedAndStatsResetClearsAll) {
 
     m.Run(host);
     m.ClearStats();
-    EXPECT_EQ(Sum(m.m_profile.m_cycles) + Sum(m.m_profile.m_reads) + Sum(m.m_profile.m_writes) +
-                  Sum(m.m_profile.m_calls),
+    EXPECT_EQ(Sum(m.Profile().m_cycles) + Sum(m.Profile().m_reads) + Sum(m.Profile().m_writes) +
+                  Sum(m.Profile().m_calls),
               0);
 }
 
@@ -122,7 +123,7 @@ TEST_F(ProfileTest, SwitchingProfilingEndsTheHistoryAndTellsTheViews) {
     EXPECT_TRUE(m.SetProfiling(false).m_profileChanged);
     EXPECT_EQ(m.StepsBack(), 0);
     // The counts stay to be read after profiling stops.
-    EXPECT_GT(Sum(m.m_profile.m_cycles), 0);
+    EXPECT_GT(Sum(m.Profile().m_cycles), 0);
 }
 
 TEST_F(ProfileTest, RoutinesRunFromLabelToLabelAndLinesSumTheirStatement) {
@@ -162,12 +163,12 @@ TEST_F(ProfileTest, RoutinesRunFromLabelToLabelAndLinesSumTheirStatement) {
 
 TEST_F(ProfileTest, WithoutASourceRoutinesAreBlocksAndLinesAreAddresses) {
     Write(0x0100, {0x51});  // ADDQ R0, #1 ... then NOPs
-    m.m_registers[REG_VBASE] = 0x0000;
+    clSimulatorTestHook::State(m).m_registers[REG_VBASE] = 0x0000;
     ResetQuietly();
-    m.m_registers[REG_PC] = 0x0100;
+    clSimulatorTestHook::State(m).m_registers[REG_PC] = 0x0100;
     m.SetProfiling(true);
     for (int i = 0; i < 4; ++i) Step();
-    m.m_registers[REG_PC] = 0x0300;
+    clSimulatorTestHook::State(m).m_registers[REG_PC] = 0x0300;
     Step();
 
     const clProfileReport blocks = BuildProfile(m, clProfileBy::Routine);

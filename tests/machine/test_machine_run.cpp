@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <climits>
 
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "tests/machine/machine_fixture.h"
 
 TEST_F(MachineTest, RunStartedOnABreakpointExecutesItAndStopsAtTheNext) {
-    m.m_pBreakpoints[0x0000] = 1;
-    m.m_pBreakpoints[0x0002] = 1;
+    m.EnableBreakpoint(0x0000, true);
+    m.EnableBreakpoint(0x0002, true);
     ResetQuietly();
 
     m.Run(host);
 
-    EXPECT_FALSE(m.m_running);
-    EXPECT_EQ(m.m_registers[REG_PC], 0x0002);
-    EXPECT_EQ(m.m_instructionCount, 2);
+    EXPECT_FALSE(m.Running());
+    EXPECT_EQ(m.Registers()[REG_PC], 0x0002);
+    EXPECT_EQ(m.InstructionCount(), 2);
     EXPECT_TRUE(host.m_messages.empty());
     const std::vector<std::string> trace = Trace();
     ASSERT_EQ(trace.size(), 5u);
@@ -36,21 +37,21 @@ TEST_F(MachineTest, RunStartedOnABreakpointExecutesItAndStopsAtTheNext) {
 TEST_F(MachineTest, SlicesStopAtTheirLimitAndAHaltBetweenThemEndsTheRun) {
     ResetQuietly();
     EXPECT_EQ(m.RunSlice(host, 10), 0);  // not running: nothing happens
-    EXPECT_EQ(m.m_instructionCount, 0);
+    EXPECT_EQ(m.InstructionCount(), 0);
 
     m.BeginRun();
-    EXPECT_TRUE(m.m_running);
+    EXPECT_TRUE(m.Running());
     EXPECT_EQ(m.TraceEntry(0), "RUN");
     EXPECT_EQ(m.RunSlice(host, 3), 3);
-    EXPECT_TRUE(m.m_running);
+    EXPECT_TRUE(m.Running());
     EXPECT_EQ(m.RunSlice(host, 2), 2);
     m.Halt();
     EXPECT_EQ(m.RunSlice(host, 10), 0);
     for (const clChangeHint& hint : host.m_hints) EXPECT_FALSE(hint.m_runEnded);
     m.EndRun(host);
 
-    EXPECT_FALSE(m.m_running);
-    EXPECT_EQ(m.m_instructionCount, 5);
+    EXPECT_FALSE(m.Running());
+    EXPECT_EQ(m.InstructionCount(), 5);
     EXPECT_EQ(m.TraceEntry(0), "HALT");
     EXPECT_EQ(m.TraceEntry(1).substr(0, 6), "    4:");
     // Each slice tells its steps (which wrote nothing) at its end; then comes the run-ended hint.
@@ -61,12 +62,12 @@ TEST_F(MachineTest, SlicesStopAtTheirLimitAndAHaltBetweenThemEndsTheRun) {
 }
 
 TEST_F(MachineTest, SliceEndsEarlyWhenTheRunStopsInsideIt) {
-    m.m_pBreakpoints[0x0003] = 1;
+    m.EnableBreakpoint(0x0003, true);
     ResetQuietly();
 
     m.BeginRun();
     EXPECT_EQ(m.RunSlice(host, LLONG_MAX), 3);
-    EXPECT_FALSE(m.m_running);
+    EXPECT_FALSE(m.Running());
     EXPECT_EQ(m.TraceEntry(0), "BREAKPOINT");
     EXPECT_EQ(m.RunSlice(host, 10), 0);
 }
@@ -78,8 +79,8 @@ TEST_F(MachineTest, BreakingViolationShowsOneMessageForTwoBadAccesses) {
     m.Run(host);
 
     EXPECT_EQ(host.m_messages, std::vector<std::string>{"Breaking on memory access violation."});
-    EXPECT_EQ(m.m_instructionCount, 1);
-    EXPECT_EQ(m.m_registers[REG_PC], 0x0003);
+    EXPECT_EQ(m.InstructionCount(), 1);
+    EXPECT_EQ(m.Registers()[REG_PC], 0x0003);
     EXPECT_EQ(m.TraceEntry(0), "Access violation : Wr @ 0x9001");
     EXPECT_EQ(m.TraceEntry(1), "Access violation : Wr @ 0x9000");
 }
@@ -87,8 +88,8 @@ TEST_F(MachineTest, BreakingViolationShowsOneMessageForTwoBadAccesses) {
 TEST_F(MachineTest, ViolationsWithBreakingClearedAreOnlyTraced) {
     Write(0x0000, {0xB8, 0x00, 0x90});  // 0000  ST.W 0x9000, R0
     Write(0x0003, {0xBC, 0x00, 0xB0});  // 0003  ST.B 0xB000, R0
-    m.m_breakOnLowInvalid = false;
-    m.m_breakOnHighInvalid = false;
+    m.SetBreakOnAccess(false, false);
+    m.SetBreakOnAccess(true, false);
     ResetQuietly();
 
     m.BeginRun();
@@ -97,7 +98,7 @@ TEST_F(MachineTest, ViolationsWithBreakingClearedAreOnlyTraced) {
     m.EndRun(host);
 
     EXPECT_TRUE(host.m_messages.empty());
-    EXPECT_EQ(m.m_instructionCount, 3);
+    EXPECT_EQ(m.InstructionCount(), 3);
     const std::vector<std::string> trace = Trace();
     ASSERT_EQ(trace.size(), 9u);
     EXPECT_EQ(trace[0], "HALT");
@@ -111,11 +112,11 @@ TEST_F(MachineTest, RunReachingAPcWithoutLineShowsOnlyThePcMessage) {
 
     m.Run(host);
 
-    EXPECT_FALSE(m.m_running);
+    EXPECT_FALSE(m.Running());
     EXPECT_EQ(host.m_messages, std::vector<std::string>{kNoLineMessage});
-    EXPECT_EQ(m.m_registers[REG_PC], 0xA000);
-    EXPECT_EQ(m.m_execCount[0xA000], 1);
-    EXPECT_EQ(m.m_instructionCount, 1);
+    EXPECT_EQ(m.Registers()[REG_PC], 0xA000);
+    EXPECT_EQ(m.ExecCounts()[0xA000], 1);
+    EXPECT_EQ(m.InstructionCount(), 1);
     EXPECT_TRUE(host.m_hints.back().m_runEnded);
 }
 
@@ -129,8 +130,8 @@ TEST_F(MachineTest, ResetBetweenSlicesRestartsTheRunAtTheVectorBase) {
     m.Halt();
     m.EndRun(host);
 
-    EXPECT_EQ(m.m_instructionCount, 2);
-    EXPECT_EQ(m.m_registers[REG_PC], 0x0002);
+    EXPECT_EQ(m.InstructionCount(), 2);
+    EXPECT_EQ(m.Registers()[REG_PC], 0x0002);
     const std::vector<std::string> trace = Trace();
     ASSERT_EQ(trace.size(), 4u);
     EXPECT_EQ(trace[0], "HALT");
@@ -147,21 +148,21 @@ TEST_F(MachineTest, RunTellsEveryWriteAndEveryEntryBeforeTheRingDropsIt) {
     Write(0x0004, {0xE6, 0xFA});        // 0004  BNE 0x0000
     Write(0x0006, {0xB9, 0x00, 0xA0});  // 0006  ST.W 0xA000, R1
     Write(0x0009, {0xF3, 0x00, 0x00});  // 0009  JMP 0x0000
-    m.m_breakOnLowInvalid = false;
-    m.m_registers[REG_R1] = 100;
+    m.SetBreakOnAccess(false, false);
+    clSimulatorTestHook::State(m).m_registers[REG_R1] = 100;
     ResetQuietly();
     struct TraceReadingHost : clRecordingHost {
         const clSimulator* sim = nullptr;
         std::vector<long long> totals;
         void UpdateAllViews(const clChangeHint& hint) override {
             clRecordingHost::UpdateAllViews(hint);
-            totals.push_back(sim->m_traceTotal);
+            totals.push_back(sim->TraceTotal());
         }
     } reader;
     reader.sim = &m;
 
     m.BeginRun();
-    long long seen = m.m_traceTotal;
+    long long seen = m.TraceTotal();
     EXPECT_EQ(m.RunSlice(reader, 2000), 2000);
 
     for (long long total : reader.totals) {
@@ -219,22 +220,22 @@ TEST(RunTrace, RegistersLeftOutReadAsKept) {
         clRecordingHost host;
         for (clSimulator* sim : {&lazy, &kept}) {
             sim->RandomiseMemory(c.seed);
-            sim->m_breakOnLowInvalid = false;
-            sim->m_breakOnHighInvalid = false;
+            sim->SetBreakOnAccess(false, false);
+            sim->SetBreakOnAccess(true, false);
             sim->SetRecording(c.recording);
             sim->Reset(host);
         }
         auto trace = [](const clSimulator& sim) {
             std::vector<std::string> entries;
-            for (int k = 0; k < sim.m_traceCount; ++k) entries.push_back(sim.TraceEntry(k));
+            for (int k = 0; k < sim.TraceCount(); ++k) entries.push_back(sim.TraceEntry(k));
             return entries;
         };
         uint32_t restart = c.seed;
         long long steps = 0, lastDone = 0;
         for (int round = 1; round <= 60; ++round) {
-            if (!lazy.m_running) {
+            if (!lazy.Running()) {
                 restart = restart * 1103515245u + 12345u;
-                const clListingLine& line = lazy.m_pListing[(restart >> 8) % lazy.m_nListingLines];
+                const clListingLine& line = lazy.Listing()[(restart >> 8) % lazy.ListingCount()];
                 const auto pc = static_cast<uint16_t>(line.m_address);
                 lazy.SetRegister(REG_PC, pc);
                 kept.SetRegister(REG_PC, pc);
@@ -245,7 +246,7 @@ TEST(RunTrace, RegistersLeftOutReadAsKept) {
             for (long long i = 0; i < done; ++i) kept.RunSlice(host, 1);
             steps += done;
             lastDone = done;
-            ASSERT_EQ(kept.m_running, lazy.m_running);
+            ASSERT_EQ(kept.Running(), lazy.Running());
             if (round % c.readEvery == 0) {
                 ASSERT_EQ(trace(lazy), trace(kept)) << "round " << round;
             }
@@ -272,13 +273,13 @@ TEST(RunTrace, RegistersLeftOutReadAsKept) {
 TEST_F(MachineTest, RunWithAViolationEveryStepKeepsItsTraceReadable) {
     Write(0x0000, {0xB0, 0x00, 0x90});  // 0000  LD.W R0, 0x9000   Rd.W@9000
     Write(0x0003, {0xC6});              // 0003  RET               Rd.W@SP: to 0x0000, SP up by 2
-    std::fill(m.m_pMemory + 0x9000, m.m_pMemory + 0xA000, 0);
-    m.m_breakOnLowInvalid = false;
-    m.m_registers[REG_SP] = 0x9000;
+    std::fill(clSimulatorTestHook::Memory(m) + 0x9000, clSimulatorTestHook::Memory(m) + 0xA000, 0);
+    m.SetBreakOnAccess(false, false);
+    clSimulatorTestHook::State(m).m_registers[REG_SP] = 0x9000;
     clSimulator kept;
-    std::copy_n(m.m_pMemory, clSimulator::kMemorySize, kept.m_pMemory);
-    kept.m_breakOnLowInvalid = false;
-    kept.m_registers[REG_SP] = 0x9000;
+    std::copy_n(m.Memory(), clSimulator::kMemorySize, clSimulatorTestHook::Memory(kept));
+    kept.SetBreakOnAccess(false, false);
+    clSimulatorTestHook::State(kept).m_registers[REG_SP] = 0x9000;
     ResetQuietly();
     kept.Reset(host);
 
@@ -288,7 +289,7 @@ TEST_F(MachineTest, RunWithAViolationEveryStepKeepsItsTraceReadable) {
     for (int i = 0; i < 1000; ++i) kept.RunSlice(host, 1);
 
     std::vector<std::string> expected;
-    for (int k = 0; k < kept.m_traceCount; ++k) expected.push_back(kept.TraceEntry(k));
+    for (int k = 0; k < kept.TraceCount(); ++k) expected.push_back(kept.TraceEntry(k));
     EXPECT_EQ(Trace(), expected);
     EXPECT_EQ(m.TraceEntry(3).substr(0, 6), "  998:");
 }

@@ -1,6 +1,7 @@
 // Single steps: the trace text, access violations, the change hint and the PC-without-line stop.
 #include <climits>
 
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "tests/machine/machine_fixture.h"
 
 TEST_F(MachineTest, TraceLinesShowNumberListingRegistersBeforeAndEveryAccess) {
@@ -9,8 +10,8 @@ TEST_F(MachineTest, TraceLinesShowNumberListingRegistersBeforeAndEveryAccess) {
     Write(0x0006, {0xB6, 0x00, 0xA0});  // 0006  LD.B R2, 0xA000
     Write(0x0009, {0xBC, 0x10, 0xA0});  // 0009  ST.B 0xA010, R0
     Write(0xA000, {0xCD, 0xAB});
-    m.m_registers[REG_SP] = 0xA080;
-    m.m_registers[REG_PS] = 0x0140;  // only the low 8 bits are shown
+    clSimulatorTestHook::State(m).m_registers[REG_SP] = 0xA080;
+    clSimulatorTestHook::State(m).m_registers[REG_PS] = 0x0140;  // only the low 8 bits are shown
     ResetQuietly();
 
     for (int i = 0; i < 4; ++i) Step();
@@ -31,27 +32,27 @@ TEST_F(MachineTest, TraceLinesShowNumberListingRegistersBeforeAndEveryAccess) {
 
 TEST_F(MachineTest, InstructionNumberKeepsOneLeadingBlankAndCountsGrowPast32Bits) {
     ResetQuietly();
-    m.m_instructionCount = 12345;
+    clSimulatorTestHook::State(m).m_instructionCount = 12345;
     Step();
     EXPECT_EQ(m.TraceEntry(0).substr(0, 7), " 12345:");
 
-    m.m_instructionCount = INT_MAX;
-    m.m_cycleCount = UINT_MAX;
+    clSimulatorTestHook::State(m).m_instructionCount = INT_MAX;
+    clSimulatorTestHook::State(m).m_cycleCount = UINT_MAX;
     Step();
     EXPECT_EQ(m.TraceEntry(0).substr(0, 12), " 2147483647:");
-    EXPECT_EQ(m.m_instructionCount, 2147483648LL);
-    EXPECT_EQ(m.m_cycleCount, 4294967296LL);
+    EXPECT_EQ(m.InstructionCount(), 2147483648LL);
+    EXPECT_EQ(m.CycleCount(), 4294967296LL);
 
-    m.m_instructionCount = 12345678901LL;
+    clSimulatorTestHook::State(m).m_instructionCount = 12345678901LL;
     Step();
     EXPECT_EQ(m.TraceEntry(0).substr(0, 13), " 12345678901:");
-    EXPECT_EQ(m.m_instructionCount, 12345678902LL);
-    EXPECT_EQ(m.m_cycleCount, 4294967297LL);
+    EXPECT_EQ(m.InstructionCount(), 12345678902LL);
+    EXPECT_EQ(m.CycleCount(), 4294967297LL);
 }
 
 TEST_F(MachineTest, WordWriteToInvalidRegionGivesTwoViolationsAboveTheLine) {
     Write(0x0000, {0xB8, 0x00, 0x90});  // 0000  ST.W 0x9000, R0
-    m.m_registers[REG_R0] = 0x1234;
+    clSimulatorTestHook::State(m).m_registers[REG_R0] = 0x1234;
     ResetQuietly();
 
     bool violation = false;
@@ -93,20 +94,20 @@ TEST_F(MachineTest, ViolationRegionsAndTheirBreakFlags) {
     for (const Case& c : cases) {
         Write(0x0000, {0xBC, static_cast<uint8_t>(c.address),
                        static_cast<uint8_t>(c.address >> 8)});  // ST.B addr, R0
-        m.m_breakOnLowInvalid = c.lowFlag;
-        m.m_breakOnHighInvalid = c.highFlag;
+        m.SetBreakOnAccess(false, c.lowFlag);
+        m.SetBreakOnAccess(true, c.highFlag);
         ResetQuietly();
         bool violation = !c.breaks;
         m.Step(host, violation);
         EXPECT_EQ(violation, c.breaks) << std::hex << c.address;
-        EXPECT_EQ(m.m_traceCount, c.traced ? 3 : 2) << std::hex << c.address;
+        EXPECT_EQ(m.TraceCount(), c.traced ? 3 : 2) << std::hex << c.address;
     }
 }
 
 TEST_F(MachineTest, PcWithoutListingLineShowsMessageAndOnlyCountsTheAddress) {
-    m.m_registers[REG_VBASE] = 0xFFF0;
+    clSimulatorTestHook::State(m).m_registers[REG_VBASE] = 0xFFF0;
     ResetQuietly();
-    const uint8_t before = m.m_pMemory[0x8000];
+    const uint8_t before = m.Memory()[0x8000];
 
     bool violation = true;
     m.Step(host, violation);
@@ -115,27 +116,27 @@ TEST_F(MachineTest, PcWithoutListingLineShowsMessageAndOnlyCountsTheAddress) {
     EXPECT_EQ(host.m_messages, std::vector<std::string>{kNoLineMessage});
     EXPECT_TRUE(host.m_hints.empty());
     EXPECT_EQ(Trace(), std::vector<std::string>{"RESET"});
-    EXPECT_EQ(m.m_execCount[0xFFF0], 1);
-    EXPECT_EQ(m.m_registers[REG_PC], 0xFFF0);
-    EXPECT_EQ(m.m_instructionCount, 0);
-    EXPECT_EQ(m.m_cycleCount, 0);
-    EXPECT_EQ(m.m_pMemory[0x8000], before);  // peripheral words not written
+    EXPECT_EQ(m.ExecCounts()[0xFFF0], 1);
+    EXPECT_EQ(m.Registers()[REG_PC], 0xFFF0);
+    EXPECT_EQ(m.InstructionCount(), 0);
+    EXPECT_EQ(m.CycleCount(), 0);
+    EXPECT_EQ(m.Memory()[0x8000], before);  // peripheral words not written
 }
 
 TEST_F(MachineTest, RingKeepsTheNewest200Entries) {
     ResetQuietly();
-    const long long totalAfterReset = m.m_traceTotal;
+    const long long totalAfterReset = m.TraceTotal();
     for (int i = 0; i < 200; ++i) Step();
 
-    ASSERT_EQ(m.m_traceCount, 200);
-    EXPECT_EQ(m.m_traceTotal, totalAfterReset + 200);
+    ASSERT_EQ(m.TraceCount(), 200);
+    EXPECT_EQ(m.TraceTotal(), totalAfterReset + 200);
     EXPECT_EQ(m.TraceEntry(199).substr(0, 6), "    0:");
     EXPECT_EQ(m.TraceEntry(0).substr(0, 6), "  199:");
     EXPECT_EQ(m.TraceEntry(200), "");
     EXPECT_EQ(m.TraceEntry(-1), "");
 
     Step();
-    EXPECT_EQ(m.m_traceCount, 200);
+    EXPECT_EQ(m.TraceCount(), 200);
     EXPECT_EQ(m.TraceEntry(199).substr(0, 6), "    1:");
     EXPECT_EQ(
         m.TraceEntry(0),
@@ -153,15 +154,15 @@ TEST_F(MachineTest, AppendTraceKeepsAnyTextAsTheNewestEntry) {
 TEST_F(MachineTest, ExecutionCountsGrowPerStepAndClearStatsZeroesThem) {
     ResetQuietly();
     Step();
-    m.m_registers[REG_PC] = 0;
+    clSimulatorTestHook::State(m).m_registers[REG_PC] = 0;
     Step();
     Step();
-    EXPECT_EQ(m.m_execCount[0], 2);
-    EXPECT_EQ(m.m_execCount[1], 1);
+    EXPECT_EQ(m.ExecCounts()[0], 2);
+    EXPECT_EQ(m.ExecCounts()[1], 1);
 
     m.ClearStats();
-    EXPECT_EQ(m.m_execCount[0], 0);
-    EXPECT_EQ(m.m_execCount[1], 0);
+    EXPECT_EQ(m.ExecCounts()[0], 0);
+    EXPECT_EQ(m.ExecCounts()[1], 0);
 }
 
 TEST(MachineChangeHint, StartsEmptyListsTheFirstFourWritesAndRangesTheRest) {

@@ -1,6 +1,7 @@
 // Why a run, a step or a run back ended: the recorded reason, its texts, and the hit counts of the stops.
 #include <functional>
 
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/machine/program_file.h"
 #include "tests/machine/machine_fixture.h"
 
@@ -19,7 +20,7 @@ protected:
         clConditionalBreakpoint breakpoint;
         breakpoint.m_address = address;
         ASSERT_EQ(ParseCondition(text, breakpoint.m_condition), "");
-        m.m_stops.AddCondition(breakpoint);
+        m.EditStops([&](clStops& stops) { stops.AddCondition(breakpoint); });
     }
 };
 
@@ -34,26 +35,28 @@ struct ReasonCase {
 
 TEST_F(StopReasonTest, EachStopOfARunIsRecordedWithItsTexts) {
     const ReasonCase cases[] = {
-        {"breakpoint", [](clSimulator& s) { s.m_pBreakpoints[0x0006] = 1; }, clStopKind::Breakpoint, -1,
+        {"breakpoint", [](clSimulator& s) { s.EnableBreakpoint(0x0006, true); }, clStopKind::Breakpoint, -1,
          "stopped: breakpoint 0x0006", "Stopped at breakpoint 0x0006"},
         {"watchpoint",
          [](clSimulator& s) {
-             s.m_stops.AddWatchpoint({0xA005, 0xA005, clWatchKind::Write, false});
-             s.m_stops.AddWatchpoint({0xA005, 0xA006, clWatchKind::Write});
+             s.EditStops([&](clStops& stops) {
+                 stops.AddWatchpoint({0xA005, 0xA005, clWatchKind::Write, false});
+             });
+             s.EditStops([&](clStops& stops) { stops.AddWatchpoint({0xA005, 0xA006, clWatchKind::Write}); });
          },
          clStopKind::Watchpoint, 1, "stopped: watchpoint Wr.B@A005", "Stopped by watchpoint Wr.B@A005"},
         {"violation", [](clSimulator&) {}, clStopKind::Violation, -1, "stopped: violation Wr.B@9000",
          "Access violation Wr.B@9000"},
         // The violation ends the run first; the breakpoint at the new PC still leaves its entry.
-        {"violation and breakpoint", [](clSimulator& s) { s.m_pBreakpoints[0x000F] = 1; },
+        {"violation and breakpoint", [](clSimulator& s) { s.EnableBreakpoint(0x000F, true); },
          clStopKind::Violation, -1, "stopped: violation Wr.B@9000", "Access violation Wr.B@9000"},
-        {"invalid PC", [](clSimulator& s) { s.m_registers[REG_PC] = 0x9000; }, clStopKind::InvalidPc, -1,
-         "stopped: invalid_pc 0x9000", "No instruction at 0x9000"},
+        {"invalid PC", [](clSimulator& s) { clSimulatorTestHook::State(s).m_registers[REG_PC] = 0x9000; },
+         clStopKind::InvalidPc, -1, "stopped: invalid_pc 0x9000", "No instruction at 0x9000"},
     };
     for (const ReasonCase& c : cases) {
         SCOPED_TRACE(c.name);
-        m.m_stops = clStops();
-        std::fill_n(m.m_pBreakpoints, clSimulator::kMemorySize, 0);
+        m.EditStops([](clStops& stops) { stops = clStops(); });
+        std::fill_n(clSimulatorTestHook::Breakpoints(m), clSimulator::kMemorySize, 0);
         WriteAccesses();
         c.setUp(m);
         m.Run(host);
@@ -69,7 +72,7 @@ TEST_F(StopReasonTest, AConditionLeavesItsEntryBeforeTheBreakpointsAndNamesItsel
     AddCondition(0x0009, "R1 == 0x7777");
     AddCondition(0x0009, "R0 == 0x1234");
     m.Run(host);
-    EXPECT_EQ(m.m_registers[REG_PC], 0x0009);
+    EXPECT_EQ(m.Registers()[REG_PC], 0x0009);
     EXPECT_EQ(m.TraceEntry(0), "BREAKPOINT");
     EXPECT_EQ(m.TraceEntry(1), "CONDITION R0 == 0x1234");
     EXPECT_EQ(m.StopReason().m_entry, 1);
@@ -103,7 +106,7 @@ TEST_F(StopReasonTest, HaltAStepAndTheOwnersReasons) {
     m.Halt();
     EXPECT_EQ(RunnerStopText(m.StopReason()), "stopped: interrupted");
 
-    m.m_registers[REG_PC] = 0x9000;
+    clSimulatorTestHook::State(m).m_registers[REG_PC] = 0x9000;
     Step();
     EXPECT_EQ(RunnerStopText(m.StopReason()), "stopped: invalid_pc 0x9000");
 }
@@ -112,18 +115,18 @@ TEST_F(StopReasonTest, ARunBackRecordsTheStopItMetTheStartOrAHalt) {
     WriteAccesses();
     m.SetRecording(true);
     for (int i = 0; i < 4; ++i) Step();
-    m.m_stops.AddWatchpoint({0xA005, 0xA005, clWatchKind::Write});
+    m.EditStops([&](clStops& stops) { stops.AddWatchpoint({0xA005, 0xA005, clWatchKind::Write}); });
     EXPECT_EQ(m.RunBack(host), 2);
     EXPECT_EQ(RunnerStopText(m.StopReason()), "stopped: watchpoint Wr.B@A005");
-    EXPECT_EQ(m.m_stops.Watchpoints()[0].m_hits, 0u);
+    EXPECT_EQ(m.Stops().Watchpoints()[0].m_hits, 0u);
 
     m.BeginRunBack();
-    while (m.m_running) m.RunBackSlice(host, 1);
+    while (m.Running()) m.RunBackSlice(host, 1);
     m.EndRunBack(host);
     EXPECT_EQ(m.StopReason().m_kind, clStopKind::StepLimit);
 
     for (int i = 0; i < 4; ++i) Step();
-    m.m_stops.RemoveWatchpoint(0);
+    m.EditStops([&](clStops& stops) { stops.RemoveWatchpoint(0); });
     m.BeginRunBack();
     m.RunBackSlice(host, 1);
     m.EndRunBack(host);
@@ -139,23 +142,23 @@ TEST_F(StopReasonTest, StopsCountTheirHitsGoingForwardsOnly) {
     m.ToggleBreakpoint(0x0003);
     m.Run(host);
     m.Run(host);
-    EXPECT_EQ(m.m_stops.BreakpointHits(0x0003), 2u);
+    EXPECT_EQ(m.Stops().BreakpointHits(0x0003), 2u);
 
     m.ToggleBreakpoint(0x0003);
-    EXPECT_EQ(m.m_stops.BreakpointHits(0x0003), 0u);
-    m.m_stops.AddWatchpoint({0xA005, 0xA005, clWatchKind::Either});
-    m.m_stops.AddWatchpoint({0xA000, 0xA0FF, clWatchKind::Write});
-    m.m_stops.AddWatchpoint({0xA006, 0xA006, clWatchKind::Write});
+    EXPECT_EQ(m.Stops().BreakpointHits(0x0003), 0u);
+    m.EditStops([&](clStops& stops) { stops.AddWatchpoint({0xA005, 0xA005, clWatchKind::Either}); });
+    m.EditStops([&](clStops& stops) { stops.AddWatchpoint({0xA000, 0xA0FF, clWatchKind::Write}); });
+    m.EditStops([&](clStops& stops) { stops.AddWatchpoint({0xA006, 0xA006, clWatchKind::Write}); });
     m.Run(host);
     m.Run(host);
-    EXPECT_EQ(m.m_stops.Watchpoints()[0].m_hits, 2u);
-    EXPECT_EQ(m.m_stops.Watchpoints()[1].m_hits, 2u);
-    EXPECT_EQ(m.m_stops.Watchpoints()[2].m_hits, 0u);
+    EXPECT_EQ(m.Stops().Watchpoints()[0].m_hits, 2u);
+    EXPECT_EQ(m.Stops().Watchpoints()[1].m_hits, 2u);
+    EXPECT_EQ(m.Stops().Watchpoints()[2].m_hits, 0u);
 
     ASSERT_GT(m.RunBack(host), 0);
-    EXPECT_EQ(m.m_stops.Watchpoints()[0].m_hits, 2u);
+    EXPECT_EQ(m.Stops().Watchpoints()[0].m_hits, 2u);
     ResetQuietly();
-    EXPECT_EQ(m.m_stops.Watchpoints()[0].m_hits, 0u);
+    EXPECT_EQ(m.Stops().Watchpoints()[0].m_hits, 0u);
 }
 
 }  // namespace

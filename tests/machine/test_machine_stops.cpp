@@ -1,4 +1,5 @@
 // Watchpoints and conditional breakpoints stopping a run, and what they leave in the trace.
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "tests/machine/machine_fixture.h"
 
 namespace {
@@ -14,7 +15,7 @@ protected:
     // Four accesses to internal RAM, then NOPs up to a breakpoint that ends any run the watch misses.
     void WriteAccesses() {
         WriteInternalAccesses();
-        m.m_pBreakpoints[0x0010] = 1;
+        m.EnableBreakpoint(0x0010, true);
         ResetQuietly();
     }
 
@@ -31,7 +32,7 @@ protected:
         breakpoint.m_address = address;
         ASSERT_EQ(ParseCondition(text, breakpoint.m_condition), "");
         breakpoint.m_hitCount = hitCount;
-        m.m_stops.AddCondition(breakpoint);
+        m.EditStops([&](clStops& stops) { stops.AddCondition(breakpoint); });
     }
 };
 
@@ -50,18 +51,20 @@ TEST_F(StopsTest, AWatchpointStopsAfterTheFirstAccessOfItsKindInItsRange) {
         {{0x0003, 0x0009, K::Either}, 0x0010, "BREAKPOINT"},        // fetches are not accesses
     };
     for (const WatchCase& c : cases) {
-        m.m_stops = clStops();
-        m.m_stops.AddWatchpoint(c.watch);
+        m.EditStops([&](clStops& stops) {
+            stops = clStops();
+            stops.AddWatchpoint(c.watch);
+        });
         WriteAccesses();
         m.Run(host);
-        EXPECT_EQ(m.m_registers[REG_PC], c.stopPc) << c.entry;
+        EXPECT_EQ(m.Registers()[REG_PC], c.stopPc) << c.entry;
         EXPECT_EQ(m.TraceEntry(0), c.entry);
     }
 }
 
 TEST_F(StopsTest, WatchpointEntrySitsAboveItsInstructionAndBesideABreakpoint) {
-    m.m_stops.AddWatchpoint({0xA005, 0xA005, clWatchKind::Write});
-    m.m_pBreakpoints[0x0009] = 1;
+    m.EditStops([&](clStops& stops) { stops.AddWatchpoint({0xA005, 0xA005, clWatchKind::Write}); });
+    m.EnableBreakpoint(0x0009, true);
     WriteAccesses();
     m.Run(host);
 
@@ -74,17 +77,17 @@ TEST_F(StopsTest, WatchpointEntrySitsAboveItsInstructionAndBesideABreakpoint) {
 
     // A run that goes on from there meets no stale access: the next stop is the breakpoint at 0x0010.
     m.Run(host);
-    EXPECT_EQ(m.m_registers[REG_PC], 0x0010);
+    EXPECT_EQ(m.Registers()[REG_PC], 0x0010);
     EXPECT_EQ(m.TraceEntry(0), "BREAKPOINT");
 }
 
 TEST_F(StopsTest, APcWithoutAListingLineShowsNoWatchpointOfThePreviousStep) {
-    m.m_stops.AddWatchpoint({0xA005, 0xA005, clWatchKind::Write});
+    m.EditStops([&](clStops& stops) { stops.AddWatchpoint({0xA005, 0xA005, clWatchKind::Write}); });
     WriteAccesses();
     m.Run(host);
     ASSERT_EQ(m.TraceEntry(0), "WATCHPOINT Wr.B@A005");
 
-    m.m_registers[REG_PC] = 0x9000;
+    clSimulatorTestHook::State(m).m_registers[REG_PC] = 0x9000;
     m.Run(host);
     EXPECT_EQ(host.m_messages, std::vector<std::string>{kNoLineMessage});
     EXPECT_EQ(m.TraceEntry(0), "RUN");
@@ -94,62 +97,62 @@ TEST_F(StopsTest, AConditionStopsAtItsAddressWhenItHoldsFromItsHitCountOn) {
     WriteLoop();
     AddCondition(0x0004, "R0 == 5");
     m.Run(host);
-    EXPECT_EQ(m.m_registers[REG_R0], 5);
-    EXPECT_EQ(m.m_registers[REG_PC], 0x0004);
-    EXPECT_EQ(m.m_instructionCount, 10);
+    EXPECT_EQ(m.Registers()[REG_R0], 5);
+    EXPECT_EQ(m.Registers()[REG_PC], 0x0004);
+    EXPECT_EQ(m.InstructionCount(), 10);
     EXPECT_EQ(m.TraceEntry(0), "BREAKPOINT");
 
     // The third time R0 >= 7 holds at 0x0004 is R0 = 9; from then on every time.
-    m.m_stops.RemoveCondition(0);
+    m.EditStops([&](clStops& stops) { stops.RemoveCondition(0); });
     AddCondition(0x0004, "R0 >= 7", 3);
     m.Run(host);
-    EXPECT_EQ(m.m_registers[REG_R0], 9);
+    EXPECT_EQ(m.Registers()[REG_R0], 9);
     m.Run(host);
-    EXPECT_EQ(m.m_registers[REG_R0], 10);
-    EXPECT_EQ(m.m_stops.Conditions()[0].m_hits, 4u);
+    EXPECT_EQ(m.Registers()[REG_R0], 10);
+    EXPECT_EQ(m.Stops().Conditions()[0].m_hits, 4u);
 
     // A reset starts the count again.
     ResetQuietly();
-    EXPECT_EQ(m.m_stops.Conditions()[0].m_hits, 0u);
+    EXPECT_EQ(m.Stops().Conditions()[0].m_hits, 0u);
     m.Run(host);
-    EXPECT_EQ(m.m_registers[REG_R0], 9);
+    EXPECT_EQ(m.Registers()[REG_R0], 9);
 }
 
 TEST_F(StopsTest, OnlyEnabledEntriesArmTheRun) {
-    EXPECT_FALSE(m.m_stops.Armed());
-    m.m_stops.AddWatchpoint({0xA000, 0xA000, clWatchKind::Read, false});
-    EXPECT_FALSE(m.m_stops.Armed());
-    m.m_stops.SetWatchpoint(0, {0xA000, 0xA000, clWatchKind::Read, true});
-    EXPECT_TRUE(m.m_stops.Armed());
-    m.m_stops.RemoveWatchpoint(0);
-    EXPECT_FALSE(m.m_stops.Armed());
+    EXPECT_FALSE(m.Stops().Armed());
+    m.EditStops([&](clStops& stops) { stops.AddWatchpoint({0xA000, 0xA000, clWatchKind::Read, false}); });
+    EXPECT_FALSE(m.Stops().Armed());
+    m.EditStops([&](clStops& stops) { stops.SetWatchpoint(0, {0xA000, 0xA000, clWatchKind::Read, true}); });
+    EXPECT_TRUE(m.Stops().Armed());
+    m.EditStops([&](clStops& stops) { stops.RemoveWatchpoint(0); });
+    EXPECT_FALSE(m.Stops().Armed());
 
     // A disabled condition never stops: the loop runs to the plain breakpoint.
     WriteLoop();
     AddCondition(0x0004, "R0 == 2");
-    clConditionalBreakpoint disabled = m.m_stops.Conditions()[0];
+    clConditionalBreakpoint disabled = m.Stops().Conditions()[0];
     disabled.m_enabled = false;
-    m.m_stops.SetCondition(0, disabled);
-    EXPECT_FALSE(m.m_stops.Armed());
-    m.m_pBreakpoints[0x0003] = 1;
+    m.EditStops([&](clStops& stops) { stops.SetCondition(0, disabled); });
+    EXPECT_FALSE(m.Stops().Armed());
+    m.EnableBreakpoint(0x0003, true);
     m.Run(host);
     m.Run(host);
     m.Run(host);
-    EXPECT_EQ(m.m_registers[REG_R0], 2);
-    EXPECT_EQ(m.m_registers[REG_PC], 0x0003);
+    EXPECT_EQ(m.Registers()[REG_R0], 2);
+    EXPECT_EQ(m.Registers()[REG_PC], 0x0003);
 }
 
 TEST_F(StopsTest, DisabledBreakpointsKeepTheirAddressUntilSetAgainOrRemoved) {
-    m.m_pBreakpoints[0x0010] = 1;
-    m.m_stops.EnableBreakpoint(m.m_pBreakpoints, 0x0010, false);
-    EXPECT_EQ(m.m_pBreakpoints[0x0010], 0);
-    EXPECT_EQ(m.m_stops.DisabledBreakpoints(), std::vector<uint16_t>{0x0010});
-    m.m_stops.EnableBreakpoint(m.m_pBreakpoints, 0x0010, true);
-    EXPECT_EQ(m.m_pBreakpoints[0x0010], 1);
-    EXPECT_TRUE(m.m_stops.DisabledBreakpoints().empty());
-    m.m_stops.EnableBreakpoint(m.m_pBreakpoints, 0x0010, false);
-    m.m_stops.RemoveBreakpoint(m.m_pBreakpoints, 0x0010);
-    EXPECT_TRUE(m.m_stops.DisabledBreakpoints().empty());
+    m.EnableBreakpoint(0x0010, true);
+    m.EnableBreakpoint(0x0010, false);
+    EXPECT_EQ(m.Breakpoints()[0x0010], 0);
+    EXPECT_EQ(m.Stops().DisabledBreakpoints(), std::vector<uint16_t>{0x0010});
+    m.EnableBreakpoint(0x0010, true);
+    EXPECT_EQ(m.Breakpoints()[0x0010], 1);
+    EXPECT_TRUE(m.Stops().DisabledBreakpoints().empty());
+    m.EnableBreakpoint(0x0010, false);
+    m.RemoveBreakpoint(0x0010);
+    EXPECT_TRUE(m.Stops().DisabledBreakpoints().empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/machine/hex_loader.h"
 #include "simulator/machine/listing_symbols.h"
 #include "simulator/machine/program_file.h"
@@ -21,18 +22,18 @@ const char* const kSource =
 
 class ProgramSourceTest : public MachineTest {
 protected:
-    const clProgramSymbols& symbols() const { return m.m_symbols; }
+    const clProgramSymbols& symbols() const { return m.Symbols(); }
 };
 
 TEST_F(ProgramSourceTest, LoadsTheBytesResetsAndTakesTheNames) {
     ResetQuietly();
     ASSERT_TRUE(LoadAssembledSource(kSource, "prog.s", m, host).empty());
-    EXPECT_EQ(m.m_pMemory[0x0010], 0xD0);
-    EXPECT_EQ(m.m_pMemory[0x0016], 0x01);
-    EXPECT_EQ(m.m_pMemory[0x000F], kNop);  // bytes the program does not name keep their value
-    ASSERT_EQ(host.m_hints.size(), 1u);    // the reset
+    EXPECT_EQ(m.Memory()[0x0010], 0xD0);
+    EXPECT_EQ(m.Memory()[0x0016], 0x01);
+    EXPECT_EQ(m.Memory()[0x000F], kNop);  // bytes the program does not name keep their value
+    ASSERT_EQ(host.m_hints.size(), 1u);   // the reset
     EXPECT_TRUE(host.m_hints[0].m_pcChanged);
-    EXPECT_EQ(m.m_pListingIndex[0x0013] >= 0, true);
+    EXPECT_EQ(m.ListingIndex()[0x0013] >= 0, true);
     EXPECT_EQ(symbols().SourcePath(), "prog.s");
 
     // A HEX load forgets the names of the source.
@@ -43,16 +44,16 @@ TEST_F(ProgramSourceTest, LoadsTheBytesResetsAndTakesTheNames) {
 
 TEST_F(ProgramSourceTest, ErrorsLeaveTheMachineAsItWas) {
     ASSERT_TRUE(LoadAssembledSource(kSource, "prog.s", m, host).empty());
-    const int traceTotal = static_cast<int>(m.m_traceTotal);
-    m.m_registers[REG_PC] = 0x0013;
+    const int traceTotal = static_cast<int>(m.TraceTotal());
+    clSimulatorTestHook::State(m).m_registers[REG_PC] = 0x0013;
     host.m_hints.clear();
     const std::vector<clAsmError> errors =
         LoadAssembledSource("  NOP\n  LD.W R0, #1\n  JMP nowhere\n", "x.s", m, host);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].m_line, 3);
-    EXPECT_EQ(m.m_pMemory[0x0000], kNop);
-    EXPECT_EQ(m.m_registers[REG_PC], 0x0013);
-    EXPECT_EQ(m.m_traceTotal, traceTotal);
+    EXPECT_EQ(m.Memory()[0x0000], kNop);
+    EXPECT_EQ(m.Registers()[REG_PC], 0x0013);
+    EXPECT_EQ(m.TraceTotal(), traceTotal);
     EXPECT_TRUE(host.m_hints.empty());
     EXPECT_EQ(symbols().SourcePath(), "prog.s");
 }
@@ -109,7 +110,7 @@ TEST_F(ProgramSourceTest, NamesAddressesAndLines) {
     uint16_t address = 0;
     EXPECT_TRUE(symbols().AddressOfLine(5, address));
     // The trace names the executed instruction's address.
-    m.m_registers[REG_PC] = 0x0013;
+    clSimulatorTestHook::State(m).m_registers[REG_PC] = 0x0013;
     Step();
     EXPECT_EQ(TraceSymbols(m, 0), "entry");
     EXPECT_EQ(TraceSymbols(m, 1), "");  // the reset

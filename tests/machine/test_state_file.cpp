@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/machine/cl_state_bytes.h"
 #include "simulator/machine/cl_state_file.h"
 #include "simulator/machine/program_file.h"
@@ -71,27 +72,26 @@ void ExpectSameSymbols(const clProgramSymbols& expected, const clProgramSymbols&
 
 // Everything a view, the runner or a later step can see of a machine.
 void ExpectSameMachine(const clSimulator& expected, const clSimulator& actual) {
-    EXPECT_TRUE(static_cast<const clMachineState&>(actual) == static_cast<const clMachineState&>(expected));
-    EXPECT_TRUE(
-        std::equal(expected.m_pMemory, expected.m_pMemory + clSimulator::kMemorySize, actual.m_pMemory));
-    EXPECT_TRUE(std::equal(expected.m_pBreakpoints, expected.m_pBreakpoints + clSimulator::kMemorySize,
-                           actual.m_pBreakpoints));
-    EXPECT_TRUE(std::equal(expected.m_execCount, expected.m_execCount + clSimulator::kMemorySize,
-                           actual.m_execCount));
+    EXPECT_TRUE(actual.State() == expected.State());
+    EXPECT_TRUE(std::equal(expected.Memory(), expected.Memory() + clSimulator::kMemorySize, actual.Memory()));
+    EXPECT_TRUE(std::equal(expected.Breakpoints(), expected.Breakpoints() + clSimulator::kMemorySize,
+                           actual.Breakpoints()));
+    EXPECT_TRUE(std::equal(expected.ExecCounts(), expected.ExecCounts() + clSimulator::kMemorySize,
+                           actual.ExecCounts()));
     EXPECT_EQ(actual.Profiling(), expected.Profiling());
-    EXPECT_TRUE(std::equal(expected.m_profile.All(),
-                           expected.m_profile.All() + clProfile::kTables * clProfile::kSize,
-                           actual.m_profile.All()));
-    EXPECT_TRUE(std::equal(expected.m_pListingIndex, expected.m_pListingIndex + clSimulator::kMemorySize,
-                           actual.m_pListingIndex));
-    ASSERT_EQ(actual.m_nListingLines, expected.m_nListingLines);
-    for (int line = 0; line < expected.m_nListingLines; ++line)
-        ASSERT_STREQ(actual.m_pListing[line].Text(), expected.m_pListing[line].Text()) << "line " << line;
-    for (int k = 0; k < expected.m_traceCount; ++k) EXPECT_EQ(actual.TraceEntry(k), expected.TraceEntry(k));
+    EXPECT_TRUE(std::equal(expected.Profile().All(),
+                           expected.Profile().All() + clProfile::kTables * clProfile::kSize,
+                           actual.Profile().All()));
+    EXPECT_TRUE(std::equal(expected.ListingIndex(), expected.ListingIndex() + clSimulator::kMemorySize,
+                           actual.ListingIndex()));
+    ASSERT_EQ(actual.ListingCount(), expected.ListingCount());
+    for (int line = 0; line < expected.ListingCount(); ++line)
+        ASSERT_STREQ(actual.Listing()[line].Text(), expected.Listing()[line].Text()) << "line " << line;
+    for (int k = 0; k < expected.TraceCount(); ++k) EXPECT_EQ(actual.TraceEntry(k), expected.TraceEntry(k));
     EXPECT_EQ(actual.CallStack(), expected.CallStack());
-    ExpectSameStops(expected.m_stops, actual.m_stops);
-    EXPECT_EQ(actual.m_breakOnLowInvalid, expected.m_breakOnLowInvalid);
-    EXPECT_EQ(actual.m_breakOnHighInvalid, expected.m_breakOnHighInvalid);
+    ExpectSameStops(expected.Stops(), actual.Stops());
+    EXPECT_EQ(actual.BreakOnAccess(false), expected.BreakOnAccess(false));
+    EXPECT_EQ(actual.BreakOnAccess(true), expected.BreakOnAccess(true));
     const clStopReason& e = expected.StopReason();
     const clStopReason& a = actual.StopReason();
     EXPECT_EQ(a.m_kind, e.m_kind);
@@ -100,7 +100,7 @@ void ExpectSameMachine(const clSimulator& expected, const clSimulator& actual) {
     EXPECT_EQ(a.m_entry, e.m_entry);
     EXPECT_EQ(a.m_condition, e.m_condition);
     EXPECT_EQ(a.m_label, e.m_label);
-    ExpectSameSymbols(expected.m_symbols, actual.m_symbols);
+    ExpectSameSymbols(expected.Symbols(), actual.Symbols());
 }
 
 // Saves a machine to bytes and restores them into other.
@@ -122,8 +122,8 @@ protected:
         m.SetBreakOnAccess(true, false);
         ASSERT_TRUE(LoadAssembledSource(kStateSource, "prog.s", m, host).empty());
         uint16_t work = 0, store = 0;
-        ASSERT_TRUE(m.m_symbols.LabelAddress("work", work));
-        ASSERT_TRUE(m.m_symbols.LabelAddress("store", store));
+        ASSERT_TRUE(m.Symbols().LabelAddress("work", work));
+        ASSERT_TRUE(m.Symbols().LabelAddress("store", store));
         m.ToggleBreakpoint(store);
         m.ToggleBreakpoint(0x0000);
         m.EnableBreakpoint(0x0000, false);
@@ -141,7 +141,7 @@ protected:
         for (int run = 0; run < 12; ++run) m.Run(host);
         m.SelectJoystick(2);
         m.ToggleSwitch(5);
-        m.m_timerCtrl = 0x1234;
+        clSimulatorTestHook::State(m).m_timerCtrl = 0x1234;
         // After the reset: memory no longer holds what the listing was decoded from.
         m.PokeByte(0x0001, 0x55);
         m.EnableBreakpoint(0x0000, true);
@@ -154,13 +154,13 @@ TEST_F(StateFileTest, RestoringBringsBackEveryField) {
     BuildBusyMachine();
     // Each field must hold something a fresh machine does not, or the test could not see it left out.
     ASSERT_FALSE(m.CallStack().empty());
-    ASSERT_FALSE(m.m_stops.DisabledBreakpoints().empty());
-    ASSERT_FALSE(m.m_stops.BreakpointHitCounts().empty());
-    ASSERT_GT(m.m_stops.Watchpoints()[0].m_hits, 0u);
-    ASSERT_GT(m.m_stops.Conditions()[0].m_hits, 0u);
+    ASSERT_FALSE(m.Stops().DisabledBreakpoints().empty());
+    ASSERT_FALSE(m.Stops().BreakpointHitCounts().empty());
+    ASSERT_GT(m.Stops().Watchpoints()[0].m_hits, 0u);
+    ASSERT_GT(m.Stops().Conditions()[0].m_hits, 0u);
     ASSERT_NE(m.StopReason().m_kind, clStopKind::None);
     for (const int64_t* table :
-         {m.m_profile.m_cycles, m.m_profile.m_reads, m.m_profile.m_writes, m.m_profile.m_calls})
+         {m.Profile().m_cycles, m.Profile().m_reads, m.Profile().m_writes, m.Profile().m_calls})
         ASSERT_TRUE(std::any_of(table, table + clProfile::kSize, [](int64_t count) { return count != 0; }));
 
     clSimulator other;
@@ -188,10 +188,13 @@ TEST_F(StateFileTest, RestoredRandomProgramsGoOnAsTheSavedMachine) {
     for (unsigned seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(seed);
-        for (int a = 0; a < clSimulator::kMemorySize; ++a) m.m_pMemory[a] = static_cast<uint8_t>(random());
-        for (int r = REG_R0; r <= REG_PS; ++r) m.m_registers[r] = static_cast<uint16_t>(random());
-        m.m_registers[REG_VBASE] = 0;
-        m.m_breakOnLowInvalid = m.m_breakOnHighInvalid = false;
+        for (int a = 0; a < clSimulator::kMemorySize; ++a)
+            clSimulatorTestHook::Memory(m)[a] = static_cast<uint8_t>(random());
+        for (int r = REG_R0; r <= REG_PS; ++r)
+            clSimulatorTestHook::State(m).m_registers[r] = static_cast<uint16_t>(random());
+        clSimulatorTestHook::State(m).m_registers[REG_VBASE] = 0;
+        m.SetBreakOnAccess(false, false);
+        m.SetBreakOnAccess(true, false);
         ResetQuietly();
         const long long n = random() % 2000;
         for (long long i = 0; i < n; ++i) Step();
@@ -206,7 +209,7 @@ TEST_F(StateFileTest, RestoredRandomProgramsGoOnAsTheSavedMachine) {
             }
             machine->BeginRun();
             machine->RunSlice(host, 1 + random() % 500);
-            if (machine->m_running) machine->Halt();
+            if (machine->Running()) machine->Halt();
             machine->EndRun(host);
         }
         ExpectSameMachine(m, restored);

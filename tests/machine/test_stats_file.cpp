@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/machine/stats_file.h"
 #include "tests/machine/machine_fixture.h"
 
@@ -43,12 +44,12 @@ protected:
 TEST_F(StatsFileTest, OneRightAlignedLinePerAddress) {
     // Step the NOP at 0x0000 twice and count a PC without a listing line.
     Step();
-    m.m_registers[REG_PC] = 0x0000;
+    clSimulatorTestHook::State(m).m_registers[REG_PC] = 0x0000;
     Step();
-    m.m_registers[REG_PC] = 0x9000;
+    clSimulatorTestHook::State(m).m_registers[REG_PC] = 0x9000;
     Step();
-    m.m_execCount[0xFFFE] = 1234567;       // wider than six characters
-    m.m_execCount[0xFFFF] = 5000000000LL;  // past 32 bits
+    clSimulatorTestHook::ExecCounts(m)[0xFFFE] = 1234567;       // wider than six characters
+    clSimulatorTestHook::ExecCounts(m)[0xFFFF] = 5000000000LL;  // past 32 bits
 
     const fs::path path = dir / "stats.csv";
     ASSERT_TRUE(WriteStatsFile(m, path.string(), host));

@@ -32,7 +32,6 @@ EMSCRIPTEN_BINDINGS(brontium) {
         .field("message", &clWebAsmError::m_message)
         .field("text", &clWebAsmError::m_text);
     register_vector<clWebAsmError>("AsmErrorVector");
-    register_vector<int>("IntVector");
 
     class_<clWebMachine>("Machine")
         .constructor<>()
@@ -45,6 +44,7 @@ EMSCRIPTEN_BINDINGS(brontium) {
         .function("stepBack", &clWebMachine::StepBack)
         .function("stepsBack", &clWebMachine::StepsBack)
         .function("beginRun", &clWebMachine::BeginRun)
+        .function("beginSteps", &clWebMachine::BeginSteps)
         .function("beginStepOver", &clWebMachine::BeginStepOver)
         .function("beginStepOut", &clWebMachine::BeginStepOut)
         .function("beginRunTo", &BeginRunTo)
@@ -77,7 +77,6 @@ EMSCRIPTEN_BINDINGS(brontium) {
         .function("takeTrace", &clWebMachine::TakeTrace)
         .function("takeMessages", &clWebMachine::TakeMessages)
         .function("breakpoint", &clWebMachine::Breakpoint)
-        .function("breakpointAddresses", &clWebMachine::BreakpointAddresses)
         .function("toggleBreakpoint", &clWebMachine::ToggleBreakpoint)
         .function("clearBreakpoints", &clWebMachine::ClearBreakpoints)
         .function("addWatchpoint", &clWebMachine::AddWatchpoint)

@@ -16,6 +16,10 @@ public:
 
     // From now on, keeps the text of every trace entry sim stores (on), or none (off).
     void CaptureTrace(const clSimulator& sim, bool on);
+    // A load replaced the machine by sim: while capturing, the entries kept so far stay and those sim
+    // stores after its load follow. NOTE: the load's reset must have told this host of the replaced
+    // machine's last entries first, while it was still there.
+    void FollowTrace(const clSimulator& sim);
     // The entries stored since the last call, oldest first, each followed by a newline.
     std::string TakeTrace();
     // The messages shown since the last call, oldest first.
@@ -25,7 +29,7 @@ private:
     void KeepNewTrace();
 
     const clSimulator* m_pSim = nullptr;
-    // m_traceTotal of the machine when entries were last kept.
+    // The machine's TraceTotal() when entries were last kept.
     long long m_traceSeen = 0;
     std::string m_trace;
     std::vector<std::string> m_messages;

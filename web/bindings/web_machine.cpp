@@ -7,10 +7,10 @@
 #include <iterator>
 #include <sstream>
 
-#include "cli/cli_final_state.h"
 #include "model/emulator/register_names.h"
 #include "simulator/machine/cl_condition.h"
-#include "simulator/machine/hex_loader.h"
+#include "simulator/machine/cl_final_state.h"
+#include "simulator/machine/cl_peripheral_rows.h"
 #include "simulator/machine/listing_symbols.h"
 #include "simulator/machine/program_file.h"
 #include "simulator/machine/stats_file.h"
@@ -20,44 +20,53 @@ namespace {
 // Where StatsText has the statistics writer write, in the module's in-memory file system.
 constexpr const char* kStatsPath = "/tmp/brontium-stats.txt";
 
+std::string StopText(const clStopEntry& entry) {
+    char text[64];
+    switch (entry.m_kind) {
+        case clStopEntryKind::Breakpoint:
+            std::snprintf(text, sizeof text, "breakpoint 0x%04X", entry.m_first);
+            return text;
+        case clStopEntryKind::Watchpoint:
+            std::snprintf(text, sizeof text, "watch 0x%04X-0x%04X ", entry.m_first, entry.m_last);
+            break;
+        case clStopEntryKind::Condition:
+            std::snprintf(text, sizeof text, "at 0x%04X if ", entry.m_first);
+            break;
+    }
+    return text + StopWhenText(entry) + ", " + std::to_string(entry.m_hits) + " hits";
+}
+
 }  // namespace
 
-clWebMachine::clWebMachine() : m_sim(FreshMachine()) {
-    m_sim->Reset(m_host);
+clWebMachine::clWebMachine() {
+    m_session.Randomise();
+    m_session.Reset();
 }
 
-std::unique_ptr<clSimulator> clWebMachine::FreshMachine() const {
-    auto sim = std::make_unique<clSimulator>();
-    sim->m_registers[REG_VBASE] = m_loadVectorBase;
-    sim->RandomiseMemory();
-    return sim;
-}
-
-void clWebMachine::Adopt(std::unique_ptr<clSimulator> sim) {
-    m_sim = std::move(sim);
-    if (m_recording) m_sim->SetRecording(true, m_budgetSteps, m_maxBytes);
-    m_host.CaptureTrace(*m_sim, false);
+void clWebMachine::LoadImage(const clProgramImage& image) {
+    // The reset of the load told the host of the last entries of the machine it replaces.
+    if (m_session.LoadFresh(image, 0, m_loadVectorBase).m_loaded) m_host.FollowTrace(Sim());
 }
 
 std::vector<clWebAsmError> clWebMachine::LoadSource(const std::string& text, const std::string& name) {
-    auto sim = FreshMachine();
+    clProgramImage image;
     std::vector<clWebAsmError> errors;
-    for (const clAsmError& error : LoadAssembledSource(text, name, *sim, m_host))
+    for (const clAsmError& error : AssembleImage(text, name, image))
         errors.push_back({error.m_line, error.m_column, error.m_message, FormatAsmError(name, error)});
-    if (errors.empty()) Adopt(std::move(sim));
+    if (errors.empty()) LoadImage(image);
     return errors;
 }
 
 std::vector<std::string> clWebMachine::LoadHex(const std::string& text, const std::string& name) {
-    auto sim = FreshMachine();
     std::istringstream in(text);
+    clProgramImage image;
     clHexStop stop;
     // The load's own messages only, which tell why it stopped.
     m_host.TakeMessages();
-    const bool loaded = LoadIntelHex(in, *sim, m_host, &stop);
+    const bool complete = ReadHexImage(in, image, m_host, &stop);
     std::vector<std::string> messages = m_host.TakeMessages();
-    if (loaded) {
-        Adopt(std::move(sim));
+    if (complete) {
+        LoadImage(image);
         return {};
     }
     const std::string place = HexStopText(name, stop);
@@ -66,74 +75,12 @@ std::vector<std::string> clWebMachine::LoadHex(const std::string& text, const st
 }
 
 void clWebMachine::SetRecording(bool on, double budgetSteps, double maxBytes) {
-    m_recording = on;
-    m_budgetSteps = static_cast<long long>(budgetSteps);
-    m_maxBytes = static_cast<long long>(maxBytes);
-    m_sim->SetRecording(on, m_budgetSteps, m_maxBytes);
-}
-
-void clWebMachine::Reset() {
-    m_sim->Reset(m_host);
-}
-
-void clWebMachine::Step() {
-    bool violation = false;
-    m_sim->Step(m_host, violation);
-}
-
-bool clWebMachine::StepBack(double n) {
-    return m_sim->StepBack(m_host, static_cast<long long>(n));
-}
-
-double clWebMachine::StepsBack() const {
-    return static_cast<double>(m_sim->StepsBack());
-}
-
-void clWebMachine::BeginRun() {
-    m_sim->BeginRun();
-}
-
-bool clWebMachine::BeginStepOver() {
-    clRunGoal goal;
-    if (!m_sim->StepOverGoal(goal)) return false;
-    m_sim->BeginRun(goal);
-    return true;
-}
-
-bool clWebMachine::BeginStepOut() {
-    clRunGoal goal;
-    if (!m_sim->StepOutGoal(goal)) return false;
-    m_sim->BeginRun(goal);
-    return true;
-}
-
-void clWebMachine::BeginRunTo(uint16_t address) {
-    m_sim->BeginRun(clRunGoal{address, 0});
-}
-
-double clWebMachine::RunSlice(double maxSteps) {
-    return static_cast<double>(m_sim->RunSlice(m_host, static_cast<long long>(maxSteps)));
-}
-
-void clWebMachine::EndRun() {
-    m_sim->EndRun(m_host);
-}
-
-void clWebMachine::Halt() {
-    m_sim->Halt();
+    m_session.SetRecording(on, static_cast<long long>(budgetSteps), static_cast<long long>(maxBytes));
 }
 
 void clWebMachine::SetStopReason(const std::string& word) {
-    if (word == "step_limit") m_sim->SetStopReason(clStopKind::StepLimit);
-    if (word == "interrupted") m_sim->SetStopReason(clStopKind::Interrupted);
-}
-
-std::string clWebMachine::DesktopStopText() const {
-    return ::DesktopStopText(m_sim->StopReason());
-}
-
-std::string clWebMachine::RunnerStopText() const {
-    return ::RunnerStopText(m_sim->StopReason());
+    if (word == "step_limit") m_session.Halt(clStopKind::StepLimit);
+    if (word == "interrupted") m_session.Halt(clStopKind::Interrupted);
 }
 
 std::string clWebMachine::RegisterName(int index) const {
@@ -142,22 +89,24 @@ std::string clWebMachine::RegisterName(int index) const {
 
 std::string clWebMachine::RegisterText(int index) const {
     if (index < 0 || index > REG_VBASE) return "";
+    const uint16_t value = Sim().Registers()[index];
     char text[8];
     std::snprintf(text, sizeof text, index == REG_PS ? "%02X" : "%04X",
-                  index == REG_PS ? m_sim->m_registers[index] & 0xFF : m_sim->m_registers[index]);
+                  index == REG_PS ? value & 0xFF : value);
     return text;
 }
 
 void clWebMachine::SetRegister(int index, int value) {
-    if (index >= 0 && index <= REG_VBASE) m_sim->SetRegister(index, static_cast<uint16_t>(value));
+    if (index >= 0 && index <= REG_VBASE)
+        Change(&clSimulator::SetRegister, index, static_cast<uint16_t>(value));
 }
 
 void clWebMachine::SetFlag(int bit, bool on) {
-    if (bit >= 0 && bit < 8) m_sim->SetFlag(bit, on);
+    if (bit >= 0 && bit < 8) Change(&clSimulator::SetFlag, bit, on);
 }
 
 void clWebMachine::PokeByte(int address, int value) {
-    m_sim->PokeByte(static_cast<uint16_t>(address), static_cast<uint8_t>(value));
+    Change(&clSimulator::PokeByte, static_cast<uint16_t>(address), static_cast<uint8_t>(value));
 }
 
 std::string clWebMachine::DataLine(int address) const {
@@ -165,7 +114,7 @@ std::string clWebMachine::DataLine(int address) const {
     int at = std::snprintf(text, sizeof text, "%04X :", address & 0xFFFF);
     std::string ascii;
     for (int i = 0; i < 16; ++i) {
-        const uint8_t byte = m_sim->m_pMemory[(address + i) & 0xFFFF];
+        const uint8_t byte = Sim().Memory()[(address + i) & 0xFFFF];
         at += std::snprintf(text + at, sizeof text - at, " %02X", byte);
         ascii += byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '.';
     }
@@ -173,38 +122,31 @@ std::string clWebMachine::DataLine(int address) const {
 }
 
 std::string clWebMachine::ListingText(int line) const {
-    if (line < 0 || line >= m_sim->m_nListingLines) return "";
-    return ListingLineWithSymbols(*m_sim, line);
+    if (line < 0 || line >= Sim().ListingCount()) return "";
+    return ListingLineWithSymbols(Sim(), line);
 }
 
 int clWebMachine::SourceLineOf(int address) const {
-    return m_sim->m_symbols.LineOf(static_cast<uint16_t>(address));
+    return Sim().Symbols().LineOf(static_cast<uint16_t>(address));
 }
 
 int clWebMachine::AddressOfSourceLine(int line) const {
     uint16_t address = 0;
-    return m_sim->m_symbols.AddressOfLine(line, address) ? address : -1;
+    return Sim().Symbols().AddressOfLine(line, address) ? address : -1;
 }
 
 std::string clWebMachine::TraceEntry(int k) const {
-    const std::string symbols = TraceSymbols(*m_sim, k);
-    const std::string entry = m_sim->TraceEntry(k);
+    const std::string symbols = TraceSymbols(Sim(), k);
+    const std::string entry = Sim().TraceEntry(k);
     return symbols.empty() ? entry : entry + "  " + symbols;
 }
 
-std::vector<int> clWebMachine::BreakpointAddresses() const {
-    std::vector<int> addresses;
-    for (int address = 0; address < clSimulator::kMemorySize; ++address)
-        if (m_sim->m_pBreakpoints[address]) addresses.push_back(address);
-    return addresses;
-}
-
 void clWebMachine::ToggleBreakpoint(int address) {
-    m_sim->ToggleBreakpoint(static_cast<uint16_t>(address));
+    m_host.UpdateAllViews(m_session.ToggleBreakpoint(static_cast<uint16_t>(address)));
 }
 
 void clWebMachine::ClearBreakpoints() {
-    m_sim->ClearBreakpoints();
+    Change(&clSimulator::ClearBreakpoints);
 }
 
 bool clWebMachine::AddWatchpoint(int first, int last, const std::string& kind) {
@@ -214,7 +156,7 @@ bool clWebMachine::AddWatchpoint(int first, int last, const std::string& kind) {
         watchpoint.m_first = static_cast<uint16_t>(first);
         watchpoint.m_last = static_cast<uint16_t>(last);
         watchpoint.m_kind = name.m_kind;
-        m_sim->EditStops([&](clStops& stops) { stops.AddWatchpoint(watchpoint); });
+        m_host.UpdateAllViews(m_session.AddWatchpoint(watchpoint));
         return true;
     }
     return false;
@@ -226,87 +168,56 @@ std::string clWebMachine::AddCondition(int address, const std::string& condition
     if (!error.empty()) return error;
     breakpoint.m_address = static_cast<uint16_t>(address);
     breakpoint.m_hitCount = static_cast<uint32_t>(hitCount);
-    m_sim->EditStops([&](clStops& stops) { stops.AddCondition(breakpoint); });
+    m_host.UpdateAllViews(m_session.AddCondition(breakpoint));
     return "";
 }
 
 std::vector<std::string> clWebMachine::StopTexts() const {
     std::vector<std::string> texts;
-    char text[64];
-    for (const clWatchpoint& watch : m_sim->m_stops.Watchpoints()) {
-        const char* kind = "";
-        for (const clWatchKindName& name : kWatchKindNames)
-            if (name.m_kind == watch.m_kind) kind = name.m_name;
-        std::snprintf(text, sizeof text, "watch 0x%04X-0x%04X %s, %u hits", watch.m_first, watch.m_last, kind,
-                      watch.m_hits);
-        texts.emplace_back(text);
-    }
-    for (const clConditionalBreakpoint& condition : m_sim->m_stops.Conditions()) {
-        std::snprintf(text, sizeof text, "at 0x%04X if ", condition.m_address);
-        std::string entry = text + condition.m_condition.Text();
-        std::snprintf(text, sizeof text, ", %u hits", condition.m_hits);
-        texts.push_back(entry + text);
-    }
+    for (const clStopEntry& entry : m_session.StopList()) texts.push_back(StopText(entry));
     return texts;
 }
 
 void clWebMachine::RemoveStop(int index) {
-    const int watchpoints = static_cast<int>(m_sim->m_stops.Watchpoints().size());
-    const int conditions = static_cast<int>(m_sim->m_stops.Conditions().size());
-    if (index < 0 || index >= watchpoints + conditions) return;
-    m_sim->EditStops([&](clStops& stops) {
-        if (index < watchpoints) {
-            stops.RemoveWatchpoint(index);
-        } else {
-            stops.RemoveCondition(index - watchpoints);
-        }
-    });
+    const std::vector<clStopEntry> list = m_session.StopList();
+    if (index >= 0 && index < static_cast<int>(list.size()))
+        m_host.UpdateAllViews(m_session.RemoveStop(list[static_cast<std::size_t>(index)]));
 }
 
 void clWebMachine::SetBreakOnAccess(bool high, bool on) {
-    m_sim->SetBreakOnAccess(high, on);
-}
-
-bool clWebMachine::BreakOnAccess(bool high) const {
-    return high ? m_sim->m_breakOnHighInvalid : m_sim->m_breakOnLowInvalid;
+    Change(&clSimulator::SetBreakOnAccess, high, on);
 }
 
 void clWebMachine::SelectJoystick(int position) {
-    m_sim->SelectJoystick(position);
+    Change(&clSimulator::SelectJoystick, position);
 }
 
 void clWebMachine::ToggleSwitch(int s) {
-    m_sim->ToggleSwitch(s);
+    Change(&clSimulator::ToggleSwitch, s);
+}
+
+void clWebMachine::SetInput(int value) {
+    Change(&clSimulator::SetInput, static_cast<uint16_t>(value));
 }
 
 std::vector<std::string> clWebMachine::PeripheralTexts() const {
     std::vector<std::string> texts;
-    char text[64];
-    std::snprintf(text, sizeof text, "%12s : %08llX", "Cycle Count",
-                  static_cast<unsigned long long>(m_sim->m_cycleCount));
-    texts.emplace_back(text);
-    const struct {
-        const char* name;
-        uint16_t value;
-    } rows[] = {{"Counter", m_sim->m_counter},
-                {"Timer", m_sim->m_timer},
-                {"Timer Ctrl", m_sim->m_timerCtrl},
-                {"Input", m_sim->m_input}};
-    for (const auto& row : rows) {
-        std::snprintf(text, sizeof text, "%12s : %04X", row.name, row.value);
-        texts.emplace_back(text);
-    }
+    for (const clPeripheralRow& row : PeripheralRows(Sim())) texts.push_back(PeripheralRowText(row));
     return texts;
 }
 
+void clWebMachine::ClearStats() {
+    Change(&clSimulator::ClearStats);
+}
+
 std::string clWebMachine::FinalStateLine() const {
-    return ::FinalStateLine(*m_sim);
+    return ::FinalStateLine(Sim());
 }
 
 std::string clWebMachine::StatsText() {
     // Emscripten starts with the umask 0777, which would leave the written file unreadable.
     umask(022);
-    if (!WriteStatsFile(*m_sim, kStatsPath, m_host)) return "";
+    if (!WriteStatsFile(Sim(), kStatsPath, m_host)) return "";
     std::ifstream in(kStatsPath, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::remove(kStatsPath);

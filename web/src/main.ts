@@ -86,12 +86,10 @@ async function start(): Promise<void> {
     if (messages.length) session.status(messages.join(' '));
   }
 
-  // Loads a program keeping the breakpoints at their addresses, as the desktop's reload does.
+  // Loads a program; the machine keeps its stops across the load.
   function load(apply: () => boolean): void {
     if (loop.running) return;
-    const kept = toArray(machine.breakpointAddresses());
     if (!apply()) return;
-    for (const address of kept) if (!machine.breakpoint(address)) machine.toggleBreakpoint(address);
     refresh(true);
   }
 

@@ -23,6 +23,8 @@ export interface Machine {
   stepBack(n: number): boolean;
   stepsBack(): number;
   beginRun(): void;
+  // count single steps, as the runner's step command makes them.
+  beginSteps(count: number): void;
   beginStepOver(): boolean;
   beginStepOut(): boolean;
   beginRunTo(address: number): void;
@@ -30,6 +32,7 @@ export interface Machine {
   endRun(): void;
   halt(): void;
   running(): boolean;
+  // Halts the running goal for the runner's reason: 'step_limit' or 'interrupted'.
   setStopReason(word: string): void;
   desktopStopText(): string;
   runnerStopText(): string;
@@ -55,12 +58,13 @@ export interface Machine {
   takeTrace(): string;
   takeMessages(): CppVector<string>;
   breakpoint(address: number): boolean;
-  breakpointAddresses(): CppVector<number>;
   toggleBreakpoint(address: number): void;
   clearBreakpoints(): void;
   addWatchpoint(first: number, last: number, kind: string): boolean;
   addCondition(address: number, condition: string, hitCount: number): string;
+  // One text per breakpoint, watchpoint and conditional breakpoint, in the machine's order.
   stopTexts(): CppVector<string>;
+  // Removes the stop of stopTexts' entry index.
   removeStop(index: number): void;
   setBreakOnAccess(high: boolean, on: boolean): void;
   breakOnAccess(high: boolean): boolean;

@@ -1,7 +1,7 @@
 // Breakpoints, watchpoints and conditional breakpoints: the list, with a form to add one and a button
 // to remove each; the break-on-access boxes of the two invalid regions.
 import { toArray } from './module';
-import { hex, parseHex, type Session } from './session';
+import { parseHex, type Session } from './session';
 
 export class StopsView {
   readonly element: HTMLElement;
@@ -61,23 +61,18 @@ export class StopsView {
     const m = this.session.machine();
     this.access[0].checked = m.breakOnAccess(false);
     this.access[1].checked = m.breakOnAccess(true);
-    const items = toArray(m.breakpointAddresses()).map((address) => `B${address}`);
     const stops = toArray(m.stopTexts());
-    const key = items.join() + '|' + stops.join('|');
+    const key = stops.join('|');
     if (key === this.shown) return;
     this.shown = key;
     this.list.replaceChildren();
-    for (const item of items) {
-      const address = Number(item.slice(1));
-      this.list.appendChild(this.item(`breakpoint 0x${hex(address, 4)}`, `B${address}`));
-    }
-    stops.forEach((text, i) => this.list.appendChild(this.item(text, `S${i}`)));
+    stops.forEach((text, i) => this.list.appendChild(this.item(text, i)));
   }
 
-  private item(text: string, key: string): HTMLElement {
+  private item(text: string, index: number): HTMLElement {
     const li = document.createElement('li');
     const remove = Object.assign(document.createElement('button'), { type: 'button', textContent: '✕', title: 'Remove' });
-    remove.dataset.key = key;
+    remove.dataset.index = String(index);
     li.append(remove, ' ', text);
     return li;
   }
@@ -105,11 +100,9 @@ export class StopsView {
   }
 
   private remove(event: MouseEvent): void {
-    const key = (event.target as HTMLElement).dataset.key;
-    if (!key) return;
-    const m = this.session.machine();
-    if (key[0] === 'B') m.toggleBreakpoint(Number(key.slice(1)));
-    else m.removeStop(Number(key.slice(1)));
+    const index = (event.target as HTMLElement).dataset.index;
+    if (index === undefined) return;
+    this.session.machine().removeStop(Number(index));
     this.session.changed();
   }
 }

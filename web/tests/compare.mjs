@@ -56,13 +56,24 @@ function runCli(args) {
 }
 
 // Only the options both sides know: --max-steps or --count, --break, --input, --no-break-low/high,
-// --back with --stats (no trace, which the runner holds back differently).
+// --back with --stats (no trace, which the runner holds back differently). reload runs the program a
+// while and loads it again after the breakpoints are set, which the runner's output does not show.
 function runModule(file, c) {
   const m = new M.Machine();
   const text = readFileSync(file, 'latin1');
-  const errors = file.endsWith('.s') ? toArray(m.loadSource(text, file)) : toArray(m.loadHex(text, file));
-  if (errors.length) throw new Error(`module could not load ${file}: ${JSON.stringify(errors)}`);
+  const load = () => {
+    const errors = file.endsWith('.s') ? toArray(m.loadSource(text, file)) : toArray(m.loadHex(text, file));
+    if (errors.length) throw new Error(`module could not load ${file}: ${JSON.stringify(errors)}`);
+  };
+  load();
   for (const b of c.breaks ?? []) m.toggleBreakpoint(b);
+  // A second load makes the machine of the first again whatever ran before, keeping the breakpoints (their
+  // hits start again) and the trace capture.
+  if (c.reload) {
+    runLikeRunner(m, 1000);
+    m.captureTrace(c.trace);
+    load();
+  }
   if (c.input !== undefined) m.setInput(c.input);
   if (c.noBreak) {
     m.setBreakOnAccess(false, false);
@@ -70,7 +81,7 @@ function runModule(file, c) {
   }
   if (c.back) m.setRecording(true, 10000000, 1 << 30);
   m.takeMessages();
-  m.captureTrace(c.trace);
+  if (!c.reload) m.captureTrace(c.trace);
   if (c.count) stepLikeRunner(m, c.count);
   else runLikeRunner(m, c.maxSteps);
   if (c.back) m.stepBack(c.back);
@@ -100,7 +111,7 @@ for (const name of readdirSync(examples).sort()) {
   cases.push({ file, maxSteps: 30000, trace: true });
   cases.push({ file, count: 300, trace: true, input: 0xfff0 });
   cases.push({ file, maxSteps: 20000, back: 777 });
-  cases.push({ file, maxSteps: 50000, trace: true, breaks: [0x0010, 0x0020] });
+  cases.push({ file, maxSteps: 50000, trace: true, breaks: [0x0010, 0x0020], reload: true });
 }
 for (let seed = 1; seed <= 8; ++seed) {
   const next = random32(seed);

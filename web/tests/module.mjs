@@ -18,22 +18,16 @@ export function runLikeRunner(machine, maxSteps) {
   while (machine.running()) {
     const slice = maxSteps > 0 ? Math.min(kSliceSteps, maxSteps - done) : kSliceSteps;
     done += machine.runSlice(slice);
-    if (machine.running() && maxSteps > 0 && done >= maxSteps) {
-      machine.halt();
-      machine.setStopReason('step_limit');
-    }
+    if (machine.running() && maxSteps > 0 && done >= maxSteps) machine.setStopReason('step_limit');
   }
   machine.endRun();
 }
 
-// The runner's step loop: count steps, ending early at a PC without an instruction.
+// The runner's step command: count steps, ending early at a PC without an instruction.
 export function stepLikeRunner(machine, count) {
-  for (let i = 0; i < count; ++i) {
-    const listed = machine.lineAt(machine.register(5)) >= 0;
-    machine.step();
-    if (!listed) return;
-  }
-  machine.setStopReason('step_limit');
+  machine.beginSteps(count);
+  while (machine.running()) machine.runSlice(4096);
+  machine.endRun();
 }
 
 // A C++ vector from the module as an array, deleting the vector.

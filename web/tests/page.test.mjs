@@ -103,6 +103,29 @@ test('a breakpoint set by a click on the listing stops the run there', async () 
   assert.equal(await page.$('#disassembly .vlist-row.breakpoint'), null);
 });
 
+test('stops stay across a load, and each remove button removes its own', async () => {
+  const addStop = async (kind, where) => {
+    await page.select('#stop-kind', kind);
+    await page.click('#stop-address', { clickCount: 3 });
+    await page.keyboard.type(where);
+    await press('Enter');
+  };
+  await addStop('break', '0004');
+  await addStop('w', 'A000-A00F');
+  const listed = ['breakpoint 0x0004', 'watch 0xA000-0xA00F write, 0 hits'];
+  const items = async () => page.$$eval('.stops li', (lis) => lis.map((li) => li.textContent.replace(/^✕ /, '')));
+  assert.deepEqual(await items(), listed);
+  await page.select('#examples', 'calculator.s');
+  await waitStatus(/^Loaded calculator/);
+  assert.deepEqual(await items(), listed);
+  await page.click('.stops li:nth-child(2) button');
+  assert.deepEqual(await items(), [listed[0]]);
+  await page.click('.stops li button');
+  assert.deepEqual(await items(), []);
+  await page.select('#examples', 'lamp_chaser.s');
+  await waitStatus(/^Loaded lamp_chaser/);
+});
+
 test('step back undoes a step: registers and trace as before it', async () => {
   const registers = async () => Promise.all(['PC', 'SP', 'PS', 'R0', 'R1', 'R2', 'R3'].map((r) => value(`#reg-${r}`)));
   const before = await registers();
