@@ -53,19 +53,19 @@ uint16_t Label(const clDebugSession& session, const char* name) {
 }
 
 // What a front end can show of a machine.
-struct Snapshot {
+struct SessionSnapshot {
     clMachineState state;
     std::vector<uint8_t> memory;
     std::vector<std::string> trace;
     std::string stop;
 
-    explicit Snapshot(const clDebugSession& session) : state(session.Machine().State()) {
+    explicit SessionSnapshot(const clDebugSession& session) : state(session.Machine().State()) {
         const clSimulator& m = session.Machine();
         memory.assign(m.Memory(), m.Memory() + clSimulator::kMemorySize);
         for (int k = 0; k < m.TraceCount(); ++k) trace.push_back(m.TraceEntry(k));
         stop = session.RunnerStopText();
     }
-    bool operator==(const Snapshot&) const = default;
+    bool operator==(const SessionSnapshot&) const = default;
 };
 
 class DebugSessionTest : public ::testing::Test {
@@ -124,9 +124,9 @@ TEST_F(DebugSessionTest, AnIncompleteImageStoresItsBytesButLoadsNothing) {
     std::istringstream hex(":03010000AABBCCCB\n:0201");
     clProgramImage image;
     EXPECT_FALSE(ReadHexImage(hex, image, host));
-    const Snapshot before(session);
+    const SessionSnapshot before(session);
     EXPECT_FALSE(session.LoadFresh(image).m_loaded);
-    EXPECT_TRUE(Snapshot(session) == before) << "a fresh load of it changes nothing";
+    EXPECT_TRUE(SessionSnapshot(session) == before) << "a fresh load of it changes nothing";
     EXPECT_FALSE(session.Load(image).m_loaded);
     EXPECT_EQ(session.Machine().Memory()[0x0100], 0xAA);
     EXPECT_EQ(session.Machine().Memory()[0x0102], 0xCC);
@@ -136,10 +136,10 @@ TEST_F(DebugSessionTest, AnIncompleteImageStoresItsBytesButLoadsNothing) {
 TEST_F(DebugSessionTest, FreshLoadsOfOneImageGiveTheSameMachine) {
     session.Run(clGoal::Run(5000));
     session.LoadFresh(Assembled(kProgram), 7);
-    const Snapshot first(session);
+    const SessionSnapshot first(session);
     session.Run(clGoal::Run(123));
     session.LoadFresh(Assembled(kProgram), 7);
-    EXPECT_TRUE(Snapshot(session) == first);
+    EXPECT_TRUE(SessionSnapshot(session) == first);
 }
 
 // Each goal from the same start: in slices of one step and in one call, with the same end.
@@ -173,7 +173,7 @@ TEST_F(DebugSessionTest, EveryGoalInSlicesEqualsTheGoalInOneCall) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clRecordingHost hosts[2];
-        std::vector<Snapshot> ends;
+        std::vector<SessionSnapshot> ends;
         for (int sliced = 0; sliced < 2; ++sliced) {
             clDebugSession s(hosts[sliced]);
             s.Randomise();
@@ -251,7 +251,7 @@ TEST_F(DebugSessionTest, StepBackThenForwardEqualsTheStraightRun) {
         SCOPED_TRACE(back);
         ASSERT_TRUE(session.StepBack(back));
         session.Run(clGoal::Steps(back));
-        EXPECT_TRUE(Snapshot(session) == Snapshot(straight));
+        EXPECT_TRUE(SessionSnapshot(session) == SessionSnapshot(straight));
     }
 }
 
