@@ -10,7 +10,7 @@
 //   session.Begin(clGoal::Run());
 //   while (session.Running()) session.Slice(4096);     // the owner's events between slices
 //   session.End();
-//   session.FinalStateLine();
+//   FinalStateLine(session.Machine());          // cl_final_state.h
 // Reads go to Machine(); changes go through Edit (the machine's edit interface), the stop edits and the
 // goals. The session adds nothing to a run's loop: a slice is the machine's own.
 #pragma once
