@@ -11,8 +11,8 @@
 #include "cli/cli_interrupt.h"
 #include "cli/cli_options.h"
 #include "cli/cli_stop_options.h"
+#include "simulator/machine/cl_debug_session.h"
 #include "simulator/machine/cl_saved_machine.h"
-#include "simulator/machine/cl_simulator.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ std::string Trimmed(std::string_view text) {
 struct clResolvedCase {
     std::optional<uint16_t> m_until;
     std::vector<std::pair<uint16_t, const clMemorySetting*>> m_memory;
-    clStops m_stops;
+    std::vector<clWatchpoint> m_watchpoints;
     // One per expectation of kind Condition, in order.
     std::vector<clCondition> m_conditions;
 };
@@ -66,7 +66,7 @@ std::string Resolve(const clTestCase& c, const clProgramSymbols* symbols, clReso
         if (error.empty()) error = ParseWatchOption(watch, watches);
     }
     if (error.empty()) error = ResolveStopOptions(watches, symbols);
-    out.m_stops = watches.m_stops;
+    out.m_watchpoints = watches.m_watchpoints;
     for (const clExpectation& expectation : c.m_expect) {
         if (!error.empty()) return error;
         if (expectation.m_kind != clExpectKind::Condition) continue;
@@ -77,42 +77,61 @@ std::string Resolve(const clTestCase& c, const clProgramSymbols* symbols, clReso
     return error;
 }
 
-void Prepare(const clTestCase& c, const clResolvedCase& resolved, clSimulator& sim) {
+// The machine a case starts from: the state file's, or a new one with memory filled from the case's
+// seed, and the program loaded over it. The case's watchpoints take the place of the watchpoints and
+// conditional breakpoints a state file's machine kept; its breakpoints stay.
+void LoadCase(const clGradedProgram& program, const clTestCase& c, const clSavedMachine* state,
+              clDebugSession& session) {
+    if (state) {
+        session.Edit(&clSimulator::RestoreState, *state);
+        const std::vector<clStopEntry> list = session.StopList();
+        for (auto entry = list.rbegin(); entry != list.rend(); ++entry)
+            if (entry->m_kind != clStopEntryKind::Breakpoint) session.RemoveStop(*entry);
+    } else {
+        // The session's own machine is new: a LoadFresh would make a second one for every case.
+        session.Randomise(c.m_seed);
+    }
+    session.Load(program.Image());
+}
+
+void Prepare(const clTestCase& c, const clResolvedCase& resolved, clDebugSession& session) {
     if (c.m_vectorBase) {
-        sim.SetVectorBase(*c.m_vectorBase);
-        sim.SetRegister(REG_PC, *c.m_vectorBase);
+        session.Edit(&clSimulator::SetVectorBase, *c.m_vectorBase);
+        session.Edit(&clSimulator::SetRegister, REG_PC, *c.m_vectorBase);
     }
     for (const auto& [address, setting] : resolved.m_memory) {
         for (std::size_t i = 0; i < setting->m_values.size(); ++i) {
             if (setting->m_words) {
-                sim.PokeWord(static_cast<uint16_t>(address + 2 * i), setting->m_values[i]);
+                session.Edit(&clSimulator::PokeWord, static_cast<uint16_t>(address + 2 * i),
+                             setting->m_values[i]);
             } else {
-                sim.PokeByte(static_cast<uint16_t>(address + i), static_cast<uint8_t>(setting->m_values[i]));
+                session.Edit(&clSimulator::PokeByte, static_cast<uint16_t>(address + i),
+                             static_cast<uint8_t>(setting->m_values[i]));
             }
         }
     }
     // The flags after PS, PC after both so that it wins over the vector base.
     for (const auto& [reg, value] : c.m_registers) {
-        if (reg != REG_PC) sim.SetRegister(reg, value);
+        if (reg != REG_PC) session.Edit(&clSimulator::SetRegister, reg, value);
     }
-    for (const auto& [mask, on] : c.m_flags) sim.SetFlag(std::countr_zero(mask), on);
+    for (const auto& [mask, on] : c.m_flags) session.Edit(&clSimulator::SetFlag, std::countr_zero(mask), on);
     for (const auto& [reg, value] : c.m_registers) {
-        if (reg == REG_PC) sim.SetRegister(reg, value);
+        if (reg == REG_PC) session.Edit(&clSimulator::SetRegister, reg, value);
     }
-    sim.EditStops([&resolved](clStops& stops) { stops = resolved.m_stops; });
+    for (const clWatchpoint& watchpoint : resolved.m_watchpoints) session.AddWatchpoint(watchpoint);
 }
 
-void ApplyInput(const clInputChange& change, clSimulator& sim) {
-    if (change.m_switches) sim.SetInput(*change.m_switches);
-    if (change.m_joystick) sim.SelectJoystick(*change.m_joystick);
+void ApplyInput(const clInputChange& change, clDebugSession& session) {
+    if (change.m_switches) session.Edit(&clSimulator::SetInput, *change.m_switches);
+    if (change.m_joystick) session.Edit(&clSimulator::SelectJoystick, *change.m_joystick);
 }
 
 // The stop word of a finished run, and its detail as the runner's --why gives it.
-void DescribeStop(const clSimulator& sim, clCaseResult& result) {
-    const clStopReason& reason = sim.StopReason();
-    std::string text = RunnerStopText(reason).substr(std::string("stopped: ").size());
+void DescribeStop(const clDebugSession& session, clCaseResult& result) {
+    std::string text = session.RunnerStopText().substr(std::string("stopped: ").size());
     const std::size_t space = std::min(text.find(' '), text.size());
-    result.m_stop = reason.m_kind == clStopKind::Goal ? "until" : text.substr(0, space);
+    result.m_stop =
+        session.Machine().StopReason().m_kind == clStopKind::Goal ? "until" : text.substr(0, space);
     result.m_stopDetail = result.m_stop + text.substr(space);
 }
 
@@ -206,18 +225,13 @@ clCaseResult RunCase(const clGradedProgram& program, const clTestCase& c, const 
         return result;
     }
     clQuietHost host;
-    std::unique_ptr<clSimulator> sim;
-    if (state) {
-        sim = std::make_unique<clSimulator>();
-        sim->RestoreState(*state);
-        program.LoadInto(*sim, host);
-    } else {
-        sim = program.NewMachine(c.m_seed, host);
-    }
+    clDebugSession session(host);
+    LoadCase(program, c, state, session);
+    const clSimulator& sim = session.Machine();
     clResolvedCase resolved;
-    result.m_reason = Resolve(c, sim->Symbols().Empty() ? nullptr : &sim->Symbols(), resolved);
+    result.m_reason = Resolve(c, sim.Symbols().Empty() ? nullptr : &sim.Symbols(), resolved);
     if (!result.m_reason.empty()) return result;
-    Prepare(c, resolved, *sim);
+    Prepare(c, resolved, session);
 
     using Clock = std::chrono::steady_clock;
     const auto deadline = timeoutSeconds > 0
@@ -226,34 +240,28 @@ clCaseResult RunCase(const clGradedProgram& program, const clTestCase& c, const 
                               : Clock::time_point::max();
     bool timedOut = false;
     std::size_t nextInput = 0;
-    long long done = 0;
-    if (resolved.m_until) {
-        sim->BeginRun(clRunGoal{*resolved.m_until, 0});
-    } else {
-        sim->BeginRun();
-    }
-    while (sim->Running()) {
+    session.Begin(resolved.m_until ? clGoal::RunTo(*resolved.m_until, c.m_maxSteps)
+                                   : clGoal::Run(c.m_maxSteps));
+    while (session.Running()) {
+        const long long done = session.GoalSteps();
         for (; nextInput < c.m_inputs.size() && c.m_inputs[nextInput].m_step <= done; ++nextInput)
-            ApplyInput(c.m_inputs[nextInput], *sim);
-        long long slice = std::min(kSliceSteps, c.m_maxSteps - done);
+            ApplyInput(c.m_inputs[nextInput], session);
+        long long slice = kSliceSteps;
         if (nextInput < c.m_inputs.size()) slice = std::min(slice, c.m_inputs[nextInput].m_step - done);
-        done += sim->RunSlice(host, slice);
-        if (!sim->Running()) break;
-        if (done >= c.m_maxSteps) {
-            sim->Halt();
-            sim->SetStopReason(clStopKind::StepLimit);
-        } else if (InterruptRequested()) {
-            sim->Halt();
+        session.Slice(slice);
+        if (!session.Running()) break;
+        if (InterruptRequested()) {
+            session.Halt(clStopKind::Interrupted);
             result.m_finished = false;
         } else if (Clock::now() >= deadline) {
-            sim->Halt();
+            session.Halt();
             timedOut = true;
         }
     }
-    sim->EndRun(host);
+    session.End();
 
-    result.m_steps = static_cast<uint64_t>(done);
-    result.m_cycles = static_cast<uint64_t>(sim->CycleCount());
+    result.m_steps = static_cast<uint64_t>(session.GoalSteps());
+    result.m_cycles = static_cast<uint64_t>(sim.CycleCount());
     if (timedOut) {
         result.m_stop = result.m_stopDetail = "timeout";
         char reason[96];
@@ -261,8 +269,8 @@ clCaseResult RunCase(const clGradedProgram& program, const clTestCase& c, const 
                       timeoutSeconds);
         result.m_reason = reason;
     } else {
-        DescribeStop(*sim, result);
-        CheckExpectations(c, resolved, *sim, result);
+        DescribeStop(session, result);
+        CheckExpectations(c, resolved, sim, result);
         const bool stopExpected =
             std::any_of(c.m_expect.begin(), c.m_expect.end(),
                         [](const clExpectation& e) { return e.m_kind == clExpectKind::Stop; });
@@ -272,8 +280,8 @@ clCaseResult RunCase(const clGradedProgram& program, const clTestCase& c, const 
     result.m_pass = result.m_reason.empty() && result.m_failures.empty();
     result.m_points = result.m_pass ? c.m_points : 0;
     if (!result.m_pass) {
-        for (int k = std::min(kReportedTrace, sim->TraceCount()) - 1; k >= 0; --k)
-            result.m_trace.push_back(sim->TraceEntry(k));
+        for (int k = std::min(kReportedTrace, sim.TraceCount()) - 1; k >= 0; --k)
+            result.m_trace.push_back(sim.TraceEntry(k));
     }
     return result;
 }

@@ -30,7 +30,7 @@ void clCliHost::ShowMessage(const char* text) {
     std::fflush(stderr);
 }
 
-void clCliHost::Watch(clSimulator& sim, bool trace, long long holdSteps) {
+void clCliHost::Watch(const clSimulator& sim, bool trace, long long holdSteps) {
     m_pSim = &sim;
     m_trace = trace;
     m_traceSeen = sim.TraceTotal();

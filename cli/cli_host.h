@@ -24,7 +24,7 @@ public:
     void ShowMessage(const char* text) override;
 
     // From now on: print new trace entries of sim if trace, each once holdSteps more steps are recorded.
-    void Watch(clSimulator& sim, bool trace, long long holdSteps = 0);
+    void Watch(const clSimulator& sim, bool trace, long long holdSteps = 0);
     // Prints the trace entries stored since the last print (or holds them back).
     void PrintNewTrace();
     // Prints the held entries that the machine's trace still counts, in order.
@@ -56,7 +56,7 @@ public:
     static constexpr long long kMaxHeldSteps = clHistory::kMaxBytes / kHeldBytes;
 
 private:
-    clSimulator* m_pSim = nullptr;
+    const clSimulator* m_pSim = nullptr;
     bool m_trace = false;
     // The machine's TraceTotal() when entries were last printed.
     long long m_traceSeen = 0;

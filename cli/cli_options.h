@@ -52,10 +52,12 @@ struct clExecOptions {
     // run: halt after this many steps; 0 for no limit.
     long long m_maxSteps = 0;
     std::vector<uint16_t> m_breakpoints;
-    // --watch and --break-if whose addresses wait; once resolved they move to m_stops.
+    // --watch and --break-if whose addresses wait; once resolved they move to m_watchpoints and
+    // m_conditions.
     std::vector<clWatchOption> m_pendingWatches;
     std::vector<clBreakIfOption> m_pendingBreakIfs;
-    clStops m_stops;
+    std::vector<clWatchpoint> m_watchpoints;
+    std::vector<clConditionalBreakpoint> m_conditions;
     // Address options of a source program, resolved once it is assembled.
     std::vector<clPendingAddress> m_pendingAddresses;
     std::vector<clRegisterSetting> m_settings;

@@ -4,17 +4,16 @@
 #include <cstdio>
 #include <cstring>
 #include <istream>
-#include <iterator>
 
 #include "cli/cli_input_file.h"
 #include "cli/cli_interrupt.h"
-#include "simulator/machine/cl_simulator.h"
-#include "simulator/machine/hex_loader.h"
+#include "simulator/machine/cl_debug_session.h"
+#include "simulator/machine/cl_program_image.h"
 #include "simulator/machine/program_file.h"
 
 namespace {
 
-bool LoadHex(const std::string& path, clSimulator& sim, clHost& host) {
+bool ReadHex(const std::string& path, clProgramImage& image, clHost& host) {
     clInputFile file;
     if (!file.Open(path)) {
         host.ShowMessage(kHexCouldNotOpen);
@@ -22,7 +21,7 @@ bool LoadHex(const std::string& path, clSimulator& sim, clHost& host) {
     }
     std::istream in(&file);
     clHexStop stop;
-    if (LoadIntelHex(in, sim, host, &stop)) return true;
+    if (ReadHexImage(in, image, host, &stop)) return true;
     // Ctrl+C while waiting for a FIFO's writer is not the file's fault.
     const std::string place = InterruptRequested() ? std::string() : HexStopText(path, stop);
     if (!place.empty()) std::fprintf(stderr, "%s\n", place.c_str());
@@ -50,7 +49,7 @@ bool ReadSource(const std::string& path, std::string& text) {
     return true;
 }
 
-bool LoadSource(const std::string& path, clSimulator& sim, clHost& host) {
+bool AssembleSourceFile(const std::string& path, clProgramImage& image) {
     std::string text;
     if (!ReadSource(path, text)) {
         std::fprintf(stderr, "%s: cannot read the file: %s\n", path.c_str(), std::strerror(errno));
@@ -58,21 +57,23 @@ bool LoadSource(const std::string& path, clSimulator& sim, clHost& host) {
     }
     // Ctrl+C ended the reading: nothing is loaded (the caller tells that case apart).
     if (InterruptRequested()) return false;
-    const std::vector<clAsmError> errors = LoadAssembledSource(text, path, sim, host);
+    const std::vector<clAsmError> errors = AssembleImage(text, path, image);
     for (const clAsmError& error : errors) std::fprintf(stderr, "%s\n", FormatAsmError(path, error).c_str());
     return errors.empty();
 }
 
-}  // namespace
-
-std::unique_ptr<clSimulator> LoadProgram(const std::string& path, uint16_t vectorBase, clHost& host) {
-    auto sim = std::make_unique<clSimulator>();
-    sim->SetStartVectorBase(vectorBase);
-    sim->RandomiseMemory();
-    if (!LoadProgramInto(path, *sim, host)) return nullptr;
-    return sim;
+bool ReadProgramImage(const std::string& path, clProgramImage& image, clHost& host) {
+    return IsAssemblySource(path) ? AssembleSourceFile(path, image) : ReadHex(path, image, host);
 }
 
-bool LoadProgramInto(const std::string& path, clSimulator& sim, clHost& host) {
-    return IsAssemblySource(path) ? LoadSource(path, sim, host) : LoadHex(path, sim, host);
+}  // namespace
+
+bool LoadProgram(const std::string& path, uint16_t vectorBase, clDebugSession& session) {
+    clProgramImage image;
+    return ReadProgramImage(path, image, session.Host()) && session.LoadFresh(image, 0, vectorBase).m_loaded;
+}
+
+bool LoadProgramInto(const std::string& path, clDebugSession& session) {
+    clProgramImage image;
+    return ReadProgramImage(path, image, session.Host()) && session.Load(image).m_loaded;
 }

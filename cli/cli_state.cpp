@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/cl_debug_session.h"
 #include "simulator/machine/cl_state_file.h"
 
 namespace {
@@ -15,17 +15,16 @@ void TellError(const std::string& message) {
 
 }  // namespace
 
-std::unique_ptr<clSimulator> LoadStateFile(const std::string& path, std::string& programPath) {
+bool LoadStateFile(const std::string& path, clDebugSession& session, std::string& programPath) {
     clSavedMachine saved;
     std::string error;
     if (!ReadStateFile(path, saved, error)) {
         TellError(StateReadMessage(path, error));
-        return nullptr;
+        return false;
     }
-    auto sim = std::make_unique<clSimulator>();
-    sim->RestoreState(saved);
+    session.Edit(&clSimulator::RestoreState, saved);
     programPath = saved.m_programPath;
-    return sim;
+    return true;
 }
 
 bool SaveStateFile(const clSimulator& sim, const std::string& path, const std::string& programPath) {

@@ -2,13 +2,13 @@
 // Both tell their failure on standard error in the words the desktop program uses.
 #pragma once
 
-#include <memory>
 #include <string>
 
+class clDebugSession;
 class clSimulator;
 
-// A machine as the file at path saved it, and the program it names; null (with its message) when the
-// file is refused.
-std::unique_ptr<clSimulator> LoadStateFile(const std::string& path, std::string& programPath);
+// The session's machine becomes the one the file at path saved, and programPath the program it names;
+// false (with its message, the machine untouched) when the file is refused.
+bool LoadStateFile(const std::string& path, clDebugSession& session, std::string& programPath);
 // programPath: the program the machine runs, as the state names it.
 bool SaveStateFile(const clSimulator& sim, const std::string& path, const std::string& programPath);

@@ -4,6 +4,7 @@
 
 #include "cli/cli_address.h"
 #include "cli/cli_options.h"
+#include "simulator/machine/cl_debug_session.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ std::string ResolveStopOptions(clExecOptions& options, const clProgramSymbols* s
         const std::string error =
             ResolveAddressRange("--watch", watch.m_range, symbols, watchpoint.m_first, watchpoint.m_last);
         if (!error.empty()) return error;
-        options.m_stops.AddWatchpoint(watchpoint);
+        options.m_watchpoints.push_back(watchpoint);
     }
     options.m_pendingWatches.clear();
     for (const clBreakIfOption& breakIf : options.m_pendingBreakIfs) {
@@ -64,8 +65,15 @@ std::string ResolveStopOptions(clExecOptions& options, const clProgramSymbols* s
         const std::string error =
             ResolveAddressText("--break-if", breakIf.m_address, symbols, breakpoint.m_address);
         if (!error.empty()) return error;
-        options.m_stops.AddCondition(breakpoint);
+        options.m_conditions.push_back(breakpoint);
     }
     options.m_pendingBreakIfs.clear();
     return {};
+}
+
+void AddStopOptions(const clExecOptions& options, clDebugSession& session) {
+    for (uint16_t address : options.m_breakpoints)
+        session.Edit(&clSimulator::EnableBreakpoint, address, true);
+    for (const clWatchpoint& watchpoint : options.m_watchpoints) session.AddWatchpoint(watchpoint);
+    for (const clConditionalBreakpoint& condition : options.m_conditions) session.AddCondition(condition);
 }

@@ -10,91 +10,68 @@
 #include "cli/cli_output.h"
 #include "cli/cli_program.h"
 #include "cli/cli_state.h"
+#include "cli/cli_stop_options.h"
 #include "cli/cli_usage.h"
+#include "simulator/machine/cl_debug_session.h"
 #include "simulator/machine/cl_final_state.h"
-#include "simulator/machine/cl_simulator.h"
 #include "simulator/machine/stats_file.h"
 
 namespace {
 
+// Steps of a run between two looks at Ctrl+C and at standard output: many, so that the looks cost the
+// run nothing, and few enough for Ctrl+C to feel immediate.
+constexpr long long kRunSliceSteps = 1 << 16;
+// A traced run looks at standard output as often as it always has, as where the output failed decides
+// where the run halts.
+constexpr long long kTracedRunSliceSteps = 4096;
+// A step sequence looks before every step, as the Step command's count always has.
+constexpr long long kStepSliceSteps = 1;
+
 // Everything the options set once the program is loaded, before anything executes.
-void ApplyOptions(const clExecOptions& options, clSimulator& sim) {
-    for (uint16_t address : options.m_breakpoints) sim.EnableBreakpoint(address, true);
-    // A machine from a state keeps its own stops and settings; the options add to them.
-    sim.EditStops([&options](clStops& stops) {
-        for (const clWatchpoint& watchpoint : options.m_stops.Watchpoints()) stops.AddWatchpoint(watchpoint);
-        for (const clConditionalBreakpoint& condition : options.m_stops.Conditions())
-            stops.AddCondition(condition);
-    });
+void ApplyOptions(const clExecOptions& options, clDebugSession& session) {
+    AddStopOptions(options, session);
     for (const clRegisterSetting& setting : options.m_settings)
-        sim.SetRegister(setting.m_reg, setting.m_value);
-    if (!options.m_breakOnLowInvalid) sim.SetBreakOnAccess(false, false);
-    if (!options.m_breakOnHighInvalid) sim.SetBreakOnAccess(true, false);
-    if (options.m_input) sim.SetInput(*options.m_input);
+        session.Edit(&clSimulator::SetRegister, setting.m_reg, setting.m_value);
+    if (!options.m_breakOnLowInvalid) session.Edit(&clSimulator::SetBreakOnAccess, false, false);
+    if (!options.m_breakOnHighInvalid) session.Edit(&clSimulator::SetBreakOnAccess, true, false);
+    if (options.m_input) session.Edit(&clSimulator::SetInput, *options.m_input);
 }
 
-// The Step command count times; a PC without a listing line shows its message and ends the stepping.
-// Ctrl+C ends it too, and so does a trace that standard output no longer takes. The machine's stop
-// reason then says which ended it, and step_limit when all count steps were made.
-void StepProgram(clSimulator& sim, clHost& host, long long count) {
-    for (long long i = 0; i < count; ++i) {
-        if (InterruptRequested()) return sim.SetStopReason(clStopKind::Interrupted);
-        if (OutputFailed()) return sim.SetStopReason(clStopKind::Halted);
-        const bool listed = sim.ListingIndex()[sim.Registers()[REG_PC]] >= 0;
-        bool violation = false;
-        sim.Step(host, violation);
-        // The step recorded invalid_pc.
-        if (!listed) return;
-    }
-    sim.SetStopReason(clStopKind::StepLimit);
-}
-
-// The Run command: the run in slices until the machine stops. maxSteps (0: no limit) halts it after
-// that many steps, once the last step's violation and breakpoint checks are done; Ctrl+C, or a trace
-// that standard output no longer takes, halts it between two slices.
-void RunProgram(clSimulator& sim, clHost& host, long long maxSteps) {
-    // Large enough that the checks between slices cost nothing, small enough for Ctrl+C to feel immediate.
-    constexpr long long kSliceSteps = 4096;
-    sim.BeginRun();
-    long long done = 0;
-    while (sim.Running()) {
-        const long long slice = maxSteps > 0 ? std::min(kSliceSteps, maxSteps - done) : kSliceSteps;
-        done += sim.RunSlice(host, slice);
-        const bool limit = maxSteps > 0 && done >= maxSteps;
-        if (sim.Running() && (limit || InterruptRequested() || OutputFailed())) {
-            // Halt records halted, which a trace that standard output no longer takes leaves.
-            sim.Halt();
-            if (InterruptRequested()) {
-                sim.SetStopReason(clStopKind::Interrupted);
-            } else if (limit) {
-                sim.SetStopReason(clStopKind::StepLimit);
-            }
+// The goal in slices until it ends: Ctrl+C, or a trace that standard output no longer takes, halts it
+// between two slices (the stop reason then says interrupted, or halted).
+void RunGoal(clDebugSession& session, const clGoal& goal, long long sliceSteps) {
+    session.Begin(goal);
+    while (session.Running()) {
+        if (InterruptRequested()) {
+            session.Halt(clStopKind::Interrupted);
+        } else if (OutputFailed()) {
+            session.Halt(clStopKind::Halted);
+        } else {
+            session.Slice(sliceSteps);
         }
     }
-    sim.EndRun(host);
+    session.End();
 }
 
 // --why: the one line that says why the execution ended.
-void PrintWhy(const clExecOptions& options, const clSimulator& sim) {
+void PrintWhy(const clExecOptions& options, const clDebugSession& session) {
     if (!options.m_why) return;
     std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", RunnerStopText(sim.StopReason()).c_str());
+    std::fprintf(stderr, "%s\n", session.RunnerStopText().c_str());
     std::fflush(stderr);
 }
 
 // --load-state: the machine of the state file, with the program, when one is given, loaded over it as a
 // load would (its vector base first, when --vector-base is given). programPath: the program it runs.
-std::unique_ptr<clSimulator> LoadMachine(const clExecOptions& options, std::string& programPath,
-                                         clHost& host) {
+bool LoadMachine(const clExecOptions& options, std::string& programPath, clDebugSession& session) {
     std::string statePath;
-    auto sim = LoadStateFile(*options.m_loadState, statePath);
-    if (!sim || options.m_program.empty()) {
+    if (!LoadStateFile(*options.m_loadState, session, statePath)) return false;
+    if (options.m_program.empty()) {
         programPath = statePath;
-        return sim;
+        return true;
     }
-    if (options.m_vectorBaseGiven) sim->SetStartVectorBase(options.m_vectorBase);
-    if (!LoadProgramInto(options.m_program, *sim, host)) return nullptr;
-    return sim;
+    if (options.m_vectorBaseGiven) session.Edit(&clSimulator::SetStartVectorBase, options.m_vectorBase);
+    return LoadProgramInto(options.m_program, session);
 }
 
 }  // namespace
@@ -117,40 +94,44 @@ ExitStatus Execute(const clCliArgs& args, ExecMode mode, const clExecReport* rep
     }
 
     clCliHost host;
+    clDebugSession session(host);
     std::string programPath = options.m_program;
-    const auto sim = options.m_loadState ? LoadMachine(options, programPath, host)
-                                         : LoadProgram(options.m_program, options.m_vectorBase, host);
-    if (!sim) return InterruptRequested() ? ExitStatus::kInterrupted : ExitStatus::kFailed;
-    const std::string unresolved = ResolvePendingAddresses(options, &sim->Symbols());
+    const bool loaded = options.m_loadState ? LoadMachine(options, programPath, session)
+                                            : LoadProgram(options.m_program, options.m_vectorBase, session);
+    if (!loaded) return InterruptRequested() ? ExitStatus::kInterrupted : ExitStatus::kFailed;
+    // The machine the load left; nothing replaces it from here on.
+    const clSimulator& sim = session.Machine();
+    const std::string unresolved = ResolvePendingAddresses(options, &sim.Symbols());
     if (!unresolved.empty()) return UsageError(unresolved);
-    ApplyOptions(options, *sim);
-    if (report) sim->SetProfiling(true);
+    ApplyOptions(options, session);
+    if (report) session.Edit(&clSimulator::SetProfiling, true);
 
     if (options.m_back || options.m_history) {
         // Going back needs at least as many steps kept as it undoes.
-        sim->SetRecording(true, std::max(options.m_history.value_or(clHistory::kDefaultSteps), back));
+        session.SetRecording(true, std::max(options.m_history.value_or(clHistory::kDefaultSteps), back));
     }
-    host.Watch(*sim, options.m_trace, back);
+    host.Watch(sim, options.m_trace, back);
     std::vector<std::string> collected;
     if (options.m_json) host.CollectTrace(&collected);
     if (mode == ExecMode::kRun) {
-        RunProgram(*sim, host, options.m_maxSteps);
+        RunGoal(session, clGoal::Run(options.m_maxSteps),
+                options.m_trace ? kTracedRunSliceSteps : kRunSliceSteps);
     } else {
-        StepProgram(*sim, host, *options.m_count);
+        RunGoal(session, clGoal::Steps(*options.m_count), kStepSliceSteps);
     }
     // Ctrl+C may have ended the execution before it got that far: it then goes back as far as it can.
-    const long long undo = InterruptRequested() ? std::min(back, sim->StepsBack()) : back;
-    if (options.m_back && !sim->StepBack(host, undo)) {
-        PrintWhy(options, *sim);
+    const long long undo = InterruptRequested() ? std::min(back, sim.StepsBack()) : back;
+    if (options.m_back && !session.StepBack(undo)) {
+        PrintWhy(options, session);
         std::fflush(stdout);
         // Past a budget the history has dropped its oldest steps: fewer than were executed can be undone.
-        const bool dropped = sim->StepsBack() < sim->History()->Position();
+        const bool dropped = sim.StepsBack() < sim.History()->Position();
         std::fprintf(
             stderr,
             dropped
                 ? "brontium-cli: --back %lld goes back further than the %lld steps that can still be undone\n"
                 : "brontium-cli: --back %lld goes back further than the %lld steps executed\n",
-            back, sim->StepsBack());
+            back, sim.StepsBack());
         return ExitStatus::kUsage;
     }
     if (options.m_trace) {
@@ -158,17 +139,17 @@ ExitStatus Execute(const clCliArgs& args, ExecMode mode, const clExecReport* rep
         host.FinishTrace();
     }
 
-    const bool saved = (!options.m_statsPath || WriteStatsFile(*sim, *options.m_statsPath, host)) &&
-                       (!options.m_saveState || SaveStateFile(*sim, *options.m_saveState, programPath));
+    const bool saved = (!options.m_statsPath || WriteStatsFile(sim, *options.m_statsPath, host)) &&
+                       (!options.m_saveState || SaveStateFile(sim, *options.m_saveState, programPath));
     if (report) {
-        (*report)(*sim);
+        (*report)(sim);
     } else if (options.m_json) {
-        WriteOut(FinalStateJson(*sim, options.m_program, options.m_dumps,
-                                options.m_trace ? collected : KeptTrace(*sim)));
+        WriteOut(FinalStateJson(sim, options.m_program, options.m_dumps,
+                                options.m_trace ? collected : KeptTrace(sim)));
     } else {
-        WriteOut(FinalStateLine(*sim));
+        WriteOut(FinalStateLine(sim));
     }
-    PrintWhy(options, *sim);
+    PrintWhy(options, session);
     if (!saved) return ExitStatus::kFailed;
     return InterruptRequested() ? ExitStatus::kInterrupted : ExitStatus::kOk;
 }

@@ -3,7 +3,7 @@
 #include "cli/cli_output.h"
 #include "cli/cli_program.h"
 #include "cli/cli_usage.h"
-#include "simulator/machine/cl_simulator.h"
+#include "simulator/machine/cl_debug_session.h"
 #include "simulator/machine/listing_symbols.h"
 
 // listing PROGRAM [--symbols]: the text of every listing line, one per line; with --symbols and a
@@ -19,10 +19,11 @@ ExitStatus CommandListing(const clCliArgs& args) {
     if (rest[0].size() > 1 && rest[0][0] == '-') return UsageError("unknown option '" + rest[0] + "'");
     const std::string& program = rest[0];
     clCliHost host;
-    const auto sim = LoadProgram(program, 0x0000, host);
-    if (!sim) return ExitStatus::kFailed;
-    for (int j = 0; j < sim->ListingCount(); ++j) {
-        const std::string text = symbols ? ListingLineWithSymbols(*sim, j) : sim->Listing()[j].Text();
+    clDebugSession session(host);
+    if (!LoadProgram(program, 0x0000, session)) return ExitStatus::kFailed;
+    const clSimulator& sim = session.Machine();
+    for (int j = 0; j < sim.ListingCount(); ++j) {
+        const std::string text = symbols ? ListingLineWithSymbols(sim, j) : sim.Listing()[j].Text();
         if (!WriteOut(text) || !WriteOut("\n")) break;
     }
     return ExitStatus::kOk;

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/cli_host.h"
 #include "cli/cli_output.h"
 #include "cli/cli_state.h"
 #include "cli/cli_usage.h"
+#include "simulator/machine/cl_debug_session.h"
 #include "simulator/machine/cl_final_state.h"
-#include "simulator/machine/cl_simulator.h"
 
 namespace {
 
@@ -34,11 +35,12 @@ const char* WatchSuffix(clWatchKind kind) {
     return "";
 }
 
-std::string Summary(const clSimulator& sim, const std::string& programPath) {
+std::string Summary(const clDebugSession& session, const std::string& programPath) {
+    const clSimulator& sim = session.Machine();
     std::string text = "program: " + (programPath.empty() ? std::string("(none)") : programPath) + "\n";
     text += FinalStateLine(sim);
     text += "vector base: " + Hex(sim.Registers()[REG_VBASE]) + "\n";
-    text += RunnerStopText(sim.StopReason()) + "\n";
+    text += session.RunnerStopText() + "\n";
     text += "trace: " + std::to_string(sim.TraceCount()) + " entries kept of " +
             std::to_string(sim.TraceTotal()) + "\n";
     for (int address = 0; address < clSimulator::kMemorySize; ++address) {
@@ -57,7 +59,7 @@ std::string Summary(const clSimulator& sim, const std::string& programPath) {
                 (c.m_hitCount > 1 ? ", from hit " + std::to_string(c.m_hitCount) : "") +
                 (c.m_enabled ? "" : " disabled") + Hits(c.m_hits) + "\n";
     }
-    const std::vector<clCallFrame> calls = sim.CallStack();
+    const std::vector<clCallFrame> calls = session.CallStack();
     for (const clCallFrame& frame : calls)
         text += "call 0x" + Hex(frame.m_target) + NameOf(sim, frame.m_target) + " from 0x" +
                 Hex(frame.m_site) + "\n";
@@ -69,8 +71,9 @@ std::string Summary(const clSimulator& sim, const std::string& programPath) {
 ExitStatus CommandState(const clCliArgs& args) {
     if (args.size() != 1 || (args[0].size() > 1 && args[0][0] == '-'))
         return UsageError(args.empty() ? "state needs a machine-state file" : "state takes one file");
+    clCliHost host;
+    clDebugSession session(host);
     std::string programPath;
-    const auto sim = LoadStateFile(args[0], programPath);
-    if (!sim) return ExitStatus::kFailed;
-    return WriteOut(Summary(*sim, programPath)) ? ExitStatus::kOk : ExitStatus::kFailed;
+    if (!LoadStateFile(args[0], session, programPath)) return ExitStatus::kFailed;
+    return WriteOut(Summary(session, programPath)) ? ExitStatus::kOk : ExitStatus::kFailed;
 }
