@@ -227,6 +227,23 @@ TEST_F(GradingTest, ACaseStartsFromAMachineStateWithTheProgramLoadedOverIt) {
     EXPECT_NE(result.out.find("PASS  from the state"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("FAIL  fresh"), std::string::npos) << result.out;
 
+    // The state's breakpoints stay; the case's watchpoints take the place of the state's watchpoints and
+    // conditional breakpoints. Without that, the read at 0x0000 would stop the first case by the state's
+    // watchpoint and the condition would stop the second before its breakpoint.
+    ASSERT_EQ(Run({"run", "loop.s", "--max-steps", "1", "--break", "3", "--watch", "8032:r", "--break-if",
+                   "0:R0 != 0x1234", "--save-state", "stops.brstate"})
+                  .status,
+              0);
+    WriteFile(dir / "stops.toml",
+              "program = \"loop.s\"\n"
+              "[[case]]\nname = \"breakpoint\"\nstate = \"stops.brstate\"\nmax_steps = 5\n"
+              "expect = [\"stop == breakpoint\", \"steps == 1\"]\n"
+              "[[case]]\nname = \"own watch\"\nstate = \"stops.brstate\"\nmax_steps = 5\n"
+              "registers = { PC = 3 }\nwatch = [\"0x8032:w\"]\nexpect = [\"stop == breakpoint\", \"steps == "
+              "2\"]\n");
+    const CliResult stops = Grade({"stops.toml"});
+    EXPECT_EQ(stops.status, 0) << stops.out;
+
     // A state that cannot be read is an error of the case file: nothing runs.
     WriteFile(dir / "start.brstate", "BRSTATE");
     const CliResult refused = Grade({"cases.toml"});
