@@ -1,9 +1,9 @@
 // One case of a case file run on one program, and what came of it.
 //
-// RunCase makes the case's own machine from the program (memory filled from the case's seed, or the
-// machine of the case's state file with the program loaded over it), sets the
-// vector base, the memory and the registers (PC last), the watchpoints and the inputs of step 0, runs
-// to until, a stop, or the step limit in slices, applying each input at the start of its step and
+// RunCase gives the case its own debugging session, whose machine it makes from the program (memory
+// filled from the case's seed, or the machine of the case's state file with the program loaded over it),
+// sets the vector base, the memory and the registers (PC last), the watchpoints and the inputs of step 0,
+// runs to until, a stop, or the step limit in slices, applying each input at the start of its step and
 // checking the wall-clock budget and Ctrl+C between slices, and then checks every expectation. Nothing
 // is shared with another case but the program and the case, which it only reads, so cases run on many
 // threads at once.

@@ -239,8 +239,8 @@ TEST_F(GradingTest, ACaseStartsFromAMachineStateWithTheProgramLoadedOverIt) {
               "[[case]]\nname = \"breakpoint\"\nstate = \"stops.brstate\"\nmax_steps = 5\n"
               "expect = [\"stop == breakpoint\", \"steps == 1\"]\n"
               "[[case]]\nname = \"own watch\"\nstate = \"stops.brstate\"\nmax_steps = 5\n"
-              "registers = { PC = 3 }\nwatch = [\"0x8032:w\"]\nexpect = [\"stop == breakpoint\", \"steps == "
-              "2\"]\n");
+              "registers = { PC = 3 }\nwatch = [\"0x8032:w\"]\n"
+              "expect = [\"stop == breakpoint\", \"steps == 2\"]\n");
     const CliResult stops = Grade({"stops.toml"});
     EXPECT_EQ(stops.status, 0) << stops.out;
 
