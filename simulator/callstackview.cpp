@@ -4,12 +4,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "simulator/brontiumdisassemblyview.h"
 #include "simulator/brontiumdoc.h"
 #include "simulator/hextext.h"
 #include "simulator/machine/cl_change_hint.h"
 #include "simulator/machine/cl_simulator.h"
-#include "simulator/sourceview.h"
 
 namespace {
 
@@ -53,7 +51,7 @@ void CCallStackView::OnUpdate(const clChangeHint* hint) {
 void CCallStackView::Refresh() {
     const clSimulator* sim = Machine();
     if (!sim) return;
-    const std::vector<clCallFrame> frames = sim->CallStack();
+    const std::vector<clCallFrame> frames = GetDocument()->Session().CallStack();
     // Unchanged frames keep their rows, and the row the user selected.
     if (frames == m_frames && m_list->topLevelItemCount() == static_cast<int>(frames.size())) return;
     m_frames = frames;
@@ -66,9 +64,5 @@ void CCallStackView::Refresh() {
 void CCallStackView::GoToCallSite(int row) {
     const clSimulator* sim = Machine();
     if (!sim || row < 0 || row >= static_cast<int>(m_frames.size())) return;
-    const uint16_t site = m_frames[static_cast<std::size_t>(row)].m_site;
-    for (CBrontiumView* view : GetDocument()->Views()) {
-        if (auto* disassembly = dynamic_cast<CDisassemblyView*>(view)) disassembly->ScrollToAddress(site);
-        if (auto* source = dynamic_cast<CSourceView*>(view)) source->ShowAddress(site);
-    }
+    GetDocument()->ShowCodeAt(m_frames[static_cast<std::size_t>(row)].m_site);
 }

@@ -65,8 +65,7 @@ CSourceView::CSourceView(QWidget* parent)
     traceLabels->setChecked(CTraceView::s_showLabels);
     connect(traceLabels, &QAction::toggled, this, [this](bool on) {
         CTraceView::s_showLabels = on;
-        for (CBrontiumView* view : GetDocument()->Views())
-            if (auto* trace = dynamic_cast<CTraceView*>(view)) trace->update();
+        GetDocument()->RepaintViews();
     });
 
     auto* splitter = new QSplitter(Qt::Vertical);
