@@ -79,10 +79,10 @@ void CBreakpointsView::Refresh() {
     m_entries = GetDocument()->Session().StopList();
     m_stoppedRow = -1;
     for (const clStopEntry& entry : m_entries) {
-        auto* item = new QTreeWidgetItem(m_list, {QLatin1String(StopKindText(entry.m_kind)),
-                                                  QString::fromStdString(StopWhereText(entry, *sim)),
-                                                  QString::fromStdString(StopWhenText(entry)),
-                                                  QString::fromStdString(StopHitsText(entry))});
+        auto* item = new QTreeWidgetItem(
+            m_list,
+            {QLatin1String(StopKindText(entry.m_kind)), QString::fromStdString(StopWhereText(entry, *sim)),
+             QString::fromStdString(StopWhenText(entry)), QString::fromStdString(StopHitsText(entry))});
         item->setCheckState(0, entry.m_enabled ? Qt::Checked : Qt::Unchecked);
         if (!entry.m_stoppedLastRun) continue;
         m_stoppedRow = m_list->indexOfTopLevelItem(item);

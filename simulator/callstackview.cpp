@@ -8,16 +8,7 @@
 #include "simulator/hextext.h"
 #include "simulator/machine/cl_change_hint.h"
 #include "simulator/machine/cl_simulator.h"
-
-namespace {
-
-// The address with the program's name for it: "0012 start+18"; the address alone after a HEX load.
-QString NamedAddress(const clSimulator& sim, uint16_t address) {
-    const std::string name = sim.Symbols().Describe(address);
-    return name.empty() ? Hex(address) : Hex(address) + QLatin1Char(' ') + QString::fromStdString(name);
-}
-
-}  // namespace
+#include "simulator/valueformat.h"
 
 CCallStackView::CCallStackView(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Call Stack"));
@@ -57,12 +48,11 @@ void CCallStackView::Refresh() {
     m_frames = frames;
     m_list->clear();
     for (const clCallFrame& frame : m_frames)
-        new QTreeWidgetItem(m_list, {NamedAddress(*sim, frame.m_site), NamedAddress(*sim, frame.m_return),
-                                     Hex(frame.m_stack), NamedAddress(*sim, frame.m_target)});
+        new QTreeWidgetItem(m_list, {AddressHeading(*sim, frame.m_site), AddressHeading(*sim, frame.m_return),
+                                     Hex(frame.m_stack), AddressHeading(*sim, frame.m_target)});
 }
 
 void CCallStackView::GoToCallSite(int row) {
-    const clSimulator* sim = Machine();
-    if (!sim || row < 0 || row >= static_cast<int>(m_frames.size())) return;
+    if (!Machine() || row < 0 || row >= static_cast<int>(m_frames.size())) return;
     GetDocument()->ShowCodeAt(m_frames[static_cast<std::size_t>(row)].m_site);
 }

@@ -178,7 +178,9 @@ CDataView* CMemoryHeatMapView::OpenDataAt(int address) {
     if (!range || !doc || !area) return nullptr;
     CDataView* data = ShowView<CDataView>(
         *doc, *area, [range](const CDataView& view) { return view.m_baseAddress == range->base; },
-        [range](CDataView& opened) { opened.SetRange(QLatin1String(range->title), range->base, range->size); });
+        [range](CDataView& opened) {
+            opened.SetRange(QLatin1String(range->title), range->base, range->size);
+        });
     if (data) data->ShowAddress(address);
     return data;
 }

@@ -1,11 +1,11 @@
 // The keyboard focus of a view that paints its controls itself (registers, peripherals): which painted
 // place has it, the dotted frame around it once it came or moved by key, Tab and Shift+Tab through the
 // places, and telling assistive technology (viewaccessible.h) where it is. The view forwards its focus
-// events and draws the frame:
+// events to it and has it draw the frame:
 //   CPaintedFocus m_focus{*this, kNofFocusItems};
-//   void focusInEvent(QFocusEvent* e) override { CContentScrollArea::focusInEvent(e); m_focus.FocusIn(*e); }
-//   bool focusNextPrevChild(bool next) override { return m_focus.Move(next) || Base::focusNextPrevChild(next); }
-//   m_focus.Draw(painter, ItemRect(m_focus.Item()));
+//   m_focus.FocusIn(*event);                                   // in focusInEvent
+//   return m_focus.Move(next) || Base::focusNextPrevChild(next);  // in focusNextPrevChild
+//   m_focus.Draw(painter, ItemRect(m_focus.Item()));          // when painting
 #pragma once
 
 #include <QRect>

@@ -107,8 +107,7 @@ CAccessibleItem CPeripheralsView::AccessibleItem(int index) const {
     CAccessibleItem item;
     const clSimulator* machine = Machine();
     if (!machine || index < 0 || index >= AccessibleItemCount()) return item;
-    if (index < kNofFocusItems && m_joystickBase >= 0)
-        item.rect = m_focus.AccessibleRect(ItemRect(index));
+    if (index < kNofFocusItems && m_joystickBase >= 0) item.rect = m_focus.AccessibleRect(ItemRect(index));
     if (index == kJoystickItem) {
         item.name = QStringLiteral("Joystick");
         item.value = QLatin1String(kJoystickNames[machine->Joystick()]);

@@ -10,5 +10,7 @@
 struct clDebugSessionTestHook {
     // NOTE: the session owns its machine as a changeable object and hands it out read-only, so taking
     // the const away is sound.
-    static clSimulator& Machine(clDebugSession& session) { return const_cast<clSimulator&>(session.Machine()); }
+    static clSimulator& Machine(clDebugSession& session) {
+        return const_cast<clSimulator&>(session.Machine());
+    }
 };
