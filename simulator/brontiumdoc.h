@@ -40,9 +40,11 @@ public:
     // The file the program was loaded from, with its source text and errors.
     CDocumentProgram& Program() { return *m_program; }
 
-    // Makes an edit of the machine and tells every view what it changed; the views and the document's
-    // own parts change the machine only this way:
+    // Makes an edit of the machine through the session and tells every view what it changed; the views
+    // and the document's own parts change the machine only this way, or by the session's stop edits,
+    // whose hint they Tell:
     //   doc.Edit(&clSimulator::PokeByte, address, value);
+    //   doc.Tell(doc.Session().RemoveStop(entry));
     template <class... Params, class... Args>
     void Edit(clChangeHint (clSimulator::*edit)(Params...), Args&&... args) {
         Tell(m_session.Edit(edit, std::forward<Args>(args)...));

@@ -206,7 +206,7 @@ bool CSourceView::HasBreakpoint(int blockNumber) const {
 void CSourceView::ToggleBreakpoint(int blockNumber) {
     uint16_t address = 0;
     if (!BlockAddress(m_editor->document()->findBlockByNumber(blockNumber), address)) return;
-    GetDocument()->Edit(&clSimulator::ToggleBreakpoint, address);
+    GetDocument()->Tell(GetDocument()->Session().ToggleBreakpoint(address));
 }
 
 void CSourceView::FollowPc() {
