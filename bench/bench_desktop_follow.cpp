@@ -15,6 +15,7 @@
 #include "bench/bench_support.h"
 #include "simulator/brontium.h"
 #include "simulator/brontiumdoc.h"
+#include "simulator/machine/cl_debug_session_test_hook.h"
 #include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/mainfrm.h"
 #include "simulator/runspeed.h"
@@ -30,7 +31,7 @@ constexpr int kSetSpeed = 1000;
 // Runs doc for ms milliseconds of wall time and halts it; instructions per CPU second, or per wall
 // second when wallTime is true.
 double Run(CBrontiumDoc& doc, int ms, bool wallTime) {
-    clSimulatorTestHook::State(doc.Machine()).m_registers[REG_PC] = 0;
+    clSimulatorTestHook::State(clDebugSessionTestHook::Machine(doc.Session())).m_registers[REG_PC] = 0;
     const long long atStart = doc.Machine().InstructionCount();
     long long atHalt = 0;
     double cpuAtHalt = 0, wallAtHalt = 0;
@@ -61,7 +62,7 @@ int main(int argc, char* argv[]) {
     if (!app.InitInstance()) return 1;
     if (!QTest::qWaitForWindowExposed(app.MainFrame())) return 1;
     CBrontiumDoc& doc = *app.StartupDocument();
-    LoadTightLoop(doc.Machine(), doc);
+    LoadTightLoop(clDebugSessionTestHook::Machine(doc.Session()), doc);
 
     // Runs without and with the option alternate, so that a change of the machine's load hits both alike.
     std::vector<double> plain, following, costs;

@@ -24,6 +24,7 @@
 #include "simulator/brontiumdoc.h"
 #include "simulator/brontiumview.h"
 #include "simulator/documentmanager.h"
+#include "simulator/machine/cl_debug_session_test_hook.h"
 #include "simulator/machine/cl_simulator.h"
 #include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/mainfrm.h"
@@ -81,7 +82,7 @@ Measured RunDocuments(CMainFrame* frame, const std::vector<CBrontiumDoc*>& docs)
     Measured result;
     std::vector<long long> atStart, atHalt(docs.size());
     for (CBrontiumDoc* doc : docs) {
-        clSimulatorTestHook::State(doc->Machine()).m_registers[REG_PC] = 0;
+        clSimulatorTestHook::State(clDebugSessionTestHook::Machine(doc->Session())).m_registers[REG_PC] = 0;
         atStart.push_back(doc->Machine().InstructionCount());
     }
     QEventLoop loop;
@@ -128,7 +129,7 @@ int main(int argc, char* argv[]) {
     frame->activateWindow();
     if (!QTest::qWaitForWindowActive(frame)) return 1;
     CBrontiumDoc& doc = *app.StartupDocument();
-    LoadTightLoop(doc.Machine(), doc);
+    LoadTightLoop(clDebugSessionTestHook::Machine(doc.Session()), doc);
 
     PaintCounter registersPaints;
     for (QMdiSubWindow* window : frame->MdiArea()->subWindowList())
@@ -156,7 +157,7 @@ int main(int argc, char* argv[]) {
     // Step Back right after a forward step replays the segment up to the point it goes back to.
     std::vector<double> stepBackMs;
     for (int i = 0; i < kStepBackPoints; ++i) {
-        if (!doc.Machine().StepBack(doc, kStepBackSpacing)) break;
+        if (!doc.Session().StepBack(kStepBackSpacing)) break;
         QTest::keyClick(frame, Qt::Key_F10);
         QCoreApplication::processEvents();
         QElapsedTimer clock;
@@ -169,7 +170,7 @@ int main(int argc, char* argv[]) {
 
     // The second document has only its disassembly window, which stands still during a run.
     CBrontiumDoc* second = app.Documents().OnFileNew();
-    LoadTightLoop(second->Machine(), *second);
+    LoadTightLoop(clDebugSessionTestHook::Machine(second->Session()), *second);
     std::vector<double> firstShares, secondShares, together;
     for (int i = 0; i < kRepetitions; ++i) {
         const double headless = HeadlessRate(headlessSim, headlessHost);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "simulator/brontiumview.h"
+#include "simulator/machine/cl_stop_entry.h"
 #include "simulator/stopdialog.h"
 
 class QPushButton;
@@ -35,25 +36,20 @@ public:
     void OnEdit();
     void OnRemove();
 
-    // One row: which entry of which list it shows (a breakpoint's address for breakpoints).
-    struct Row {
-        StopKind m_kind;
-        std::size_t m_index;
-    };
-    const std::vector<Row>& Rows() const { return m_rows; }
+    // The session's stop list as the rows show it.
+    const std::vector<clStopEntry>& Entries() const { return m_entries; }
     QTreeWidget* List() const { return m_list; }
     // The row of the entry that stopped the last run, or -1.
     int StoppedRow() const { return m_stoppedRow; }
 
 private:
     void OnItemChanged(QTreeWidgetItem* item, int column);
-    void SetEnabled(const Row& row, bool enabled);
     // Index of the selected row, or -1.
     int CurrentIndex() const;
 
     QTreeWidget* m_list;
     QPushButton* m_editButton;
     QPushButton* m_removeButton;
-    std::vector<Row> m_rows;
+    std::vector<clStopEntry> m_entries;
     int m_stoppedRow = -1;
 };

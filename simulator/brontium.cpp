@@ -59,7 +59,8 @@ bool CBrontiumApp::InitInstance() {
     m_recentFiles = std::make_unique<CRecentFiles>(*m_mainFrame);
     CRunSpeed::Load();
     m_commands = std::make_unique<CCommandTable>(*this, *m_mainFrame, m_recentFiles->Actions());
-    m_debugToolBar = new CDebugToolBar(*m_commands, m_mainFrame.get());
+    m_debugToolBar = new CDebugToolBar([this](Command command) { return m_commands->Action(command); },
+                                       m_commands->SpeedActions(), m_mainFrame.get());
     m_mainFrame->addToolBar(m_debugToolBar);
     RestoreToolbars(*m_mainFrame);
 

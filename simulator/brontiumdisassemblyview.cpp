@@ -210,8 +210,8 @@ void CDisassemblyView::mouseDoubleClickEvent(QMouseEvent* event) {
     const int line = m_scroller.m_firstLine + row;
     if (sim && event->button() == Qt::LeftButton && row < m_scroller.m_nofVisibleLines &&
         line < sim->ListingCount()) {
-        GetDocument()->Edit(&clSimulator::ToggleBreakpoint,
-                            static_cast<uint16_t>(sim->Listing()[line].m_address));
+        CBrontiumDoc& doc = *GetDocument();
+        doc.Tell(doc.Session().ToggleBreakpoint(static_cast<uint16_t>(sim->Listing()[line].m_address)));
     }
 }
 

@@ -25,6 +25,7 @@ public:
 
     // Brings the listing line that holds address to the top (as far as the last page allows).
     void ScrollToAddress(int address);
+    void ShowCodeAt(uint16_t address) override { ScrollToAddress(address); }
     // The "Goto..." command.
     void OnGoto();
     // Printing: with the print dialog, straight to the given printer, and the print preview.

@@ -26,9 +26,9 @@ CBrontiumDoc::CBrontiumDoc(QObject* parent) : QObject(parent), m_program(new CDo
     m_runTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_runTimer, &QTimer::timeout, this, &CBrontiumDoc::OnRunTimer);
     connect(this, &CBrontiumDoc::runningChanged, this, &CBrontiumDoc::OnRunningChanged);
-    m_machine.RandomiseMemory();
-    m_machine.Reset(*this);
-    m_machine.SetRecording(true);
+    m_session.Randomise();
+    m_session.Reset();
+    m_session.SetRecording(true);
 }
 
 CBrontiumDoc::~CBrontiumDoc() {
@@ -75,9 +75,16 @@ void CBrontiumDoc::Tell(const clChangeHint& hint) {
 }
 
 void CBrontiumDoc::OnRunningChanged() {
-    if (!IsRunning() || !m_changes.Clear()) return;
+    if (IsRunning() && m_changes.Clear()) RepaintViews();
+}
+
+void CBrontiumDoc::RepaintViews() {
     for (CBrontiumView* view : m_views) view->RequestRepaint();
     FlushRepaints();
+}
+
+void CBrontiumDoc::ShowCodeAt(uint16_t address) {
+    for (CBrontiumView* view : m_views) view->ShowCodeAt(address);
 }
 
 void CBrontiumDoc::FlushRepaints() {
@@ -110,16 +117,20 @@ void CBrontiumDoc::ShowMessageNow(const QString& message, const QString& informa
     box.exec();
 }
 
+const clLoadReport& CBrontiumDoc::Load(const clProgramImage& image) {
+    m_lastLoad = m_session.Load(image);
+    return m_lastLoad;
+}
+
 void CBrontiumDoc::OnStep() {
     if (!CanStep()) return;
-    bool violation = false;
-    const long long before = m_machine.InstructionCount();
-    m_machine.Step(*this, violation);
+    const long long before = Machine().InstructionCount();
+    m_session.Step();
     // A step that ended for a cause of its own (no instruction at PC, a breaking access) says so in
     // the run pane; an ordinary step leaves the last run's text there.
-    if (m_machine.StopReason().m_kind != clStopKind::StepLimit) {
+    if (Machine().StopReason().m_kind != clStopKind::StepLimit) {
         m_runStatus =
-            CRunStatus{false, true, -1, m_machine.InstructionCount() - before, false, m_machine.StopReason()};
+            CRunStatus{false, true, -1, Machine().InstructionCount() - before, false, Machine().StopReason()};
         emit runStatusChanged();
     }
     emit historyChanged();
@@ -127,13 +138,13 @@ void CBrontiumDoc::OnStep() {
 
 void CBrontiumDoc::OnStepBack() {
     if (!CanStepBack()) return;
-    m_machine.StepBack(*this, 1);
+    m_session.StepBack(1);
     emit historyChanged();
 }
 
 void CBrontiumDoc::OnReset() {
     if (!CanReset()) return;
-    m_machine.Reset(*this);
+    m_session.Reset();
     emit historyChanged();
 }
 
@@ -142,21 +153,17 @@ void CBrontiumDoc::OnStatsReset() {
 }
 
 void CBrontiumDoc::OnProfile() {
-    Edit(&clSimulator::SetProfiling, !m_machine.Profiling());
+    Edit(&clSimulator::SetProfiling, !Machine().Profiling());
 }
 
 void CBrontiumDoc::OnClearBreakpoints() {
-    Edit(&clSimulator::ClearBreakpoints);
-    Edit(&clSimulator::EditStops, [](clStops& stops) {
-        while (!stops.Watchpoints().empty()) stops.RemoveWatchpoint(stops.Watchpoints().size() - 1);
-        while (!stops.Conditions().empty()) stops.RemoveCondition(stops.Conditions().size() - 1);
-    });
+    Tell(m_session.ClearStops());
 }
 
 void CBrontiumDoc::OnStatsSave(QWidget* dialogParent) {
     const QString path = QFileDialog::getSaveFileName(dialogParent, QString(), QStringLiteral("stats.csv"));
     if (path.isEmpty()) return;
-    WriteStatsFile(m_machine, QFile::encodeName(path).toStdString(), *this);
+    WriteStatsFile(Machine(), QFile::encodeName(path).toStdString(), *this);
 }
 
 bool CBrontiumDoc::AskGotoAddress(QWidget* parent, int low, int high, int& address) {
@@ -189,7 +196,7 @@ bool CBrontiumDoc::ReadAddress(const QString& text, int& value, QString* unknown
     // A register name stands for the register's value.
     const int named = EMU_RegisterIndex(text.toStdString());
     if (named >= 0) {
-        value = m_machine.Registers()[named];
+        value = Machine().Registers()[named];
         return true;
     }
     uint32_t number = 0;
@@ -212,14 +219,14 @@ bool CBrontiumDoc::ReadNameOrHex(const QString& text, uint32_t& value, QString* 
     // A name of the loaded program, with an offset as in the source: loop, table+4.
     const std::string trimmed = text.trimmed().toStdString();
     uint16_t labelled = 0;
-    if (m_machine.Symbols().Resolve(trimmed, labelled)) {
+    if (Machine().Symbols().Resolve(trimmed, labelled)) {
         value = labelled;
         return true;
     }
     // Text that starts with a hexadecimal digit is a number up to its first other character, even where
     // it reads as a misspelt name: "dne" is 0xD.
     if (CRegisterValue::ReadHex(text, value)) return true;
-    if (unknownName) *unknownName = QString::fromStdString(m_machine.Symbols().UnknownName(trimmed));
+    if (unknownName) *unknownName = QString::fromStdString(Machine().Symbols().UnknownName(trimmed));
     return false;
 }
 

@@ -1,5 +1,5 @@
-// One document = one simulated machine and the views that show it.
-// The document constructs, randomises and resets its machine, records its history, carries the Debug
+// One document = one debugging session (a simulated machine) and the views that show it.
+// The document randomises and resets its session's machine, records its history, carries the Debug
 // commands (Run, Step, Step Over, Step Out, Run to an address, Step Back, Run Back, Halt, Reset, Stats
 // Reset, Stats Save..., Clear All Breakpoints) with their enable rules, and is the machine's host: it passes
 // change hints to every view and shows messages. A run lives in Qt's event loop: a zero-interval timer runs
@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "simulator/changemarks.h"
+#include "simulator/machine/cl_debug_session.h"
 #include "simulator/machine/cl_host.h"
-#include "simulator/machine/cl_simulator.h"
 #include "simulator/runstatus.h"
 
 class CBrontiumView;
@@ -32,21 +32,32 @@ public:
     explicit CBrontiumDoc(QObject* parent = nullptr);
     ~CBrontiumDoc() override;
 
-    clSimulator& Machine() { return m_machine; }
-    const clSimulator& Machine() const { return m_machine; }
+    // The machine, to read; the document drives it only through its session.
+    const clSimulator& Machine() const { return m_session.Machine(); }
+    clDebugSession& Session() { return m_session; }
+    const clDebugSession& Session() const { return m_session; }
     const std::vector<CBrontiumView*>& Views() const { return m_views; }
     // The file the program was loaded from, with its source text and errors.
     CDocumentProgram& Program() { return *m_program; }
 
-    // Makes an edit of the machine and tells every view what it changed; the views and the document's
-    // own parts change the machine only this way:
+    // Makes an edit of the machine through the session and tells every view what it changed; the views
+    // and the document's own parts change the machine only this way, or by the session's stop edits,
+    // whose hint they Tell:
     //   doc.Edit(&clSimulator::PokeByte, address, value);
+    //   doc.Tell(doc.Session().RemoveStop(entry));
     template <class... Params, class... Args>
     void Edit(clChangeHint (clSimulator::*edit)(Params...), Args&&... args) {
-        Tell((m_machine.*edit)(std::forward<Args>(args)...));
+        Tell(m_session.Edit(edit, std::forward<Args>(args)...));
     }
+    // Loads image into the machine (clDebugSession::Load); LastLoad() keeps what it reports.
+    const clLoadReport& Load(const clProgramImage& image);
+    const clLoadReport& LastLoad() const { return m_lastLoad; }
     // Tells every view of what edits of the machine changed; an edit may have ended the history.
     void Tell(const clChangeHint& hint);
+    // Every code view of the document (disassembly, source) brings the instruction at address into sight.
+    void ShowCodeAt(uint16_t address);
+    // Every view of the document draws again, e.g. after a setting of how they show the machine changed.
+    void RepaintViews();
     // What the machine changed between its last two stops, for the views to highlight.
     const CChangeMarks& Changes() const { return m_changes; }
 
@@ -79,16 +90,16 @@ public:
     // Every breakpoint, set or switched off, every watchpoint and every conditional breakpoint goes.
     void OnClearBreakpoints();
     void OnStatsSave(QWidget* dialogParent);
-    bool CanRun() const { return !m_machine.Running(); }
-    bool CanStep() const { return !m_machine.Running(); }
-    bool CanStepBack() const { return !m_machine.Running() && m_machine.StepsBack() > 0; }
-    bool CanHalt() const { return m_machine.Running(); }
-    bool CanReset() const { return !m_machine.Running(); }
+    bool CanRun() const { return !Machine().Running(); }
+    bool CanStep() const { return !Machine().Running(); }
+    bool CanStepBack() const { return !Machine().Running() && Machine().StepsBack() > 0; }
+    bool CanHalt() const { return Machine().Running(); }
+    bool CanReset() const { return !Machine().Running(); }
     // True from OnRun or OnRunBack until the run's end has been sent to the views.
     bool IsRunning() const { return m_runTimer.isActive(); }
     // True while the views that stand still during a run ignore its hints: during a full-speed run,
     // but not during one at a set speed, whose every step they follow.
-    bool ViewsStandStill() const { return m_machine.Running() && !m_viewsFollow; }
+    bool ViewsStandStill() const { return Machine().Running() && !m_viewsFollow; }
     // The current or last run, as the status bar shows it.
     const CRunStatus& RunStatus() const { return m_runStatus; }
 
@@ -136,10 +147,10 @@ private:
     // A run begins or ends: a beginning unmarks the last stop's changes and repaints what showed them.
     void OnRunningChanged();
     static void ShowMessageNow(const QString& message, const QString& informative);
-    // Starts the timer of a run forward or back that the machine has begun.
-    void StartRunTimer(bool back);
-    // A run forward that also ends at goal.
-    void RunToGoal(const clRunGoal& goal);
+    // Ends the run before, then begins goal in the session and starts the timer that drives it; false
+    // when the session refuses the goal.
+    bool BeginGoal(const clGoal& goal);
+    bool RunningBack() const { return m_session.Goal().m_kind == clGoalKind::RunBack; }
     void OnRunTimer();
     void RunSlice();
     // The speed the run goes at from now on: steps a second, 0 for full speed.
@@ -150,8 +161,11 @@ private:
     void RefreshStandingViews();
     void FinishRun();
 
-    clSimulator m_machine;
-    CChangeMarks m_changes{m_machine};
+    clDebugSession m_session{*this};
+    // NOTE: the session keeps one machine for the document's life (it never loads fresh), so the change
+    // marks and the views may hold on to it.
+    CChangeMarks m_changes{m_session.Machine()};
+    clLoadReport m_lastLoad;
     std::vector<CBrontiumView*> m_views;
     // A child object of the document.
     CDocumentProgram* m_program;
@@ -160,8 +174,6 @@ private:
     QString m_pathName;
     // Drives the run: active from OnRun or OnRunBack until the run has ended.
     QTimer m_runTimer;
-    // The run the timer drives goes back through the history.
-    bool m_runningBack = false;
     // True while a slice executes: a message it raises is shown once the slice has returned.
     bool m_inSlice = false;
     CRunStatus m_runStatus;

@@ -45,48 +45,32 @@ int TickInterval(int stepsPerSecond) {
 }  // namespace
 
 void CBrontiumDoc::OnRun() {
-    if (!CanRun()) return;
-    // The machine was halted directly, before the timer's next tick noticed: end that run first.
-    FinishRun();
-    m_machine.BeginRun();
-    StartRunTimer(false);
+    if (CanRun()) BeginGoal(clGoal::Run());
 }
 
 void CBrontiumDoc::OnStepOver() {
     if (!CanStep()) return;
-    clRunGoal goal;
-    if (m_machine.StepOverGoal(goal))
-        RunToGoal(goal);
-    else
-        OnStep();
+    // Any instruction but a call is a Step.
+    if (!BeginGoal(clGoal::StepOver())) OnStep();
 }
 
 bool CBrontiumDoc::OnStepOut() {
-    clRunGoal goal;
-    if (!CanRun() || !m_machine.StepOutGoal(goal)) return false;
-    RunToGoal(goal);
-    return true;
+    return CanRun() && BeginGoal(clGoal::StepOut());
 }
 
 void CBrontiumDoc::OnRunTo(uint16_t address) {
-    if (CanRun()) RunToGoal(clRunGoal{address, 0});
-}
-
-void CBrontiumDoc::RunToGoal(const clRunGoal& goal) {
-    FinishRun();
-    m_machine.BeginRun(goal);
-    StartRunTimer(false);
+    if (CanRun()) BeginGoal(clGoal::RunTo(address));
 }
 
 void CBrontiumDoc::OnRunBack() {
-    if (!CanStepBack()) return;
-    FinishRun();
-    m_machine.BeginRunBack();
-    StartRunTimer(true);
+    if (CanStepBack()) BeginGoal(clGoal::RunBack());
 }
 
-void CBrontiumDoc::StartRunTimer(bool back) {
-    m_runningBack = back;
+bool CBrontiumDoc::BeginGoal(const clGoal& goal) {
+    // The machine may have stopped before the timer's next tick noticed: end that run first.
+    FinishRun();
+    if (!m_session.Begin(goal)) return false;
+    const bool back = RunningBack();
     m_runStatus = CRunStatus{true, false, -1, 0, back};
     m_rateInstructions = 0;
     m_rateSince = m_lastRepaint = m_lastFollow = Clock::now();
@@ -95,17 +79,17 @@ void CBrontiumDoc::StartRunTimer(bool back) {
     m_runTimer.start(TickInterval(m_paceRate));
     emit runningChanged();
     emit runStatusChanged();
+    return true;
 }
 
 void CBrontiumDoc::OnHalt() {
     if (!CanHalt()) return;
-    // Going back adds no trace entry: a run back just ends where it is.
-    if (!m_runningBack) m_machine.Halt();
+    m_session.Halt();
     FinishRun();
 }
 
 void CBrontiumDoc::OnRunTimer() {
-    if (!m_machine.Running()) {
+    if (!m_session.Running()) {
         FinishRun();
         return;
     }
@@ -113,13 +97,13 @@ void CBrontiumDoc::OnRunTimer() {
         m_runTimer.setInterval(kSuspendedPollMs);
         return;
     }
-    if (!m_runningBack) StartPace(CRunSpeed::StepsPerSecond());
+    if (!RunningBack()) StartPace(CRunSpeed::StepsPerSecond());
     if (m_runTimer.interval() != TickInterval(m_paceRate)) m_runTimer.setInterval(TickInterval(m_paceRate));
     if (m_paceRate == 0)
         RunSlice();
     else
         RunPacedSteps();
-    if (!m_machine.Running()) FinishRun();
+    if (!m_session.Running()) FinishRun();
 }
 
 void CBrontiumDoc::StartPace(int stepsPerSecond) {
@@ -147,9 +131,9 @@ void CBrontiumDoc::RunPacedSteps() {
     if (due <= 0) return;
     m_pacedSteps += due;
     m_inSlice = true;
-    const long long before = m_machine.InstructionCount();
-    m_machine.RunSlice(*this, due);
-    m_runStatus.instructions += m_machine.InstructionCount() - before;
+    const long long before = Machine().InstructionCount();
+    m_session.Slice(due);
+    m_runStatus.instructions += Machine().InstructionCount() - before;
     m_inSlice = false;
 }
 
@@ -157,22 +141,23 @@ void CBrontiumDoc::RunSlice() {
     const Clock::time_point start = Clock::now();
     const Clock::time_point end = std::min(start + kSliceDuration, m_lastRepaint + kRepaintInterval);
     Clock::time_point now;
+    const bool back = RunningBack();
     m_inSlice = true;
     do {
-        if (m_runningBack) {
-            m_runStatus.instructions += m_machine.RunBackSlice(*this, kStepsBackPerClockCheck);
+        if (back) {
+            m_runStatus.instructions += m_session.Slice(kStepsBackPerClockCheck);
         } else {
             // Counted from the machine, not from the steps: a step at a PC without a listing line
-            // executes nothing. Nothing resets the machine inside RunSlice, so the difference is exact.
-            const long long before = m_machine.InstructionCount();
-            m_machine.RunSlice(*this, kStepsPerClockCheck);
-            m_runStatus.instructions += m_machine.InstructionCount() - before;
+            // executes nothing. Nothing resets the machine inside a slice, so the difference is exact.
+            const long long before = Machine().InstructionCount();
+            m_session.Slice(kStepsPerClockCheck);
+            m_runStatus.instructions += Machine().InstructionCount() - before;
         }
         now = Clock::now();
-    } while (m_machine.Running() && now < end);
+    } while (m_session.Running() && now < end);
     m_inSlice = false;
 
-    if (m_machine.Running() && !m_runningBack && CViewOptions::FollowDuringRuns() &&
+    if (m_session.Running() && !back && CViewOptions::FollowDuringRuns() &&
         now - m_lastFollow >= kFollowInterval) {
         m_lastFollow = now;
         RefreshStandingViews();
@@ -204,16 +189,11 @@ void CBrontiumDoc::RefreshStandingViews() {
 void CBrontiumDoc::FinishRun() {
     if (!m_runTimer.isActive()) return;
     m_runTimer.stop();
-    if (m_runningBack) {
-        m_runningBack = false;
-        m_machine.EndRunBack(*this);
-    } else {
-        m_machine.EndRun(*this);
-    }
+    m_session.End();
     m_viewsFollow = false;
     m_runStatus.running = false;
     m_runStatus.ended = true;
-    m_runStatus.reason = m_machine.StopReason();
+    m_runStatus.reason = Machine().StopReason();
     emit runningChanged();
     emit runStatusChanged();
 }

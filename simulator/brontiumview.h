@@ -8,6 +8,7 @@
 
 #include <QRect>
 #include <algorithm>
+#include <cstdint>
 
 class CBrontiumDoc;
 struct CAccessibleItem;
@@ -51,6 +52,9 @@ public:
     // View > Theme or View > Zoom changed: the view takes its fonts and sizes again (ViewFont(),
     // CViewZoom::Scaled) and refits its scrolling; it is repainted afterwards.
     virtual void OnLookChanged() {}
+    // A view of the program's code (the disassembly, the source) brings the instruction at address into
+    // sight; CBrontiumDoc::ShowCodeAt asks every view of the document.
+    virtual void ShowCodeAt(uint16_t /*address*/) {}
     // The Help > Manual page that describes the view, as "page" or "page#phrase" (the manual then shows the
     // phrase's first place on the page): what F1 opens while the view is active.
     virtual QString HelpTopic() const;

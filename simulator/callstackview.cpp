@@ -4,22 +4,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "simulator/brontiumdisassemblyview.h"
 #include "simulator/brontiumdoc.h"
 #include "simulator/hextext.h"
 #include "simulator/machine/cl_change_hint.h"
 #include "simulator/machine/cl_simulator.h"
-#include "simulator/sourceview.h"
-
-namespace {
-
-// The address with the program's name for it: "0012 start+18"; the address alone after a HEX load.
-QString NamedAddress(const clSimulator& sim, uint16_t address) {
-    const std::string name = sim.Symbols().Describe(address);
-    return name.empty() ? Hex(address) : Hex(address) + QLatin1Char(' ') + QString::fromStdString(name);
-}
-
-}  // namespace
+#include "simulator/valueformat.h"
 
 CCallStackView::CCallStackView(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Call Stack"));
@@ -53,22 +42,17 @@ void CCallStackView::OnUpdate(const clChangeHint* hint) {
 void CCallStackView::Refresh() {
     const clSimulator* sim = Machine();
     if (!sim) return;
-    const std::vector<clCallFrame> frames = sim->CallStack();
+    const std::vector<clCallFrame> frames = GetDocument()->Session().CallStack();
     // Unchanged frames keep their rows, and the row the user selected.
     if (frames == m_frames && m_list->topLevelItemCount() == static_cast<int>(frames.size())) return;
     m_frames = frames;
     m_list->clear();
     for (const clCallFrame& frame : m_frames)
-        new QTreeWidgetItem(m_list, {NamedAddress(*sim, frame.m_site), NamedAddress(*sim, frame.m_return),
-                                     Hex(frame.m_stack), NamedAddress(*sim, frame.m_target)});
+        new QTreeWidgetItem(m_list, {AddressHeading(*sim, frame.m_site), AddressHeading(*sim, frame.m_return),
+                                     Hex(frame.m_stack), AddressHeading(*sim, frame.m_target)});
 }
 
 void CCallStackView::GoToCallSite(int row) {
-    const clSimulator* sim = Machine();
-    if (!sim || row < 0 || row >= static_cast<int>(m_frames.size())) return;
-    const uint16_t site = m_frames[static_cast<std::size_t>(row)].m_site;
-    for (CBrontiumView* view : GetDocument()->Views()) {
-        if (auto* disassembly = dynamic_cast<CDisassemblyView*>(view)) disassembly->ScrollToAddress(site);
-        if (auto* source = dynamic_cast<CSourceView*>(view)) source->ShowAddress(site);
-    }
+    if (!Machine() || row < 0 || row >= static_cast<int>(m_frames.size())) return;
+    GetDocument()->ShowCodeAt(m_frames[static_cast<std::size_t>(row)].m_site);
 }

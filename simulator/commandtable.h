@@ -12,72 +12,13 @@
 #include <QPair>
 #include <QString>
 
+#include "simulator/command.h"
+
 class CBrontiumApp;
 class CMainFrame;
 class QAction;
 class QActionGroup;
 class QMenu;
-
-// The commands' numbers, which identify them. The copy, cut, paste, undo and pane keys have no handler
-// anywhere in the program, so they have no command here either.
-enum class Command : int {
-    Run = 32771,
-    Step = 32772,
-    Halt = 32773,
-    Reset = 32783,
-    Load = 32784,
-    NewDisassembly = 32787,
-    NewTrace = 32788,
-    NewLeds = 32789,
-    NewIntRam = 32790,
-    NewExtRam = 32791,
-    StatsReset = 32792,
-    StatsSave = 32793,
-    WindowResetLayout = 32794,
-    NewSource = 32810,
-    StepBack = 32811,
-    RunBack = 32812,
-    Breakpoints = 32820,
-    SaveSource = 32840,
-    SaveSourceAs = 32841,
-    SaveMemoryImage = 32842,
-    AssembleAndLoad = 32843,
-    ToggleBreakpoint = 32844,
-    ClearBreakpoints = 32845,
-    CopyTrace = 32846,
-    SaveTrace = 32847,
-    StepOver = 32850,
-    StepOut = 32851,
-    RunToCursor = 32852,
-    CallStack = 32853,
-    HighlightChanges = 32860,
-    ShowToolbar = 32861,
-    FollowDuringRuns = 32862,
-    Profile = 32870,
-    ProfileWindow = 32871,
-    MemoryHeatMap = 32872,
-    SaveMachineState = 32880,
-    OpenMachineState = 32881,
-    ThemeLight = 32890,
-    ThemeDark = 32891,
-    ThemeSystem = 32892,
-    ZoomIn = 32893,
-    ZoomOut = 32894,
-    ActualSize = 32895,
-    HelpManual = 32896,
-    KeyboardShortcuts = 32897,
-    FileNew = 57600,
-    FileOpen = 57601,
-    FileClose = 57602,
-    FileSave = 57603,
-    FilePrintSetup = 57606,
-    FilePrint = 57607,
-    WindowArrange = 57649,
-    WindowCascade = 57650,
-    WindowTile = 57651,
-    About = 57664,
-    Exit = 57665,
-};
 
 class CCommandTable : public QObject {
     Q_OBJECT

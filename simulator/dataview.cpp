@@ -261,9 +261,7 @@ void CDataView::contextMenuEvent(QContextMenuEvent* event) {
 
 void CDataView::WatchByte(int address) {
     const uint16_t byte = static_cast<uint16_t>(address);
-    GetDocument()->Edit(&clSimulator::EditStops, [byte](clStops& stops) {
-        stops.AddWatchpoint({byte, byte, clWatchKind::Write});
-    });
+    GetDocument()->Tell(GetDocument()->Session().AddWatchpoint({byte, byte, clWatchKind::Write}));
 }
 
 bool CDataView::ShowAddress(int address) {

@@ -5,7 +5,7 @@
 
 #include <QIcon>
 
-#include "simulator/commandtable.h"
+#include "simulator/command.h"
 
 // A null icon for a command without one.
 QIcon DebugIcon(Command command);

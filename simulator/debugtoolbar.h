@@ -1,19 +1,24 @@
 // The Debug toolbar: Run, Step, Step Back, Run Back, Halt and Reset (the command table's own actions, so
 // their enable rules are the commands') with icons drawn in code and the shortcut in each tooltip, and the
 // run speed as a combo box that moves with Debug > Run Speed.
-//   auto* toolbar = new CDebugToolBar(commands, &mainFrame);
+//   auto* toolbar = new CDebugToolBar([&](Command c) { return commands.Action(c); },
+//                                     commands.SpeedActions(), &mainFrame);
 //   mainFrame.addToolBar(toolbar);
 #pragma once
 
 #include <QToolBar>
+#include <functional>
 
-class CCommandTable;
+#include "simulator/command.h"
+
+class QActionGroup;
 class QComboBox;
 
 class CDebugToolBar : public QToolBar {
     Q_OBJECT
 public:
-    CDebugToolBar(const CCommandTable& commands, QWidget* parent);
+    // actionOf gives each button's action; speeds are the Run Speed items, one checked.
+    CDebugToolBar(const std::function<QAction*(Command)>& actionOf, QActionGroup* speeds, QWidget* parent);
 
     QComboBox* SpeedBox() const { return m_speed; }
 

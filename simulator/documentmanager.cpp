@@ -19,6 +19,7 @@
 #include "simulator/mainfrm.h"
 #include "simulator/memoryheatmapview.h"
 #include "simulator/profileview.h"
+#include "simulator/showview.h"
 #include "simulator/sourceview.h"
 #include "tools/assembler/intel_hex_writer.h"
 #include "tools/fileio/safe_file_write.h"
@@ -47,12 +48,7 @@ bool SameFile(const QString& a, const QString& b) {
 
 CDocumentManager::CDocumentManager(CMainFrame& mainFrame)
     : m_mainFrame(mainFrame),
-      m_disassemblyTemplate(CDocTemplate::Of<CDisassemblyView>(FrameKind::Closable)),
-      m_sourceTemplate(CDocTemplate::Of<CSourceView>(FrameKind::Closable)),
-      m_breakpointsTemplate(CDocTemplate::Of<CBreakpointsView>(FrameKind::Closable)),
-      m_callStackTemplate(CDocTemplate::Of<CCallStackView>(FrameKind::Closable)),
-      m_profileTemplate(CDocTemplate::Of<CProfileView>(FrameKind::Closable)),
-      m_heatMapTemplate(CDocTemplate::Of<CMemoryHeatMapView>(FrameKind::Closable)) {}
+      m_disassemblyTemplate(CDocTemplate::Of<CDisassemblyView>(FrameKind::Closable)) {}
 
 CDocumentManager::~CDocumentManager() {
     for (auto& doc : m_documents) disconnect(doc.get(), nullptr, this, nullptr);
@@ -274,13 +270,8 @@ bool CDocumentManager::LoadProgramInto(CBrontiumDoc& doc, const QString& path) {
     if (!SameFile(before, path)) {
         // Breakpoints stay across loads at their addresses: say so, as they may stop the new program
         // anywhere.
-        const uint8_t* breakpoints = doc.Machine().Breakpoints();
-        const auto kept = std::count_if(breakpoints, breakpoints + clSimulator::kMemorySize,
-                                        [](uint8_t b) { return b != 0; });
-        if (kept == 1)
-            m_mainFrame.ShowMessage(QStringLiteral("1 breakpoint kept from before the load"));
-        else if (kept > 1)
-            m_mainFrame.ShowMessage(QStringLiteral("%1 breakpoints kept from before the load").arg(kept));
+        const std::string notice = doc.LastLoad().m_kept.Notice();
+        if (!notice.empty()) m_mainFrame.ShowMessage(QString::fromStdString(notice));
     }
     return true;
 }
@@ -292,38 +283,17 @@ bool CDocumentManager::LoadProgramArgument(const QStringList& arguments) {
 }
 
 void CDocumentManager::OnBreakpoints() {
-    if (CBrontiumDoc* doc = ActiveDocument())
-        ShowViewOf(*doc, m_breakpointsTemplate,
-                   [](CBrontiumView* view) { return dynamic_cast<CBreakpointsView*>(view) != nullptr; });
+    if (CBrontiumDoc* doc = ActiveDocument()) ShowView<CBreakpointsView>(*doc, *m_mainFrame.MdiArea());
 }
 
 void CDocumentManager::OnCallStack() {
-    if (CBrontiumDoc* doc = ActiveDocument())
-        ShowViewOf(*doc, m_callStackTemplate,
-                   [](CBrontiumView* view) { return dynamic_cast<CCallStackView*>(view) != nullptr; });
+    if (CBrontiumDoc* doc = ActiveDocument()) ShowView<CCallStackView>(*doc, *m_mainFrame.MdiArea());
 }
 
 void CDocumentManager::OnProfileWindow() {
-    if (CBrontiumDoc* doc = ActiveDocument())
-        ShowViewOf(*doc, m_profileTemplate,
-                   [](CBrontiumView* view) { return dynamic_cast<CProfileView*>(view) != nullptr; });
+    if (CBrontiumDoc* doc = ActiveDocument()) ShowView<CProfileView>(*doc, *m_mainFrame.MdiArea());
 }
 
 void CDocumentManager::OnMemoryHeatMap() {
-    if (CBrontiumDoc* doc = ActiveDocument())
-        ShowViewOf(*doc, m_heatMapTemplate,
-                   [](CBrontiumView* view) { return dynamic_cast<CMemoryHeatMapView*>(view) != nullptr; });
-}
-
-CBrontiumView* CDocumentManager::ShowViewOf(CBrontiumDoc& doc, const CDocTemplate& tmpl,
-                                            bool (*isKind)(CBrontiumView*)) {
-    QMdiArea* area = m_mainFrame.MdiArea();
-    for (QMdiSubWindow* frame : area->subWindowList()) {
-        auto* view = dynamic_cast<CBrontiumView*>(frame->widget());
-        if (!view || view->GetDocument() != &doc || !isKind(view)) continue;
-        area->setActiveSubWindow(frame);
-        frame->raise();
-        return view;
-    }
-    return tmpl.OpenFrame(doc, *area);
+    if (CBrontiumDoc* doc = ActiveDocument()) ShowView<CMemoryHeatMapView>(*doc, *m_mainFrame.MdiArea());
 }

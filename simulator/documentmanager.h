@@ -117,8 +117,6 @@ private:
     CBrontiumDoc* NewDocument();
     void CloseDocument(CBrontiumDoc* doc);
     void OpenDisassembly(CBrontiumDoc& doc);
-    // The first view of doc that isKind accepts, its frame activated; a new one from tmpl when there is none.
-    CBrontiumView* ShowViewOf(CBrontiumDoc& doc, const CDocTemplate& tmpl, bool (*isKind)(CBrontiumView*));
     // Source windows and reloads follow doc's program file.
     void FollowProgramFile(CBrontiumDoc& doc);
     // Asks about the edits not saved of docs' source windows. On Cancel, false; else the edits answered
@@ -130,11 +128,6 @@ private:
     CBrontiumDoc* m_startupDoc = nullptr;
 
     CDocTemplate m_disassemblyTemplate;
-    CDocTemplate m_sourceTemplate;
-    CDocTemplate m_breakpointsTemplate;
-    CDocTemplate m_callStackTemplate;
-    CDocTemplate m_profileTemplate;
-    CDocTemplate m_heatMapTemplate;
     // Documents whose program changed on disk during a run: offered a reload when it ends.
     QList<CBrontiumDoc*> m_reloadAfterRun;
     // Documents whose reload question is open.

@@ -10,6 +10,7 @@
 #include "simulator/documentmanager.h"
 #include "simulator/documentprogram.h"
 #include "simulator/mainfrm.h"
+#include "simulator/showview.h"
 #include "simulator/sourceview.h"
 
 void CDocumentManager::FollowProgramFile(CBrontiumDoc& doc) {
@@ -25,9 +26,7 @@ void CDocumentManager::OnNewSource() {
 }
 
 CSourceView* CDocumentManager::ShowSourceWindow(CBrontiumDoc& doc) {
-    auto* view = dynamic_cast<CSourceView*>(ShowViewOf(doc, m_sourceTemplate, [](CBrontiumView* view) {
-        return dynamic_cast<CSourceView*>(view) != nullptr;
-    }));
+    CSourceView* view = ShowView<CSourceView>(doc, *m_mainFrame.MdiArea());
     // Run to Cursor depends on the cursor's line.
     if (view)
         connect(view, &CSourceView::cursorLineChanged, this, &CDocumentManager::commandStatesChanged,
@@ -36,11 +35,7 @@ CSourceView* CDocumentManager::ShowSourceWindow(CBrontiumDoc& doc) {
 }
 
 CSourceView* CDocumentManager::SourceWindowOf(const CBrontiumDoc& doc) const {
-    for (QMdiSubWindow* frame : m_mainFrame.MdiArea()->subWindowList()) {
-        auto* view = dynamic_cast<CSourceView*>(frame->widget());
-        if (view && view->GetDocument() == &doc) return view;
-    }
-    return nullptr;
+    return FindView<CSourceView>(doc);
 }
 
 void CDocumentManager::OnSaveSource() {

@@ -6,6 +6,7 @@
 
 #include "simulator/brontiumdoc.h"
 #include "simulator/localpath.h"
+#include "simulator/machine/cl_program_image.h"
 #include "simulator/machine/cl_simulator.h"
 #include "simulator/machine/program_file.h"
 #include "simulator/programfile.h"
@@ -74,8 +75,10 @@ bool CDocumentProgram::LoadSourceText(const QByteArray& text, bool showErrors) {
     m_text = text;
     const std::string name =
         m_path.isEmpty() ? std::string("untitled.s") : QFileInfo(m_path).fileName().toStdString();
-    const std::vector<clAsmError> errors = LoadAssembledSource(
-        std::string_view(text.constData(), size_t(text.size())), LocalPath(m_path), m_doc.Machine(), m_doc);
+    clProgramImage image;
+    const std::vector<clAsmError> errors =
+        AssembleImage(std::string_view(text.constData(), size_t(text.size())), LocalPath(m_path), image);
+    if (errors.empty()) m_doc.Load(image);
     m_errors.clear();
     QStringList lines;
     for (const clAsmError& error : errors) {
@@ -118,10 +121,10 @@ bool CDocumentProgram::Reload() {
 
 void CDocumentProgram::ReplaceBreakpoints(const std::vector<uint16_t>& addresses,
                                           const std::vector<uint16_t>& disabled) {
-    clSimulator& machine = m_doc.Machine();
-    clChangeHint hint = machine.ClearBreakpoints();
-    for (uint16_t address : disabled) hint = machine.EnableBreakpoint(address, false);
-    for (uint16_t address : addresses) hint = machine.EnableBreakpoint(address, true);
+    clDebugSession& session = m_doc.Session();
+    clChangeHint hint = session.Edit(&clSimulator::ClearBreakpoints);
+    for (uint16_t address : disabled) hint = session.Edit(&clSimulator::EnableBreakpoint, address, false);
+    for (uint16_t address : addresses) hint = session.Edit(&clSimulator::EnableBreakpoint, address, true);
     m_doc.Tell(hint);
 }
 

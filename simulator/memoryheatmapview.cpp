@@ -15,12 +15,12 @@
 
 #include "simulator/brontiumdoc.h"
 #include "simulator/dataview.h"
-#include "simulator/doctemplate.h"
 #include "simulator/heatcolours.h"
 #include "simulator/hextext.h"
 #include "simulator/localpath.h"
 #include "simulator/machine/cl_change_hint.h"
 #include "simulator/machine/cl_simulator.h"
+#include "simulator/showview.h"
 #include "simulator/viewtooltip.h"
 #include "tools/fileio/safe_file_write.h"
 
@@ -176,19 +176,12 @@ CDataView* CMemoryHeatMapView::OpenDataAt(int address) {
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     QMdiArea* area = frame ? frame->mdiArea() : nullptr;
     if (!range || !doc || !area) return nullptr;
-    for (CBrontiumView* view : doc->Views()) {
-        auto* data = dynamic_cast<CDataView*>(view);
-        if (!data || data->m_baseAddress != range->base) continue;
-        data->ShowAddress(address);
-        if (auto* dataFrame = qobject_cast<QMdiSubWindow*>(data->parentWidget()))
-            area->setActiveSubWindow(dataFrame);
-        return data;
-    }
-    auto* data =
-        dynamic_cast<CDataView*>(CDocTemplate::Of<CDataView>(FrameKind::Closable).OpenFrame(*doc, *area));
-    if (!data) return nullptr;
-    data->SetRange(QLatin1String(range->title), range->base, range->size);
-    data->ShowAddress(address);
+    CDataView* data = ShowView<CDataView>(
+        *doc, *area, [range](const CDataView& view) { return view.m_baseAddress == range->base; },
+        [range](CDataView& opened) {
+            opened.SetRange(QLatin1String(range->title), range->base, range->size);
+        });
+    if (data) data->ShowAddress(address);
     return data;
 }
 

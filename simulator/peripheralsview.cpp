@@ -6,8 +6,10 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <array>
 
 #include "simulator/brontiumdoc.h"
+#include "simulator/machine/cl_peripheral_rows.h"
 #include "simulator/machine/cl_simulator.h"
 #include "simulator/valueformat.h"
 #include "simulator/viewaccessible.h"
@@ -43,8 +45,8 @@ struct ArrowPosition {
 };
 constexpr ArrowPosition kArrowPositions[] = {
     {Qt::Key_Up, 1}, {Qt::Key_Down, 2}, {Qt::Key_Left, 3}, {Qt::Key_Right, 4}};
-// The counters read out after the focus places.
-constexpr const char* kCounterNames[] = {"Cycle Count", "Counter", "Timer", "Timer Ctrl"};
+// The counters read out after the focus places: the peripheral rows before Input.
+constexpr int kNofCounters = 4;
 
 int S(int pixels) {
     return CViewZoom::Scaled(pixels);
@@ -98,15 +100,14 @@ QString CPeripheralsView::HelpTopic() const {
 }
 
 int CPeripheralsView::AccessibleItemCount() const {
-    return Machine() ? kNofFocusItems + int(std::size(kCounterNames)) : 0;
+    return Machine() ? kNofFocusItems + kNofCounters : 0;
 }
 
 CAccessibleItem CPeripheralsView::AccessibleItem(int index) const {
     CAccessibleItem item;
     const clSimulator* machine = Machine();
     if (!machine || index < 0 || index >= AccessibleItemCount()) return item;
-    if (index < kNofFocusItems && m_joystickBase >= 0)
-        item.rect = ItemRect(index).translated(viewport()->pos() - ContentOffset());
+    if (index < kNofFocusItems && m_joystickBase >= 0) item.rect = m_focus.AccessibleRect(ItemRect(index));
     if (index == kJoystickItem) {
         item.name = QStringLiteral("Joystick");
         item.value = QLatin1String(kJoystickNames[machine->Joystick()]);
@@ -120,12 +121,9 @@ CAccessibleItem CPeripheralsView::AccessibleItem(int index) const {
         item.checkable = true;
         item.checked = on;
     } else {
-        const int counter = index - kNofFocusItems;
-        item.name = QLatin1String(kCounterNames[counter]);
-        const uint16_t values[] = {0, machine->Counter(), machine->Timer(), machine->TimerCtrl()};
-        item.value = counter == 0
-                         ? QString::asprintf("%08llX", static_cast<unsigned long long>(machine->CycleCount()))
-                         : QString::asprintf("%04X", values[counter]);
+        const clPeripheralRow row = PeripheralRows(*machine)[index - kNofFocusItems];
+        item.name = QLatin1String(row.m_name);
+        item.value = QString::asprintf("%0*llX", row.m_digits, static_cast<unsigned long long>(row.m_value));
     }
     return item;
 }
@@ -138,35 +136,19 @@ QRect CPeripheralsView::ItemRect(int item) const {
     return QRect(a, b, h, 2 * h).adjusted(-S(2), -S(2), S(2), S(2));
 }
 
-void CPeripheralsView::SetFocusItem(int item) {
-    m_focusItem = item;
-    m_showFocus = true;
-    viewport()->update();
-    NotifyAccessibleFocus(this, item);
-}
-
 bool CPeripheralsView::focusNextPrevChild(bool next) {
     // Tab moves within the view until its last place, Shift+Tab until its first; then the focus leaves.
-    if (Machine()) {
-        const int item = m_focusItem + (next ? 1 : -1);
-        if (item >= 0 && item < kNofFocusItems) {
-            SetFocusItem(item);
-            return true;
-        }
-    }
-    return CContentScrollArea::focusNextPrevChild(next);
+    return (Machine() && m_focus.Move(next)) || CContentScrollArea::focusNextPrevChild(next);
 }
 
 void CPeripheralsView::focusInEvent(QFocusEvent* event) {
     CContentScrollArea::focusInEvent(event);
-    if (event->reason() == Qt::TabFocusReason) SetFocusItem(kJoystickItem);
-    if (event->reason() == Qt::BacktabFocusReason) SetFocusItem(kNofFocusItems - 1);
+    m_focus.FocusIn(*event);
 }
 
 void CPeripheralsView::focusOutEvent(QFocusEvent* event) {
     CContentScrollArea::focusOutEvent(event);
-    m_showFocus = false;
-    viewport()->update();
+    m_focus.Show(false);
 }
 
 void CPeripheralsView::keyPressEvent(QKeyEvent* event) {
@@ -177,7 +159,7 @@ void CPeripheralsView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const int key = event->key();
-    if (m_showFocus && m_focusItem == kJoystickItem) {
+    if (m_focus.Shown() && m_focus.Item() == kJoystickItem) {
         for (const ArrowPosition& arrow : kArrowPositions) {
             if (key != arrow.key) continue;
             GetDocument()->Edit(&clSimulator::SelectJoystick, arrow.position);
@@ -185,12 +167,11 @@ void CPeripheralsView::keyPressEvent(QKeyEvent* event) {
         }
     }
     if (key == Qt::Key_Space) {
-        if (m_focusItem == kJoystickItem)
+        if (m_focus.Item() == kJoystickItem)
             GetDocument()->Edit(&clSimulator::SelectJoystick, 0);
         else
-            GetDocument()->Edit(&clSimulator::ToggleSwitch, m_focusItem - 1);
-        m_showFocus = true;
-        viewport()->update();
+            GetDocument()->Edit(&clSimulator::ToggleSwitch, m_focus.Item() - 1);
+        m_focus.Show(true);
         return;
     }
     // A switch's label is its input bit in hexadecimal: switch s is labelled s + 4.
@@ -221,22 +202,17 @@ void CPeripheralsView::Draw(QPainter& painter) {
     const int h = LineHeight();
     const int x = S(2);
     int y = 0;
-    DrawTextTopLeft(painter, x, y,
-                    QString::asprintf("%12s : %08llX", "Cycle Count",
-                                      static_cast<unsigned long long>(machine->CycleCount())));
+    // Cycle Count, then the timer block's three, then Input.
+    const std::array<clPeripheralRow, 5> rows = PeripheralRows(*machine);
+    DrawTextTopLeft(painter, x, y, QString::fromStdString(PeripheralRowText(rows[0])));
     y += h + S(4);
     y += h;
 
     DrawFrame(painter, {1, y - S(2)}, {15 * h + 1, y + 4 * h + S(16)});
     DrawTextTopLeft(painter, x, y, QStringLiteral("TIMER BLOCK"));
     y += h + S(4);
-    const struct {
-        const char* name;
-        uint16_t value;
-    } timerRows[] = {
-        {"Counter", machine->Counter()}, {"Timer", machine->Timer()}, {"Timer Ctrl", machine->TimerCtrl()}};
-    for (const auto& row : timerRows) {
-        DrawTextTopLeft(painter, x, y, QString::asprintf("%12s : %04X", row.name, row.value));
+    for (int r = 1; r <= 3; ++r) {
+        DrawTextTopLeft(painter, x, y, QString::fromStdString(PeripheralRowText(rows[r])));
         y += h + S(4);
     }
     y += h;
@@ -244,17 +220,13 @@ void CPeripheralsView::Draw(QPainter& painter) {
     DrawFrame(painter, {1, y - S(2)}, {40 * h + 1, y + 8 * h + S(32)});
     DrawTextTopLeft(painter, x, y, QStringLiteral("I/O BLOCK"));
     y += h + S(6);
-    DrawTextTopLeft(painter, x, y, QString::asprintf("%12s : ", "Input"));
+    DrawTextTopLeft(painter, x, y, QString::fromStdString(PeripheralRowName(rows[4])));
     y += h + S(4);
     m_joystickBase = y;
 
     DrawJoystick(painter);
     DrawSwitches(painter);
-    if (m_showFocus && hasFocus()) {
-        painter.setPen(QPen(CViewTheme::Colour(ColourRole::FocusFrame), 1, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(ItemRect(m_focusItem));
-    }
+    m_focus.Draw(painter, ItemRect(m_focus.Item()));
 }
 
 void CPeripheralsView::DrawJoystick(QPainter& painter) {

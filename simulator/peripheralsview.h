@@ -14,6 +14,7 @@
 
 #include "simulator/brontiumview.h"
 #include "simulator/contentscrollarea.h"
+#include "simulator/paintedfocus.h"
 
 class QPainter;
 
@@ -42,13 +43,13 @@ public:
     // items are these, then the counters.
     static constexpr int kJoystickItem = 0;
     static constexpr int kNofFocusItems = 1 + kNofSwitches;
-    int FocusItem() const { return m_focusItem; }
+    int FocusItem() const { return m_focus.Item(); }
 
     void OnLookChanged() override;
     QString HelpTopic() const override;
     int AccessibleItemCount() const override;
     CAccessibleItem AccessibleItem(int index) const override;
-    int AccessibleFocusItem() const override { return m_focusItem; }
+    int AccessibleFocusItem() const override { return m_focus.Item(); }
 
     // Top of the row below the "Input" line, found while drawing: the joystick hangs from it and the
     // switch boxes stand three lines below it.
@@ -72,10 +73,8 @@ private:
     int SwitchAt(QPoint point) const;
     // Where a focus item is drawn, in content coordinates.
     QRect ItemRect(int item) const;
-    void SetFocusItem(int item);
 
     QFont m_font;
-    int m_focusItem = kJoystickItem;
-    // The focus frame shows, and the arrow keys point the joystick, once the focus came or moved by key.
-    bool m_showFocus = false;
+    // The frame shows, and the arrow keys point the joystick, once the focus came or moved by key.
+    CPaintedFocus m_focus{*this, kNofFocusItems};
 };

@@ -12,13 +12,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "simulator/brontiumdisassemblyview.h"
 #include "simulator/brontiumdoc.h"
 #include "simulator/localpath.h"
 #include "simulator/machine/cl_change_hint.h"
 #include "simulator/machine/cl_simulator.h"
 #include "simulator/profiletablemodel.h"
-#include "simulator/sourceview.h"
 #include "tools/fileio/safe_file_write.h"
 
 CProfileView::CProfileView(QWidget* parent) : QWidget(parent) {
@@ -119,9 +117,5 @@ bool CProfileView::WriteCsvFile(const QString& path) {
 
 void CProfileView::GoToRow(int row) {
     if (!GetDocument() || row < 0 || row >= m_model->rowCount()) return;
-    const uint16_t address = m_model->Row(row).m_first;
-    for (CBrontiumView* view : GetDocument()->Views()) {
-        if (auto* disassembly = dynamic_cast<CDisassemblyView*>(view)) disassembly->ScrollToAddress(address);
-        if (auto* source = dynamic_cast<CSourceView*>(view)) source->ShowAddress(address);
-    }
+    GetDocument()->ShowCodeAt(m_model->Row(row).m_first);
 }

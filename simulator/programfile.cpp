@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "simulator/brontiumdoc.h"
+#include "simulator/machine/cl_program_image.h"
 #include "simulator/machine/cl_recording_host.h"
 #include "simulator/machine/hex_loader.h"
 
@@ -30,12 +31,10 @@ constexpr auto kQuietTime = std::chrono::milliseconds(500);
 // How often the worker looks at the Cancel flag while it waits for input, and the dialog at the worker.
 constexpr int kPollMilliseconds = 50;
 
-// What the worker hands back: the image, the addresses it stored, the loader's messages.
+// What the worker hands back: the image, the loader's messages.
 struct clLoadResult {
-    std::vector<uint8_t> m_memory = std::vector<uint8_t>(clSimulator::kMemorySize);
-    std::vector<uint8_t> m_written = std::vector<uint8_t>(clSimulator::kMemorySize);
+    clProgramImage m_image;
     std::vector<std::string> m_messages;
-    bool m_reachedEnd = false;
     // Where a load that did not reach its end record stopped.
     clHexStop m_stop;
     // A source's text, read whole instead of loaded.
@@ -84,8 +83,7 @@ clLoadResult LoadInWorker(int fd, const std::atomic<bool>& cancel, std::atomic<i
     if (textOnly)
         result.m_text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     else
-        result.m_reachedEnd = LoadIntelHexImage(
-            in, clHexImage{result.m_memory.data(), result.m_written.data()}, host, &result.m_stop);
+        ReadHexImage(in, result.m_image, host, &result.m_stop);
     close(fd);
     result.m_messages = std::move(host.m_messages);
     return result;
@@ -136,21 +134,19 @@ bool LoadProgramStream(int fd, int64_t size, const QString& name, CBrontiumDoc& 
     if (!loaded) return false;
     const clLoadResult& result = *loaded;
 
-    // The views hear of the new program from the reset that ends the load.
-    clSimulator& sim = doc.Machine();
-    for (int address = 0; address < clSimulator::kMemorySize; ++address) {
-        if (result.m_written[address]) sim.PokeByte(static_cast<uint16_t>(address), result.m_memory[address]);
-    }
+    // A load that stopped stores the bytes read before the stop ahead of its messages; a complete one
+    // stores them and resets after its messages, and the views hear of the new program from that reset.
+    const bool complete = result.m_image.m_complete;
+    if (!complete) doc.Load(result.m_image);
     // The message that stopped the load (the last one) names the file and its line beneath its text.
-    const QString where = result.m_reachedEnd
-                              ? QString()
-                              : QString::fromStdString(HexStopText(name.toStdString(), result.m_stop));
+    const QString where =
+        complete ? QString() : QString::fromStdString(HexStopText(name.toStdString(), result.m_stop));
     for (size_t i = 0; i < result.m_messages.size(); ++i) {
         const bool last = i + 1 == result.m_messages.size();
         doc.ShowMessage(QString::fromStdString(result.m_messages[i]), last ? where : QString());
     }
-    if (result.m_reachedEnd) FinishIntelHexLoad(sim, doc);
-    return result.m_reachedEnd;
+    if (complete) doc.Load(result.m_image);
+    return complete;
 }
 
 // Opens path for a load: a descriptor, or -1 with the reason shown.

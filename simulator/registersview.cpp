@@ -265,10 +265,7 @@ void CRegistersView::Draw(QPainter& p) {
             x + 2 * h + TextAt(p, m_drawn, x + 2 * h, y, QString::asprintf("0x%04X", kVectorBases[i]));
     }
     p.setBrush(Qt::NoBrush);
-    if (m_showFocus && hasFocus()) {
-        p.setPen(QPen(CViewTheme::Colour(ColourRole::FocusFrame), 1, Qt::DotLine));
-        p.drawRect(ItemRect(m_focusItem).adjusted(-1, -1, 0, 0));
-    }
+    m_focus.Draw(p, ItemRect(m_focus.Item()).adjusted(-1, -1, 0, 0));
 }
 
 QRect CRegistersView::ItemRect(int item) const {
@@ -291,7 +288,7 @@ CAccessibleItem CRegistersView::AccessibleItem(int index) const {
     CAccessibleItem item;
     const clSimulator* sim = Machine();
     if (!sim || index < 0 || index >= kNofItems) return item;
-    item.rect = ItemRect(index).translated(viewport()->pos() - ContentOffset());
+    item.rect = m_focus.AccessibleRect(ItemRect(index));
     if (index < kFirstFlagItem) {
         item.name = QLatin1String(EMU_RegisterNames[kRows[index].index]);
         item.value = RegisterValueText(index).trimmed();
@@ -324,29 +321,14 @@ CAccessibleItem CRegistersView::AccessibleItem(int index) const {
     return item;
 }
 
-void CRegistersView::SetFocusItem(int item) {
-    m_focusItem = item;
-    m_showFocus = true;
-    viewport()->update();
-    NotifyAccessibleFocus(this, item);
-}
-
 bool CRegistersView::focusNextPrevChild(bool next) {
     // Tab moves within the view until its last place, Shift+Tab until its first; then the focus leaves.
-    if (Machine()) {
-        const int item = m_focusItem + (next ? 1 : -1);
-        if (item >= 0 && item < kNofItems) {
-            SetFocusItem(item);
-            return true;
-        }
-    }
-    return CContentScrollArea::focusNextPrevChild(next);
+    return (Machine() && m_focus.Move(next)) || CContentScrollArea::focusNextPrevChild(next);
 }
 
 void CRegistersView::focusInEvent(QFocusEvent* event) {
     CContentScrollArea::focusInEvent(event);
-    if (event->reason() == Qt::TabFocusReason) SetFocusItem(0);
-    if (event->reason() == Qt::BacktabFocusReason) SetFocusItem(kNofItems - 1);
+    m_focus.FocusIn(*event);
 }
 
 void CRegistersView::focusOutEvent(QFocusEvent* event) {
@@ -362,9 +344,8 @@ void CRegistersView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // Enter edits a register; Space toggles the other places (and leaves a register alone).
-    if (m_focusItem >= kFirstFlagItem || event->key() != Qt::Key_Space) ActOnItem(m_focusItem);
-    m_showFocus = true;
-    viewport()->update();
+    if (m_focus.Item() >= kFirstFlagItem || event->key() != Qt::Key_Space) ActOnItem(m_focus.Item());
+    m_focus.Show(true);
 }
 
 void CRegistersView::ActOnItem(int item) {

@@ -13,6 +13,7 @@
 
 #include "simulator/brontiumview.h"
 #include "simulator/contentscrollarea.h"
+#include "simulator/paintedfocus.h"
 #include "simulator/valueformat.h"
 
 class QPainter;
@@ -40,13 +41,13 @@ public:
     static constexpr int kFirstBoxItem = kFirstFlagItem + 8;
     static constexpr int kFirstSelectorItem = kFirstBoxItem + 2;
     static constexpr int kNofItems = kFirstSelectorItem + 2;
-    int FocusItem() const { return m_focusItem; }
+    int FocusItem() const { return m_focus.Item(); }
 
     void OnLookChanged() override;
     QString HelpTopic() const override;
     int AccessibleItemCount() const override { return Machine() ? kNofItems : 0; }
     CAccessibleItem AccessibleItem(int index) const override;
-    int AccessibleFocusItem() const override { return m_focusItem; }
+    int AccessibleFocusItem() const override { return m_focus.Item(); }
     // Left of each vector base selector, in rows.
     static constexpr int kVectorColumn[2] = {5, 15};
     // A row is as high as the font's pixel size.
@@ -89,7 +90,6 @@ private:
     void ActOnItem(int item);
     // Where a focus item is drawn, in content coordinates.
     QRect ItemRect(int item) const;
-    void SetFocusItem(int item);
     // Takes the font and the ground of the present zoom and theme.
     void TakeLook();
 
@@ -97,7 +97,6 @@ private:
     QFont m_boldFont;
     QFont m_italicFont;
     ValueFormat m_format = ValueFormat::Hexadecimal;
-    int m_focusItem = 0;
-    // The focus frame shows once the focus came or moved by key.
-    bool m_showFocus = false;
+    // The frame shows once the focus came or moved by key.
+    CPaintedFocus m_focus{*this, kNofItems};
 };

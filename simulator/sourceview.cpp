@@ -65,8 +65,7 @@ CSourceView::CSourceView(QWidget* parent)
     traceLabels->setChecked(CTraceView::s_showLabels);
     connect(traceLabels, &QAction::toggled, this, [this](bool on) {
         CTraceView::s_showLabels = on;
-        for (CBrontiumView* view : GetDocument()->Views())
-            if (auto* trace = dynamic_cast<CTraceView*>(view)) trace->update();
+        GetDocument()->RepaintViews();
     });
 
     auto* splitter = new QSplitter(Qt::Vertical);
@@ -207,7 +206,7 @@ bool CSourceView::HasBreakpoint(int blockNumber) const {
 void CSourceView::ToggleBreakpoint(int blockNumber) {
     uint16_t address = 0;
     if (!BlockAddress(m_editor->document()->findBlockByNumber(blockNumber), address)) return;
-    GetDocument()->Edit(&clSimulator::ToggleBreakpoint, address);
+    GetDocument()->Tell(GetDocument()->Session().ToggleBreakpoint(address));
 }
 
 void CSourceView::FollowPc() {

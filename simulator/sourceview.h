@@ -64,6 +64,7 @@ public:
     // Puts the cursor on the line of the statement at address, as far as the text still holds the
     // loaded program's lines, without taking the focus from another window.
     void ShowAddress(uint16_t address);
+    void ShowCodeAt(uint16_t address) override { ShowAddress(address); }
 
     // The setting "Reload Changed Files" of the toolbar: a program file that changes on disk is loaded
     // again without asking.

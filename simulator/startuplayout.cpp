@@ -13,6 +13,7 @@
 #include "simulator/ramledsview.h"
 #include "simulator/registersview.h"
 #include "simulator/settingskeys.h"
+#include "simulator/showview.h"
 #include "simulator/sourceview.h"
 #include "simulator/traceview.h"
 
@@ -94,11 +95,8 @@ std::vector<NamedFrame> CStartupLayout::WorkspaceFrames() const {
 
 CChildFrame* CStartupLayout::SourceFrame() const {
     const CBrontiumDoc* doc = m_documents.StartupDocument();
-    for (QMdiSubWindow* frame : m_mainFrame.MdiArea()->subWindowList()) {
-        auto* view = dynamic_cast<CSourceView*>(frame->widget());
-        if (doc && view && view->GetDocument() == doc) return qobject_cast<CChildFrame*>(frame);
-    }
-    return nullptr;
+    CSourceView* view = doc ? FindView<CSourceView>(*doc) : nullptr;
+    return view ? qobject_cast<CChildFrame*>(view->Widget()->parentWidget()) : nullptr;
 }
 
 void CStartupLayout::PutDisassemblyOnTop(const QSize* within) {

@@ -4,13 +4,13 @@
 // loaded program. OK checks every field and, when one is wrong, says why in the dialog and stays open.
 //   CStopDialog dialog(StopKind::Watchpoint, doc, parent);
 //   dialog.SetWatchpoint(existing);  // when editing
-//   if (dialog.exec() == QDialog::Accepted)
-//       doc.Edit(&clSimulator::EditStops, [&](clStops& stops) { stops.AddWatchpoint(dialog.Watchpoint()); });
+//   if (dialog.exec() == QDialog::Accepted) doc.Tell(doc.Session().AddWatchpoint(dialog.Watchpoint()));
 #pragma once
 
 #include <QDialog>
 #include <cstdint>
 
+#include "simulator/machine/cl_stop_entry.h"
 #include "simulator/machine/cl_stops.h"
 
 class CBrontiumDoc;
@@ -19,7 +19,8 @@ class QLabel;
 class QLineEdit;
 class QSpinBox;
 
-enum class StopKind { Breakpoint, Watchpoint, Condition };
+// The kinds of the session's stop list.
+using StopKind = clStopEntryKind;
 
 class CStopDialog : public QDialog {
     Q_OBJECT

@@ -22,6 +22,7 @@
 
 #include "simulator/brontiumdoc.h"
 #include "simulator/dataview.h"
+#include "simulator/machine/cl_debug_session_test_hook.h"
 #include "simulator/machine/cl_simulator_test_hook.h"
 #include "simulator/registervalue.h"
 
@@ -127,10 +128,15 @@ inline bool WaitForRunEnd(CBrontiumDoc& doc, int timeoutMs = 10000) {
     return !alive || !alive->IsRunning();
 }
 
+// The document's machine, to set a case up directly (the document itself drives it through its session).
+inline clSimulator& TestMachine(CBrontiumDoc& doc) {
+    return clDebugSessionTestHook::Machine(doc.Session());
+}
+
 // Fills the document's memory with NOPs (0xFF, one byte each), writes a program and resets, so the
 // listing is known: every address that no program byte covers starts a one-byte line.
 inline void LoadProgram(CBrontiumDoc& doc, int address, std::initializer_list<uint8_t> bytes) {
-    clSimulator& m = doc.Machine();
+    clSimulator& m = TestMachine(doc);
     std::fill_n(clSimulatorTestHook::Memory(m), clSimulator::kMemorySize, uint8_t{0xFF});
     for (uint8_t b : bytes) clSimulatorTestHook::Memory(m)[address++ & 0xFFFF] = b;
     m.Reset(doc);

@@ -48,7 +48,7 @@ TEST_F(AccessibilityTest, RegistersViewTellsEachRegisterAndFlagWithItsValue) {
     CRegistersView view;
     QAccessibleInterface* iface = Show(view);
     ASSERT_NE(iface, nullptr);
-    clSimulator& m = doc.Machine();
+    clSimulator& m = TestMachine(doc);
     clSimulatorTestHook::State(m).m_registers[REG_R0] = 0x1234;
     clSimulatorTestHook::State(m).m_registers[REG_PS] = 0x20;  // C set
     ASSERT_GE(iface->childCount(), CRegistersView::kNofItems);
@@ -91,7 +91,7 @@ TEST_F(AccessibilityTest, DataViewTellsTheByteAtTheCursor) {
     CDataView view;
     Show(view);
     view.SetRange("Internal RAM data", 0xA000, 256);
-    clSimulatorTestHook::Memory(doc.Machine())[0xA013] = 0x5A;
+    clSimulatorTestHook::Memory(TestMachine(doc))[0xA013] = 0x5A;
     Render(&view);
     // A click on a byte moves the cursor there.
     const int x = (view.m_columnLeft[3] + view.m_columnRight[3]) / 2;
@@ -115,7 +115,7 @@ TEST_F(AccessibilityTest, TraceTellsItsLinesAndLampsTheirRows) {
     CRAMledsView lamps;
     QAccessibleInterface* row = Show(lamps)->child(1);
     const uint8_t bytes[] = {0x81, 0x00, 0xFF, 0x02};
-    std::copy(std::begin(bytes), std::end(bytes), clSimulatorTestHook::Memory(doc.Machine()) + 0xA004);
+    std::copy(std::begin(bytes), std::end(bytes), clSimulatorTestHook::Memory(TestMachine(doc)) + 0xA004);
     EXPECT_EQ(Name(row), "Lamps A004-A007");
     EXPECT_EQ(Value(row), "10000001 00000000 11111111 01000000");
 }

@@ -50,7 +50,7 @@ protected:
     CMainFrame* Frame() const { return app.MainFrame(); }
     QList<QMdiSubWindow*> Frames() const { return Frame()->MdiArea()->subWindowList(); }
     CBrontiumDoc& Doc() const { return *app.StartupDocument(); }
-    clSimulator& M() const { return Doc().Machine(); }
+    clSimulator& M() const { return TestMachine(Doc()); }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(Frame(), key, modifiers); }
 
     // A tight loop at 0x0000 that writes internal RAM, as the benchmark runs.

@@ -43,7 +43,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(app.MainFrame()));
     }
 
-    clSimulator& M() const { return app.StartupDocument()->Machine(); }
+    clSimulator& M() const { return TestMachine(*app.StartupDocument()); }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(app.MainFrame(), key, modifiers);
     }

@@ -46,7 +46,7 @@ protected:
         view.OnInitialUpdate();
     }
 
-    clSimulator& Machine() { return doc.Machine(); }
+    clSimulator& Machine() { return TestMachine(doc); }
     // Each row's texts, joined with '|', the check box first.
     QStringList RowTexts() {
         Settle();

@@ -39,7 +39,7 @@ class ChangeHighlightTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CViewOptions::SetHighlightChanges(true);
-        ASSERT_TRUE(LoadAssembledSource(kHighlightProgram, "t.s", m_doc.Machine(), m_doc).empty());
+        ASSERT_TRUE(LoadAssembledSource(kHighlightProgram, "t.s", TestMachine(m_doc), m_doc).empty());
         m_doc.Edit(&clSimulator::SetRegister, REG_R1, uint16_t{7});
     }
     void TearDown() override { CViewOptions::SetHighlightChanges(true); }

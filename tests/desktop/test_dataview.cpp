@@ -38,7 +38,7 @@ protected:
     }
 
     void DoubleClick(QPoint point) { QTest::mouseDClick(&m_view, Qt::LeftButton, {}, point); }
-    clSimulator& Machine() { return m_doc.Machine(); }
+    clSimulator& Machine() { return TestMachine(m_doc); }
 
     MessageRecorder m_messages;
     CBrontiumDoc m_doc;

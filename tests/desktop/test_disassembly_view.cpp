@@ -42,7 +42,7 @@ protected:
     }
 
     void Step() { doc.OnStep(); }
-    clSimulator& M() { return doc.Machine(); }
+    clSimulator& M() { return TestMachine(doc); }
     int& First() { return view.m_scroller.m_firstLine; }
 
     CBrontiumDoc doc;

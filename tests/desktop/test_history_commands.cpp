@@ -96,7 +96,7 @@ TEST_F(HistoryCommandsTest, StepBackShowsEachEarlierStepAsItWasShown) {
 
 TEST_F(HistoryCommandsTest, RunBackStopsAtTheBreakpointThenAtTheStart) {
     const HistoryShown start = Now();
-    doc->Machine().EnableBreakpoint(0x0004, true);
+    TestMachine(*doc).EnableBreakpoint(0x0004, true);
     std::vector<HistoryShown> shown;
     for (int i = 0; i < 7; ++i) {
         StepKey();

@@ -34,7 +34,7 @@ TEST(KeyboardAccessTest, TabVisitsEveryPlaceOfTheRegistersViewAndSpaceOrEnterAct
     CBrontiumDoc doc;
     CRegistersView view;
     FocusByTab(view, doc);
-    clSimulator& m = doc.Machine();
+    clSimulator& m = TestMachine(doc);
     EXPECT_EQ(view.FocusItem(), 0);
     for (int item = 1; item < CRegistersView::kNofItems; ++item) {
         QTest::keyClick(&view, Qt::Key_Tab);

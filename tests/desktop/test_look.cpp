@@ -61,7 +61,7 @@ protected:
         return image.pixelColor(h + 5, h / 2);
     }
     QColor LampColour(bool lit) {
-        clSimulatorTestHook::Memory(doc.Machine())[0xA000] = lit ? 1 : 0;
+        clSimulatorTestHook::Memory(TestMachine(doc))[0xA000] = lit ? 1 : 0;
         QImage image(100, 100, QImage::Format_RGB32);
         QPainter painter(&image);
         lamps.Draw(painter, QRect(0, 0, 100, 100));
@@ -104,8 +104,8 @@ TEST_F(LookTest, DarkThemeChangesPaletteAndViewColoursAndLightBringsThemBack) {
     }
 
     // Every row of the registers' memory map is drawn in the text colour: the brightest pixel of each.
-    doc.Machine().SetBreakOnAccess(false, true);
-    doc.Machine().SetBreakOnAccess(true, true);
+    TestMachine(doc).SetBreakOnAccess(false, true);
+    TestMachine(doc).SetBreakOnAccess(true, true);
     DrawnImage(registers);
     const QImage drawn = Render(&registers);
     const int top = registers.viewport()->y();

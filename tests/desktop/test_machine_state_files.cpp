@@ -78,7 +78,7 @@ protected:
         ASSERT_FALSE(M().CallStack().empty());
     }
 
-    clSimulator& M() const { return app.StartupDocument()->Machine(); }
+    clSimulator& M() const { return TestMachine(*app.StartupDocument()); }
 
     // Saves the start-up document's machine through the menu, with its disassembly window active.
     void SaveThroughMenu() {

@@ -5,6 +5,7 @@
 
 #include "simulator/brontiumdoc.h"
 #include "simulator/peripheralsview.h"
+#include "tests/desktop/desktop_test_support.h"
 #include "tests/desktop/view_test_support.h"
 
 namespace {
@@ -26,7 +27,7 @@ protected:
     }
 
     void Click(QPoint point) { QTest::mouseClick(m_view.viewport(), Qt::LeftButton, {}, point); }
-    clSimulator& Machine() { return m_doc.Machine(); }
+    clSimulator& Machine() { return TestMachine(m_doc); }
 
     CBrontiumDoc m_doc;
     CPeripheralsView m_view;

@@ -172,6 +172,12 @@ TEST_F(ProfileViews, TheHeatMapShowsReadsAndWritesAndOpensTheDataWindow) {
     CDataView* data = view->OpenDataAt(0xA010);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->m_baseAddress, 0xA000);
+    // The window of that range is reused; the other range has a window of its own.
+    EXPECT_EQ(view->OpenDataAt(0xA0F0), data);
+    CDataView* external = view->OpenDataAt(0x0100);
+    ASSERT_NE(external, nullptr);
+    EXPECT_NE(external, data);
+    EXPECT_EQ(external->m_baseAddress, 0x0000);
     EXPECT_EQ(view->OpenDataAt(0x8000), nullptr);
 
     const QString path = dir.filePath("heat.png");

@@ -30,7 +30,7 @@ class ProgramLoading : public ::testing::Test {
 protected:
     ProgramLoading() { EXPECT_TRUE(app.InitInstance()); }
 
-    clSimulator& M() const { return app.StartupDocument()->Machine(); }
+    clSimulator& M() const { return TestMachine(*app.StartupDocument()); }
 
     QString WriteFile(const QString& name, const QByteArray& text) {
         QFile file(dir.filePath(name));

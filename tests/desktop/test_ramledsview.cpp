@@ -30,7 +30,7 @@ protected:
         Settle();
     }
 
-    clSimulator& Machine() { return m_doc.Machine(); }
+    clSimulator& Machine() { return TestMachine(m_doc); }
     // The colour at the centre of the lamp in lamp column x, row y.
     static QRgb Lamp(const QImage& image, int x, int y) { return image.pixel(x * 10 + 5, y * 10 + 5); }
 

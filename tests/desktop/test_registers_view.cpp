@@ -42,7 +42,7 @@ protected:
     void DoubleClick(int x, int y) { QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, QPoint(x, y)); }
     void Click(int x, int y) { QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(x, y)); }
     int RowMiddle(int row) const { return view.m_rowTop[row] + h / 2; }
-    uint16_t& Reg(int index) { return clSimulatorTestHook::State(doc.Machine()).m_registers[index]; }
+    uint16_t& Reg(int index) { return clSimulatorTestHook::State(TestMachine(doc)).m_registers[index]; }
 
     CBrontiumDoc doc;
     CRegistersView view;
@@ -162,7 +162,7 @@ TEST_F(RegistersViewTest, SetFlagsAreBlackAndClearOnesGreyAndTheRowsBelowStayBla
 }
 
 TEST_F(RegistersViewTest, ClicksOnTheBoxesSwitchBreakingOnAccess) {
-    clSimulator& m = doc.Machine();
+    clSimulator& m = TestMachine(doc);
     Click(view.m_checkLeft + 5, view.m_checkTop[0] + 5);
     EXPECT_FALSE(m.BreakOnAccess(false));
     EXPECT_TRUE(m.BreakOnAccess(true));
@@ -181,7 +181,7 @@ TEST_F(RegistersViewTest, ClicksOnTheBoxesSwitchBreakingOnAccess) {
 }
 
 TEST_F(RegistersViewTest, TheVectorBaseSelectorSetsTheBaseAndTracesIt) {
-    clSimulator& m = doc.Machine();
+    clSimulator& m = TestMachine(doc);
     const int y = view.m_vectorTop + 7;
     Click(225 + 7, y);
     EXPECT_EQ(Reg(REG_VBASE), 0xFFF0);

@@ -98,7 +98,7 @@ TEST_F(RunsTest, TwoDocumentsRunSideBySideAndHaltOneAtATime) {
 TEST_F(RunsTest, TheStatusBarShowsTheSpeedOfTheActiveDocumentsRunThenItsInstructions) {
     Activate(first);
     EXPECT_EQ(Frame()->RunStatusText(), "");
-    clSimulatorTestHook::State(first->Machine()).m_instructionCount =
+    clSimulatorTestHook::State(TestMachine(*first)).m_instructionCount =
         5'000'000'000LL;  // the count before the run does not matter
     Key(Qt::Key_F5);
     EXPECT_EQ(Frame()->RunStatusText(), "Running");
@@ -121,7 +121,7 @@ TEST_F(RunsTest, TheStatusBarShowsTheSpeedOfTheActiveDocumentsRunThenItsInstruct
 
 TEST_F(RunsTest, HaltEndsARunBackWhereItIsWhileAnotherDocumentKeepsRunning) {
     // Far enough forward that going back takes many slices.
-    clSimulator& m = first->Machine();
+    clSimulator& m = TestMachine(*first);
     m.BeginRun();
     m.RunSlice(*first, 6'000'000);
     m.Halt();
@@ -235,7 +235,7 @@ TEST_F(RunsTest, TheViolationMessageOfARunShowsOnceTheRunHasEndedAndTheViewsCaug
 
 TEST_F(RunsTest, TraceNumbersPast32BitsKeepTheirShape) {
     Activate(first);
-    clSimulatorTestHook::State(first->Machine()).m_instructionCount = 0x1'2345'6789LL;
+    clSimulatorTestHook::State(TestMachine(*first)).m_instructionCount = 0x1'2345'6789LL;
     Key(Qt::Key_F10);
     CTraceView* trace = TraceView();
     ASSERT_NE(trace, nullptr);

@@ -48,7 +48,7 @@ class SourceWindow : public ::testing::Test {
 protected:
     SourceWindow() { EXPECT_TRUE(app.InitInstance()); }
 
-    clSimulator& M() const { return app.StartupDocument()->Machine(); }
+    clSimulator& M() const { return TestMachine(*app.StartupDocument()); }
 
     QString WriteFile(const QString& name, const QByteArray& text) {
         QFile file(dir.filePath(name));

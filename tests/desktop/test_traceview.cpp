@@ -28,7 +28,7 @@ protected:
         for (int i = 0; i < n; ++i) m_doc.OnStep();
     }
     QString Entry(int age) { return QString::fromStdString(Machine().TraceEntry(age)); }
-    clSimulator& Machine() { return m_doc.Machine(); }
+    clSimulator& Machine() { return TestMachine(m_doc); }
 
     CBrontiumDoc m_doc;
     CTraceView m_view;

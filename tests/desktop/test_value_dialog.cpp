@@ -57,9 +57,9 @@ struct GotoCase {
 
 TEST(GotoPrompt, AcceptsAddressesInRangeAndRegisterNames) {
     CBrontiumDoc doc;
-    clSimulatorTestHook::State(doc.Machine()).m_registers[REG_PC] = 0x1234;
-    clSimulatorTestHook::State(doc.Machine()).m_registers[REG_R3] = 0x0042;
-    clSimulatorTestHook::State(doc.Machine()).m_registers[REG_SP] = 0x9000;
+    clSimulatorTestHook::State(TestMachine(doc)).m_registers[REG_PC] = 0x1234;
+    clSimulatorTestHook::State(TestMachine(doc)).m_registers[REG_R3] = 0x0042;
+    clSimulatorTestHook::State(TestMachine(doc)).m_registers[REG_SP] = 0x9000;
     const char* outOfRange = "Address out of range for this view";
     const GotoCase cases[] = {
         {"pc", true, 0x1234, ""},

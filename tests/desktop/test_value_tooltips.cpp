@@ -56,7 +56,7 @@ TEST(ValueFormat, EveryFormatOfBytesAndWords) {
 class ValueTooltipTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(LoadAssembledSource(kTooltipProgram, "t.s", m_doc.Machine(), m_doc).empty());
+        ASSERT_TRUE(LoadAssembledSource(kTooltipProgram, "t.s", TestMachine(m_doc), m_doc).empty());
         m_doc.OnStep();
         m_doc.OnStep();
     }

@@ -38,7 +38,7 @@ TEST_P(ViewsDuringRun, LampsRegistersAndPeripheralsFollowTheRunTraceAndDataAtASe
     CRunSpeed::SetStepsPerSecond(rate);
     CViewOptions::SetFollowDuringRuns(GetParam().follow);
     CBrontiumDoc doc;
-    clSimulator& machine = doc.Machine();
+    clSimulator& machine = TestMachine(doc);
     LoadProgram(doc, 0x0000,
                 {
                     0x54,              // 0000  ADDQ R0, #1
