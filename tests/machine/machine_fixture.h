@@ -38,6 +38,21 @@ protected:
         Write(0x0009, {0xB8, 0x06, 0xA0});  // 0009  ST.W 0xA006, R0    Wr.B@A006, Wr.B@A007
     }
 
+    // Memory and registers from random, the vector base 0 and no break on access (violations are still
+    // logged), then reset quietly: runs go all over the map and end only at their count or where no
+    // instruction starts.
+    template <class Random>
+    void ResetRandomly(Random& random) {
+        for (int a = 0; a < clSimulator::kMemorySize; ++a)
+            clSimulatorTestHook::Memory(m)[a] = static_cast<uint8_t>(random());
+        for (int r = REG_R0; r <= REG_PS; ++r)
+            clSimulatorTestHook::State(m).m_registers[r] = static_cast<uint16_t>(random());
+        clSimulatorTestHook::State(m).m_registers[REG_VBASE] = 0;
+        m.SetBreakOnAccess(false, false);
+        m.SetBreakOnAccess(true, false);
+        ResetQuietly();
+    }
+
     // Resets and forgets what the reset told the host.
     void ResetQuietly() {
         m.Reset(host);

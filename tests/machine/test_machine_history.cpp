@@ -52,15 +52,7 @@ protected:
     // Random memory and registers, so the steps read and write all over the map, meet PCs without a
     // listing line and run the trace ring round many times; recording from the reset.
     void LoadRandomProgram(std::mt19937& random) {
-        for (int a = 0; a < clSimulator::kMemorySize; ++a)
-            clSimulatorTestHook::Memory(m)[a] = static_cast<uint8_t>(random());
-        for (int r = REG_R0; r <= REG_PS; ++r)
-            clSimulatorTestHook::State(m).m_registers[r] = static_cast<uint16_t>(random());
-        clSimulatorTestHook::State(m).m_registers[REG_VBASE] = 0;
-        // Violations are still logged; runs end only at their count or where no instruction starts.
-        m.SetBreakOnAccess(false, false);
-        m.SetBreakOnAccess(true, false);
-        ResetQuietly();
+        ResetRandomly(random);
         m.SetRecording(true, kBudget);
     }
 

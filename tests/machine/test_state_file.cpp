@@ -188,14 +188,7 @@ TEST_F(StateFileTest, RestoredRandomProgramsGoOnAsTheSavedMachine) {
     for (unsigned seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(seed);
-        for (int a = 0; a < clSimulator::kMemorySize; ++a)
-            clSimulatorTestHook::Memory(m)[a] = static_cast<uint8_t>(random());
-        for (int r = REG_R0; r <= REG_PS; ++r)
-            clSimulatorTestHook::State(m).m_registers[r] = static_cast<uint16_t>(random());
-        clSimulatorTestHook::State(m).m_registers[REG_VBASE] = 0;
-        m.SetBreakOnAccess(false, false);
-        m.SetBreakOnAccess(true, false);
-        ResetQuietly();
+        ResetRandomly(random);
         const long long n = random() % 2000;
         for (long long i = 0; i < n; ++i) Step();
 
