@@ -10,9 +10,11 @@ set -euo pipefail
 # matches it, so the session files come before the rest of the machine and the machine before the
 # desktop program. A layer may include the files of the layers it names, or of all with "*"; "Qt" lets
 # it include <Q...> headers. cli, web and desktop are siblings: none names another. An include of a path
-# in no row breaks the rule that every include names its folder from the root, and fails too.
+# in no row breaks the rule that every include names its folder from the root, and fails too. The test
+# hooks write the machine's private fields: only tests, benchmarks and fuzzers may include them.
 LAYERS='
 layer    path                                                may include
+testhook ^simulator/machine/cl_[a-z_]+_test_hook\.h$              model tools machine session
 model    ^model/emulator/                                    model
 tools    ^tools/(assembler|fileio|isa_doc)/                  model tools
 session  ^simulator/machine/cl_debug_session[^/]*\.(h|cpp)$  model tools machine session

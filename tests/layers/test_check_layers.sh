@@ -22,6 +22,8 @@ web/bindings/web_machine.cpp                  | "simulator/machine/cl_debug_sess
 cli/cli_host.cpp                              | "web/bindings/web_machine.h"          | cli may not include "web/bindings/web_machine.h" (web)
 cli/cli_host.cpp                              | "simulator/brontiumdoc.h"             | cli may not include "simulator/brontiumdoc.h" (desktop)
 cli/cli_host.cpp                              | <QObject>                             | cli may not include <QObject> (Qt)
+cli/cli_host.cpp                              | "simulator/machine/cl_simulator_test_hook.h" | cli may not include "simulator/machine/cl_simulator_test_hook.h" (testhook)
+simulator/brontiumdoc.cpp                     | "simulator/machine/cl_debug_session_test_hook.h" | desktop may not include "simulator/machine/cl_debug_session_test_hook.h" (testhook)
 simulator/brontiumdoc.cpp                     | "cli/cli_host.h"                      | desktop may not include "cli/cli_host.h" (cli)
 simulator/brontiumdoc.cpp                     | <QWidget>                             | passes
 tests/machine/test_machine_run.cpp            | "simulator/brontiumdoc.h"             | passes
