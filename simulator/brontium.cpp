@@ -62,6 +62,8 @@ bool CBrontiumApp::InitInstance() {
     m_debugToolBar = new CDebugToolBar([this](Command command) { return m_commands->Action(command); },
                                        m_commands->SpeedActions(), m_mainFrame.get());
     m_mainFrame->addToolBar(m_debugToolBar);
+    // Off until the user shows it with View > Toolbar; the kept state shows it again in later sessions.
+    m_debugToolBar->hide();
     RestoreToolbars(*m_mainFrame);
 
     connect(m_documents.get(), &CDocumentManager::documentsChanged, m_commands.get(),

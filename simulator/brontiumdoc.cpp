@@ -71,7 +71,15 @@ void CBrontiumDoc::SendToViews(const clChangeHint& hint) {
 void CBrontiumDoc::Tell(const clChangeHint& hint) {
     m_changes.AbsorbEdit(hint);
     SendToViews(hint);
+    // A changed stop, or a machine state read from a file, makes the last stop's text out of date.
+    if (hint.m_breakpointsChanged || hint.m_reset) ForgetRunStatus();
     emit historyChanged();
+}
+
+void CBrontiumDoc::ForgetRunStatus() {
+    if (IsRunning() || !m_runStatus.ended) return;
+    m_runStatus = CRunStatus{};
+    emit runStatusChanged();
 }
 
 void CBrontiumDoc::OnRunningChanged() {
@@ -119,6 +127,7 @@ void CBrontiumDoc::ShowMessageNow(const QString& message, const QString& informa
 
 const clLoadReport& CBrontiumDoc::Load(const clProgramImage& image) {
     m_lastLoad = m_session.Load(image);
+    ForgetRunStatus();
     return m_lastLoad;
 }
 
@@ -127,11 +136,13 @@ void CBrontiumDoc::OnStep() {
     const long long before = Machine().InstructionCount();
     m_session.Step();
     // A step that ended for a cause of its own (no instruction at PC, a breaking access) says so in
-    // the run pane; an ordinary step leaves the last run's text there.
+    // the run pane; an ordinary step clears the last stop's text, which no longer tells where it is.
     if (Machine().StopReason().m_kind != clStopKind::StepLimit) {
         m_runStatus =
             CRunStatus{false, true, -1, Machine().InstructionCount() - before, false, Machine().StopReason()};
         emit runStatusChanged();
+    } else {
+        ForgetRunStatus();
     }
     emit historyChanged();
 }
@@ -139,12 +150,14 @@ void CBrontiumDoc::OnStep() {
 void CBrontiumDoc::OnStepBack() {
     if (!CanStepBack()) return;
     m_session.StepBack(1);
+    ForgetRunStatus();
     emit historyChanged();
 }
 
 void CBrontiumDoc::OnReset() {
     if (!CanReset()) return;
     m_session.Reset();
+    ForgetRunStatus();
     emit historyChanged();
 }
 

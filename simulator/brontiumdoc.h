@@ -100,7 +100,8 @@ public:
     // True while the views that stand still during a run ignore its hints: during a full-speed run,
     // but not during one at a set speed, whose every step they follow.
     bool ViewsStandStill() const { return Machine().Running() && !m_viewsFollow; }
-    // The current or last run, as the status bar shows it.
+    // The current or last run, as the status bar shows it; the last run's stop is forgotten (the pane
+    // cleared) by the next step, reset, load, machine state read or change of the stops.
     const CRunStatus& RunStatus() const { return m_runStatus; }
 
     // The Goto prompt: asks for an address, a register name or a name of the loaded program ("loop",
@@ -160,6 +161,8 @@ private:
     // Brings the views that stand still during a full-speed run up to date with the machine as it is.
     void RefreshStandingViews();
     void FinishRun();
+    // Clears the ended run's status, whose stop no longer describes the machine.
+    void ForgetRunStatus();
 
     clDebugSession m_session{*this};
     // NOTE: the session keeps one machine for the document's life (it never loads fresh), so the change

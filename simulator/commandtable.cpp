@@ -32,6 +32,7 @@
 #include "simulator/viewoptions.h"
 #include "simulator/viewtheme.h"
 #include "simulator/viewzoom.h"
+#include "simulator/workspace.h"
 
 namespace {
 
@@ -91,6 +92,12 @@ void OnHighlightChanges(CBrontiumApp& app) {
     for (QMdiSubWindow* frame : app.MainFrame()->MdiArea()->subWindowList()) {
         for (QWidget* widget : frame->findChildren<QWidget*>()) widget->update();
     }
+}
+
+// The choice is kept at once, not only with the workspace when the main window closes.
+void OnShowToolbar(CBrontiumApp& app) {
+    app.DebugToolBar()->setVisible(app.DebugToolBar()->isHidden());
+    SaveToolbars(*app.MainFrame());
 }
 
 // Every view takes the new theme or zoom and draws again.
@@ -224,8 +231,7 @@ constexpr CommandEntry kCommands[] = {
     {Command::FollowDuringRuns, "Follow During Runs", "",
      "Show the machine in every window about ten times a second while it runs at full speed", Always,
      [](App&) { CViewOptions::SetFollowDuringRuns(!CViewOptions::FollowDuringRuns()); }},
-    {Command::ShowToolbar, "Toolbar", "", "Show or hide the Debug toolbar", Always,
-     [](App& app) { app.DebugToolBar()->setVisible(app.DebugToolBar()->isHidden()); }},
+    {Command::ShowToolbar, "Toolbar", "", "Show or hide the Debug toolbar", Always, OnShowToolbar},
     {Command::ThemeLight, "Light", "", "Show the windows in their light colours", Always,
      OnTheme<Theme::Light>},
     {Command::ThemeDark, "Dark", "", "Show the windows in dark colours", Always, OnTheme<Theme::Dark>},
@@ -285,6 +291,7 @@ struct CheckedCommand {
 };
 constexpr CheckedCommand kCheckedCommands[] = {
     {Command::HighlightChanges, [](const CBrontiumApp&) { return CViewOptions::HighlightChanges(); }},
+    {Command::FollowDuringRuns, [](const CBrontiumApp&) { return CViewOptions::FollowDuringRuns(); }},
     {Command::ShowToolbar,
      [](const CBrontiumApp& app) { return app.DebugToolBar() && !app.DebugToolBar()->isHidden(); }},
     {Command::Profile,
@@ -389,7 +396,12 @@ void CCommandTable::CreateActions() {
         action->setStatusTip(QString::fromUtf8(entry.prompt));
         // Added to the main frame as well, so that keys work whether or not a menu shows the command.
         m_mainFrame.addAction(action);
-        connect(action, &QAction::triggered, this, [this, handler = entry.handler] { handler(m_app); });
+        // A notice lasts until the next command: the pane says "Ready" again before the command runs, so
+        // that what the command itself tells stays.
+        connect(action, &QAction::triggered, this, [this, handler = entry.handler] {
+            m_mainFrame.ShowReady();
+            handler(m_app);
+        });
         m_actions.insert(static_cast<int>(entry.command), action);
     }
     for (const ExtraKey& extra : kExtraKeys) {
@@ -412,7 +424,10 @@ void CCommandTable::CreateActions() {
             rate == 0
                 ? QStringLiteral("Run as fast as the machine can")
                 : QStringLiteral("Run %1, every window following each step").arg(CRunSpeed::RateText(rate)));
-        connect(action, &QAction::triggered, this, [rate] { CRunSpeed::SetStepsPerSecond(rate); });
+        connect(action, &QAction::triggered, this, [this, rate] {
+            m_mainFrame.ShowReady();
+            CRunSpeed::SetStepsPerSecond(rate);
+        });
     }
     CheckRunSpeed();
 }

@@ -35,6 +35,10 @@ struct CommandIcon {
 const CommandIcon kIcons[] = {
     {Command::Run, qRgb(0x20, 0xA0, 0x30), {Triangle(4, 2, 14, 8, 4, 14)}},
     {Command::Step, qRgb(0x20, 0x60, 0xC0), {Triangle(2, 3, 9, 8, 2, 13), Rect(11, 3, 13.5, 13)}},
+    // Over the call (the bar below) to the next instruction; out of the subroutine (the box) and up.
+    {Command::StepOver, qRgb(0x20, 0x60, 0xC0), {Triangle(3, 2, 11, 6, 3, 10), Rect(2, 11.5, 14, 14)}},
+    {Command::StepOut, qRgb(0x20, 0x60, 0xC0),
+     {Triangle(8, 1.5, 13, 7, 3, 7), Rect(6.75, 7, 9.25, 11), Rect(2, 12, 14, 14.5)}},
     {Command::StepBack, qRgb(0xD0, 0x80, 0x10), {Rect(2.5, 3, 5, 13), Triangle(14, 3, 7, 8, 14, 13)}},
     {Command::RunBack, qRgb(0xD0, 0x80, 0x10), {Triangle(8, 3, 1, 8, 8, 13), Triangle(15, 3, 8, 8, 15, 13)}},
     {Command::Halt, qRgb(0xC8, 0x20, 0x20), {Rect(3, 3, 13, 13)}},

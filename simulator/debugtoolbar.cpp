@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr Command kButtons[] = {Command::Run,     Command::Step, Command::StepBack,
-                                Command::RunBack, Command::Halt, Command::Reset};
+constexpr Command kButtons[] = {Command::Run,      Command::Step,    Command::StepOver, Command::StepOut,
+                                Command::StepBack, Command::RunBack, Command::Halt,     Command::Reset};
 
 }  // namespace
 

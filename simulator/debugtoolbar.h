@@ -1,6 +1,6 @@
-// The Debug toolbar: Run, Step, Step Back, Run Back, Halt and Reset (the command table's own actions, so
-// their enable rules are the commands') with icons drawn in code and the shortcut in each tooltip, and the
-// run speed as a combo box that moves with Debug > Run Speed.
+// The Debug toolbar: Run, Step, Step Over, Step Out, Step Back, Run Back, Halt and Reset (the command table's
+// own actions, so their enable rules are the commands') with icons drawn in code and the shortcut in each
+// tooltip, and the run speed as a combo box that moves with Debug > Run Speed.
 //   auto* toolbar = new CDebugToolBar([&](Command c) { return commands.Action(c); },
 //                                     commands.SpeedActions(), &mainFrame);
 //   mainFrame.addToolBar(toolbar);

@@ -268,8 +268,7 @@ bool CDocumentManager::LoadProgramInto(CBrontiumDoc& doc, const QString& path) {
     // The window may have gone while the load's progress showed.
     if (CSourceView* view = SourceWindowOf(doc); view && !discarded.empty()) view->ForgetEdits();
     if (!SameFile(before, path)) {
-        // Breakpoints stay across loads at their addresses: say so, as they may stop the new program
-        // anywhere.
+        // Stops stay across loads at their addresses: say so, as they may stop the new program anywhere.
         const std::string notice = doc.LastLoad().m_kept.Notice();
         if (!notice.empty()) m_mainFrame.ShowMessage(QString::fromStdString(notice));
     }

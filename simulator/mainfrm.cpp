@@ -90,6 +90,10 @@ void CMainFrame::ShowMessage(const QString& text) {
     m_message->setText(text);
 }
 
+void CMainFrame::ShowReady() {
+    m_message->setText(QStringLiteral("Ready"));
+}
+
 void CMainFrame::SetRunStatus(const QString& text) {
     m_runStatus->setText(text);
     m_runStatus->setVisible(!text.isEmpty());
@@ -106,7 +110,7 @@ QString CMainFrame::LockText(int pane) const {
 void CMainFrame::SetPrompt(const QString& prompt) {
     // Inside a menu the pane shows the highlighted command's prompt, empty for commands without one.
     if (prompt.isEmpty() && !QApplication::activePopupWidget())
-        m_message->setText(QStringLiteral("Ready"));
+        ShowReady();
     else
         m_message->setText(prompt);
 }

@@ -22,8 +22,10 @@ public:
     // Shows a menu command's prompt in the message pane; an empty prompt outside a menu shows "Ready".
     void SetPrompt(const QString& prompt);
 
-    // Shows text in the message pane until the next prompt replaces it.
+    // Shows text in the message pane until the next prompt, menu or command replaces it.
     void ShowMessage(const QString& text);
+    // The message pane says "Ready", as when idle.
+    void ShowReady();
     // Asked before the window closes (File > Exit, the window's close button, the session's end); false
     // keeps it open as it was.
     std::function<bool()> MayClose;

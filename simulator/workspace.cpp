@@ -54,12 +54,12 @@ QRect FitInto(const QVariant& saved, const QSize& room) {
 
 void SaveWorkspace(const QMainWindow& mainWindow, const QMdiArea& area,
                    const std::vector<NamedFrame>& frames) {
+    SaveToolbars(mainWindow);
     QSettings settings;
     settings.beginGroup(QLatin1String(kWorkspaceGroup));
     settings.setValue(Key(QLatin1String(kMainWindow), kGeometry), mainWindow.normalGeometry());
     settings.setValue(Key(QLatin1String(kMainWindow), kState),
                       QLatin1String(mainWindow.isMaximized() ? kMaximized : "normal"));
-    settings.setValue(Key(QLatin1String(kMainWindow), kToolbars), mainWindow.saveState());
     QStringList order;
     QString active;
     for (QMdiSubWindow* stacked : area.subWindowList(QMdiArea::StackingOrder)) {
@@ -95,6 +95,12 @@ bool RestoreMainWindow(QMainWindow& mainWindow) {
     if (settings.value(Key(QLatin1String(kMainWindow), kState)).toString() == QLatin1String(kMaximized))
         mainWindow.setWindowState(Qt::WindowMaximized);
     return true;
+}
+
+void SaveToolbars(const QMainWindow& mainWindow) {
+    QSettings settings;
+    settings.beginGroup(QLatin1String(kWorkspaceGroup));
+    settings.setValue(Key(QLatin1String(kMainWindow), kToolbars), mainWindow.saveState());
 }
 
 void RestoreToolbars(QMainWindow& mainWindow) {

@@ -27,5 +27,7 @@ bool RestoreMainWindow(QMainWindow& mainWindow);
 void RestoreFrames(QMdiArea& area, const std::vector<NamedFrame>& frames);
 // Where the main window's toolbars were and whether they showed; after they have been added.
 void RestoreToolbars(QMainWindow& mainWindow);
+// Keeps where the toolbars are and whether they show, as SaveWorkspace does with the rest.
+void SaveToolbars(const QMainWindow& mainWindow);
 // Whether the workspace keeps a place for the window of that name.
 bool HasSavedFrame(const QString& key);

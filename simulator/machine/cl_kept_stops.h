@@ -3,6 +3,7 @@
 // Breakpoints stay at their addresses across a load, and so do watchpoints and conditional breakpoints:
 // they may stop the new program anywhere, so the owner says so after loading another program:
 //   const std::string notice = report.m_kept.Notice();   // "2 breakpoints kept from before the load"
+//   // with other kinds kept: "3 stops kept from before the load: 1 breakpoint, 1 watchpoint, 1 condition"
 #pragma once
 
 #include <string>
@@ -15,6 +16,7 @@ struct clKeptStops {
     int m_conditions = 0;
 
     int Total() const { return m_breakpoints + m_disabledBreakpoints + m_watchpoints + m_conditions; }
-    // What the owner tells after loading another program: the breakpoints set, or empty for none.
+    // What the owner tells after loading another program: the breakpoints set when they are all that was
+    // kept, else every kept stop counted by kind; empty for none.
     std::string Notice() const;
 };

@@ -32,6 +32,7 @@
 #include "simulator/recentfiles.h"
 #include "simulator/registersview.h"
 #include "simulator/traceexport.h"
+#include "simulator/viewoptions.h"
 #include "tests/desktop/desktop_test_support.h"
 
 namespace {
@@ -216,6 +217,18 @@ TEST_F(ApplicationTest, TheMessagePaneShowsTheHighlightedCommandsPromptElseReady
     EXPECT_EQ(Frame()->MessageText(), "Ready");
     // Offscreen there are no keyboard indicators to show.
     for (int pane = 0; pane < 3; ++pane) EXPECT_EQ(Frame()->LockText(pane), "");
+}
+
+TEST_F(ApplicationTest, ViewFollowDuringRunsShowsItsTick) {
+    QAction* follow = app.Action(Command::FollowDuringRuns);
+    const bool before = CViewOptions::FollowDuringRuns();
+    for (int i = 0; i < 2; ++i) {
+        follow->trigger();
+        app.Commands().UpdateCommandStates();
+        EXPECT_TRUE(follow->isCheckable());
+        EXPECT_EQ(follow->isChecked(), CViewOptions::FollowDuringRuns());
+        EXPECT_EQ(CViewOptions::FollowDuringRuns(), i == 0 ? !before : before);
+    }
 }
 
 TEST_F(ApplicationTest, F10StepsAndTheDisassemblyFollows) {

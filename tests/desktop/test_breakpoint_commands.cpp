@@ -1,6 +1,7 @@
 // The Debug menu's breakpoint commands and the loads around them, through the menus and keys: Clear All
-// Breakpoints, the count of breakpoints kept across a load of another file, Toggle Breakpoint at the
-// Source window's cursor, Assemble and Load from the menu, and the recent files fed by every load.
+// Breakpoints, the count of the stops kept across a load of another file and how long it shows, Toggle
+// Breakpoint at the Source window's cursor, Assemble and Load from the menu, and the recent files fed by
+// every load.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -120,6 +121,36 @@ TEST_F(BreakpointCommands, ALoadOfAnotherFileCountsTheBreakpointsItKeeps) {
     }
     // The Breakpoints window lists the kept ones.
     EXPECT_EQ(BreakpointRows(), 2);
+}
+
+TEST_F(BreakpointCommands, TheLoadNoticeNamesEveryKindAndLastsUntilTheNextCommand) {
+    MessageRecorder messages;
+    const QString first = WriteFile("first.hex", kBreakpointHex);
+    const QString second = WriteFile("second.hex", kBreakpointHex);
+    ASSERT_TRUE(app.Documents().LoadFile(first));
+    CBrontiumDoc* doc = app.StartupDocument();
+    doc->Edit(&clSimulator::ToggleBreakpoint, 0x0003);
+    doc->Edit(&clSimulator::EditStops, [](clStops& stops) {
+        stops.AddWatchpoint({0xA005, 0xA005, clWatchKind::Write});
+        clConditionalBreakpoint condition;
+        condition.m_address = 0x0000;
+        ASSERT_EQ(ParseCondition("R0 == 0x10", condition.m_condition), "");
+        stops.AddCondition(condition);
+    });
+    ASSERT_TRUE(app.Documents().LoadFile(second));
+    EXPECT_EQ(app.MainFrame()->MessageText(),
+              "3 stops kept from before the load: 1 breakpoint, 1 watchpoint, 1 condition");
+    // The next command, by its key or its button, and the pane is idle again.
+    Key(Qt::Key_F10);
+    EXPECT_EQ(app.MainFrame()->MessageText(), "Ready");
+
+    app.MainFrame()->ShowMessage("a notice");
+    app.Action(Command::Reset)->trigger();
+    EXPECT_EQ(app.MainFrame()->MessageText(), "Ready");
+    // A command that tells something itself keeps its own text.
+    app.MainFrame()->ShowMessage("a notice");
+    app.Action(Command::StepOut)->trigger();
+    EXPECT_EQ(app.MainFrame()->MessageText(), "Not in a subroutine: there is nothing to step out of");
 }
 
 TEST_F(BreakpointCommands, F9TogglesAtTheSourceCursorAndTheMenuAssemblesTheEditedText) {

@@ -1,11 +1,13 @@
 // Why a run stopped, as the status bar's run pane says it after Run, Step, Halt and Run Back from the
-// keys, and the trace entry a conditional breakpoint's stop leaves.
+// keys until the next step, reset, load or change of the stops clears it, and the trace entry a
+// conditional breakpoint's stop leaves.
 #include <gtest/gtest.h>
 
 #include <QTest>
 #include <functional>
 
 #include "simulator/brontium.h"
+#include "simulator/machine/cl_program_image.h"
 #include "simulator/mainfrm.h"
 #include "tests/desktop/desktop_test_support.h"
 
@@ -113,6 +115,42 @@ TEST_F(StopReasonsTest, TheRunPaneNamesTheCauseBeforeTheCount) {
         }
         EXPECT_EQ(Frame()->RunStatusText().toStdString(), c.pane);
     }
+}
+
+TEST_F(StopReasonsTest, TheNextStepResetLoadStateOrStopChangeClearsTheStop) {
+    clProgramImage image;
+    ASSERT_TRUE(AssembleImage("start:  JMP start\n", "other.s", image).empty());
+    const struct {
+        const char* name;
+        std::function<void(CBrontiumDoc&)> change;
+    } cases[] = {
+        {"step", [](CBrontiumDoc& d) { d.OnStep(); }},
+        {"step back", [](CBrontiumDoc& d) { d.OnStepBack(); }},
+        {"reset", [](CBrontiumDoc& d) { d.OnReset(); }},
+        {"load", [&image](CBrontiumDoc& d) { d.Load(image); }},
+        {"machine state",
+         [](CBrontiumDoc& d) { d.Edit(&clSimulator::RestoreState, d.Machine().CaptureState()); }},
+        {"breakpoint", [](CBrontiumDoc& d) { d.Edit(&clSimulator::ToggleBreakpoint, 0x0001); }},
+        {"clear stops", [](CBrontiumDoc& d) { d.OnClearBreakpoints(); }},
+    };
+    auto stopAtBreakpoint = [this] {
+        doc->OnClearBreakpoints();
+        LoadProgram(*doc, 0x0000, {0x54, 0xB8, 0x00, 0xA0, 0xF3, 0x00, 0x00});
+        doc->Edit(&clSimulator::ToggleBreakpoint, 0x0004);
+        Key(Qt::Key_F5);
+        ASSERT_TRUE(WaitForRunEnd(*doc));
+        ASSERT_EQ(Frame()->RunStatusText(), "Stopped at breakpoint 0x0004 after 2 instructions");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stopAtBreakpoint();
+        c.change(*doc);
+        EXPECT_EQ(Frame()->RunStatusText(), "");
+    }
+    // Stats Reset changes neither the machine's place nor its stops: the stop is still told.
+    stopAtBreakpoint();
+    doc->OnStatsReset();
+    EXPECT_EQ(Frame()->RunStatusText(), "Stopped at breakpoint 0x0004 after 2 instructions");
 }
 
 TEST_F(StopReasonsTest, HaltSaysHalted) {

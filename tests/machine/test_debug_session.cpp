@@ -106,7 +106,9 @@ TEST_F(DebugSessionTest, LoadKeepsEveryKindOfStopAndReportsIt) {
         EXPECT_EQ(report.m_kept.m_watchpoints, 1);
         EXPECT_EQ(report.m_kept.m_conditions, 1);
         EXPECT_EQ(report.m_kept.Total(), 4);
-        EXPECT_EQ(report.m_kept.Notice(), "1 breakpoint kept from before the load");
+        EXPECT_EQ(report.m_kept.Notice(),
+                  "4 stops kept from before the load: 1 breakpoint, 1 disabled breakpoint, 1 watchpoint, "
+                  "1 condition");
         const std::vector<clStopEntry> list = session.StopList();
         ASSERT_EQ(list.size(), 4u);
         EXPECT_FALSE(list[0].m_enabled);
@@ -116,8 +118,19 @@ TEST_F(DebugSessionTest, LoadKeepsEveryKindOfStopAndReportsIt) {
         EXPECT_EQ(list[3].m_condition, "R1 == 3");
         for (const clStopEntry& entry : list) EXPECT_EQ(entry.m_hits, 0u) << "a load starts the hits again";
     }
-    EXPECT_EQ((clKeptStops{3, 0, 0, 0}.Notice()), "3 breakpoints kept from before the load");
-    EXPECT_EQ(clKeptStops{}.Notice(), "");
+    const struct {
+        clKeptStops kept;
+        const char* notice;
+    } kNotices[] = {
+        {{1, 0, 0, 0}, "1 breakpoint kept from before the load"},
+        {{3, 0, 0, 0}, "3 breakpoints kept from before the load"},
+        {{0, 1, 0, 0}, "1 stop kept from before the load: 1 disabled breakpoint"},
+        {{0, 0, 2, 0}, "2 stops kept from before the load: 2 watchpoints"},
+        {{1, 0, 1, 1}, "3 stops kept from before the load: 1 breakpoint, 1 watchpoint, 1 condition"},
+        {{2, 0, 0, 3}, "5 stops kept from before the load: 2 breakpoints, 3 conditions"},
+        {{}, ""},
+    };
+    for (const auto& [kept, notice] : kNotices) EXPECT_EQ(kept.Notice(), notice);
 }
 
 TEST_F(DebugSessionTest, AnIncompleteImageStoresItsBytesButLoadsNothing) {
