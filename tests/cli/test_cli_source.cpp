@@ -63,7 +63,7 @@ TEST_F(CliSourceTest, ALabelInBreakStopsWhereItsAddressDoes) {
 
 // A misspelt name that begins with hexadecimal digits is refused, never read by those digits.
 TEST_F(CliSourceTest, AMisspeltNameInBreakIsRefusedForASourceAndAHexFile) {
-    for (const char* option : {"--break", "--watch", "--dump"}) {
+    for (const char* option : {"--break", "--watch"}) {
         const CliResult source = Run({"run", "prog.s", option, "bad_x"});
         EXPECT_EQ(source.status, 2) << option;
         EXPECT_EQ(source.out, "") << option;

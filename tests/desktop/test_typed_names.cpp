@@ -20,12 +20,12 @@ struct TypedCase {
 };
 
 // after_divide is 0x0100, done 0x0103.
-constexpr const char* kSource =
+constexpr const char* kTypedNameSource =
     ".org 0x0100\n"
     "after_divide: LD.W R0, #1\n"
     "done:         JMP  done\n";
 
-const TypedCase kCases[] = {
+const TypedCase kTypedNameCases[] = {
     {"after_divde", 0, "after_divde"},
     {"dead_end", 0, "dead_end"},
     {"bad_x", 0, "bad_x"},
@@ -42,7 +42,7 @@ class TypedNames : public ::testing::Test {
 protected:
     TypedNames() {
         clProgramImage image;
-        EXPECT_TRUE(AssembleImage(kSource, "prog.s", image).empty());
+        EXPECT_TRUE(AssembleImage(kTypedNameSource, "prog.s", image).empty());
         doc.Session().Load(image);
     }
 
@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(TypedNames, GotoTakesNamesAndRefusesMisspeltOnes) {
-    for (const TypedCase& c : kCases) {
+    for (const TypedCase& c : kTypedNameCases) {
         MessageRecorder messages;
         DialogAnswerer answer(QString::fromLatin1(c.text));
         int address = -1;
@@ -67,7 +67,7 @@ TEST_F(TypedNames, GotoTakesNamesAndRefusesMisspeltOnes) {
 }
 
 TEST_F(TypedNames, StopDialogFieldsTakeNamesAndRefuseMisspeltOnes) {
-    for (const TypedCase& c : kCases) {
+    for (const TypedCase& c : kTypedNameCases) {
         for (StopKind kind : {StopKind::Breakpoint, StopKind::Watchpoint}) {
             CStopDialog dialog(kind, doc);
             const bool watch = kind == StopKind::Watchpoint;
@@ -93,7 +93,7 @@ TEST_F(TypedNames, StopDialogFieldsTakeNamesAndRefuseMisspeltOnes) {
 
 // The register and byte dialogs read through ReadValue; their views keep the bits that fit.
 TEST_F(TypedNames, ValueDialogsTakeNamesAndRefuseMisspeltOnes) {
-    for (const TypedCase& c : kCases) {
+    for (const TypedCase& c : kTypedNameCases) {
         uint32_t value = 0xBEEF;
         QString error;
         EXPECT_EQ(doc.ReadValue(QString::fromLatin1(c.text), true, value, error), *c.unknown == 0) << c.text;

@@ -31,9 +31,10 @@ TEST(TypedName, NamesWinThenMisspeltNamesAreRefusedAndTheRestAreNumbers) {
         {"#5", clTypedName::NotAName, clTypedName::NotAName, 0, ""},
         {"", clTypedName::NotAName, clTypedName::NotAName, 0, ""},
     };
+    const clProgramSymbols* const withNames = &image.m_symbols;
+    const clProgramSymbols* const withoutNames = nullptr;
     for (const Case& c : cases) {
-        for (const clProgramSymbols* symbols :
-             {&image.m_symbols, static_cast<const clProgramSymbols*>(nullptr)}) {
+        for (const clProgramSymbols* symbols : {withNames, withoutNames}) {
             uint16_t value = 0xCAFE;
             std::string unknown;
             const clTypedName expected = symbols ? c.withNames : c.withoutNames;
