@@ -239,5 +239,5 @@ bool CBrontiumDoc::ReadNameOrHex(const QString& text, uint32_t& value, QString* 
 }
 
 QString CBrontiumDoc::NoLabelMessage(const QString& name) {
-    return QStringLiteral("No label named '%1' in the program.").arg(name);
+    return QString::fromStdString(NoLabelText(name.toStdString()));
 }

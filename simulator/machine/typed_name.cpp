@@ -34,3 +34,7 @@ clTypedName ReadTypedName(std::string_view text, const clProgramSymbols* symbols
     unknownName = symbols ? symbols->UnknownName(text) : clProgramSymbols().UnknownName(text);
     return clTypedName::Unknown;
 }
+
+std::string NoLabelText(std::string_view name) {
+    return "No label named '" + std::string(name) + "' in the program.";
+}

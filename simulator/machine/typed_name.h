@@ -27,3 +27,6 @@ bool IsTypedName(std::string_view text);
 // unknownName only for Unknown.
 clTypedName ReadTypedName(std::string_view text, const clProgramSymbols* symbols, uint16_t& value,
                           std::string& unknownName);
+
+// The refusal of a name the program does not define: "No label named 'lop' in the program."
+std::string NoLabelText(std::string_view name);
