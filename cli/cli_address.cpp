@@ -5,12 +5,16 @@
 #include "cli/cli_stop_options.h"
 #include "simulator/machine/cl_program_symbols.h"
 #include "simulator/machine/program_file.h"
+#include "simulator/machine/typed_name.h"
 #include "tools/assembler/hex_number.h"
 
 std::string ResolveAddressText(std::string_view option, std::string_view text,
                                const clProgramSymbols* symbols, uint16_t& address) {
-    if (symbols && symbols->Resolve(text, address)) return {};
-    if (ParseHexWord(text, address)) return {};
+    // Names and numbers by the rule every front end shares; a number here is the whole text.
+    std::string unknown;
+    const clTypedName typed = ReadTypedName(text, symbols, address, unknown);
+    if (typed == clTypedName::Known) return {};
+    if (typed == clTypedName::NotAName && ParseHexWord(text, address)) return {};
     if (symbols)
         return "'" + std::string(text) +
                "' is neither a name of the program nor a hexadecimal address, for " + std::string(option);

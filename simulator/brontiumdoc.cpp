@@ -10,6 +10,7 @@
 #include "simulator/brontiumview.h"
 #include "simulator/documentprogram.h"
 #include "simulator/machine/stats_file.h"
+#include "simulator/machine/typed_name.h"
 #include "simulator/registervalue.h"
 
 namespace {
@@ -220,7 +221,10 @@ bool CBrontiumDoc::ReadAddress(const QString& text, int& value, QString* unknown
 
 bool CBrontiumDoc::ReadValue(const QString& text, bool names, uint32_t& value, QString& error) const {
     QString unknown;
-    if (names ? ReadNameOrHex(text, value, &unknown) : CRegisterValue::ReadHex(text, value)) return true;
+    // A field without names still refuses a text that reads as one ("bad_x"), not its leading digits.
+    const bool read = names ? ReadNameOrHex(text, value, &unknown)
+                            : !IsTypedName(text.toStdString()) && CRegisterValue::ReadHex(text, value);
+    if (read) return true;
     error = unknown.isEmpty()
                 ? QStringLiteral("'%1' is not a hexadecimal number%2.")
                       .arg(text.trimmed(), names ? QStringLiteral(" or a name of the program") : QString())
@@ -229,20 +233,24 @@ bool CBrontiumDoc::ReadValue(const QString& text, bool names, uint32_t& value, Q
 }
 
 bool CBrontiumDoc::ReadNameOrHex(const QString& text, uint32_t& value, QString* unknownName) const {
-    // A name of the loaded program, with an offset as in the source: loop, table+4.
-    const std::string trimmed = text.trimmed().toStdString();
+    // A name of the loaded program, with an offset as in the source: loop, table+4. Text that starts with
+    // a letter or '_' and is not only hexadecimal digits is a name even when misspelt ("dne"); other text
+    // is a number up to its first other character ("1Fzz" is 0x1F).
     uint16_t labelled = 0;
-    if (Machine().Symbols().Resolve(trimmed, labelled)) {
-        value = labelled;
-        return true;
+    std::string unknown;
+    switch (ReadTypedName(text.toStdString(), &Machine().Symbols(), labelled, unknown)) {
+        case clTypedName::Known:
+            value = labelled;
+            return true;
+        case clTypedName::Unknown:
+            if (unknownName) *unknownName = QString::fromStdString(unknown);
+            return false;
+        case clTypedName::NotAName:
+            break;
     }
-    // Text that starts with a hexadecimal digit is a number up to its first other character, even where
-    // it reads as a misspelt name: "dne" is 0xD.
-    if (CRegisterValue::ReadHex(text, value)) return true;
-    if (unknownName) *unknownName = QString::fromStdString(Machine().Symbols().UnknownName(trimmed));
-    return false;
+    return CRegisterValue::ReadHex(text, value);
 }
 
 QString CBrontiumDoc::NoLabelMessage(const QString& name) {
-    return QStringLiteral("No label named '%1' in the program.").arg(name);
+    return QString::fromStdString(NoLabelText(name.toStdString()));
 }

@@ -112,7 +112,8 @@ public:
     // the text names none; unknownName then gets the name in it that the program does not define, if any.
     bool ReadAddress(const QString& text, int& value, QString* unknownName = nullptr) const;
     // A value typed in a value dialog: a name of the loaded program when names is true, else a
-    // hexadecimal number read as ReadHex reads it. False when it is neither; error then says why.
+    // hexadecimal number read as ReadHex reads it; a text that is a name (IsTypedName) is never read as
+    // a number. False when it is neither; error then says why.
     bool ReadValue(const QString& text, bool names, uint32_t& value, QString& error) const;
     // The message for a typed name that the loaded program does not define.
     static QString NoLabelMessage(const QString& name);

@@ -61,6 +61,22 @@ TEST_F(CliSourceTest, ALabelInBreakStopsWhereItsAddressDoes) {
               "brontium-cli: bad hexadecimal value 'loop' for --break");
 }
 
+// A misspelt name that begins with hexadecimal digits is refused, never read by those digits.
+TEST_F(CliSourceTest, AMisspeltNameInBreakIsRefusedForASourceAndAHexFile) {
+    for (const char* option : {"--break", "--watch"}) {
+        const CliResult source = Run({"run", "prog.s", option, "bad_x"});
+        EXPECT_EQ(source.status, 2) << option;
+        EXPECT_EQ(source.out, "") << option;
+        EXPECT_EQ(source.err.substr(0, source.err.find('\n')),
+                  "brontium-cli: 'bad_x' is neither a name of the program nor a hexadecimal address, for " +
+                      std::string(option));
+        const CliResult hex = Run({"run", "prog.hex", option, "bad_x"});
+        EXPECT_EQ(hex.status, 2) << option;
+        EXPECT_EQ(hex.err.substr(0, hex.err.find('\n')),
+                  "brontium-cli: bad hexadecimal value 'bad_x' for " + std::string(option));
+    }
+}
+
 TEST_F(CliSourceTest, ListingSymbolsAddsTheLabelColumnAndKeepsTheText) {
     const CliResult plain = Run({"listing", "prog.s"});
     const CliResult symbols = Run({"listing", "--symbols", "prog.s"});

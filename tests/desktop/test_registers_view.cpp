@@ -66,6 +66,8 @@ TEST_F(RegistersViewTest, DoubleClickOnARowEditsTheRegisterMaskedToItsWidth) {
         {6, REG_R3, "12345", 0x0000, "0000", 0x2345, ""},
         {3, REG_R0, "zz", 0x4321, "4321", 0x4321, "No label named 'zz' in the program."},
         {2, REG_PS, "zz", 0x0012, "0012", 0x0012, "'zz' is not a hexadecimal number."},
+        {3, REG_R0, "dead_end", 0x4321, "4321", 0x4321, "No label named 'dead_end' in the program."},
+        {2, REG_PS, "bad_x", 0x0012, "0012", 0x0012, "'bad_x' is not a hexadecimal number."},
         {3, REG_R0, "#5", 0x4321, "4321", 0x4321,
          "'#5' is not a hexadecimal number or a name of the program."},
     };

@@ -74,6 +74,8 @@ TEST(GotoPrompt, AcceptsAddressesInRangeAndRegisterNames) {
         {" pc", false, 0, "No label named 'pc' in the program."},
         {"pc ", false, 0, "No label named 'pc' in the program."},
         {"zz", false, 0, "No label named 'zz' in the program."},
+        {"bad_x", false, 0, "No label named 'bad_x' in the program."},
+        {"1Fzz", true, 0x1F, ""},
         {"#12", false, 0, "'#12' is not an address, a register or a name of the program."},
     };
     for (const GotoCase& c : cases) {

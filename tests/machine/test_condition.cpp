@@ -84,6 +84,9 @@ TEST(ConditionParse, KeepsItsTextAndBadTextsSayWhy) {
         {"[Z] == 1", "\"Z\" is not an address or a register, in [...]"},
         {"[A000].L", "the width after [...] is .B or .W"},
         {"R0 == -1", "\"-\" is not a register, a flag, [address] or a hexadecimal number"},
+        // A misspelt name is refused, never read by its leading hexadecimal digits.
+        {"R0 == dead_end", "\"dead_end\" is not a register, a flag, [address] or a hexadecimal number"},
+        {"[bad_x] == 1", "\"bad_x\" is not an address or a register, in [...]"},
     };
     for (const auto& [text, message] : bad) {
         clCondition untouched;

@@ -97,5 +97,7 @@ EMSCRIPTEN_BINDINGS(brontium) {
         .function("clearStats", &clWebMachine::ClearStats)
         .function("finalStateLine", &clWebMachine::FinalStateLine)
         .function("statsText", &clWebMachine::StatsText)
-        .function("programName", &clWebMachine::ProgramName);
+        .function("programName", &clWebMachine::ProgramName)
+        .function("nameValue", &clWebMachine::NameValue)
+        .function("nameError", &clWebMachine::NameError);
 }

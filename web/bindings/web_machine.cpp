@@ -14,6 +14,7 @@
 #include "simulator/machine/listing_symbols.h"
 #include "simulator/machine/program_file.h"
 #include "simulator/machine/stats_file.h"
+#include "simulator/machine/typed_name.h"
 
 namespace {
 
@@ -222,4 +223,18 @@ std::string clWebMachine::StatsText() {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::remove(kStatsPath);
     return text;
+}
+
+int clWebMachine::NameValue(const std::string& text) const {
+    uint16_t value = 0;
+    std::string unknown;
+    return ReadTypedName(text, &Sim().Symbols(), value, unknown) == clTypedName::Known ? value : -1;
+}
+
+std::string clWebMachine::NameError(const std::string& text) const {
+    uint16_t value = 0;
+    std::string unknown;
+    if (ReadTypedName(text, &Sim().Symbols(), value, unknown) != clTypedName::Unknown || unknown.empty())
+        return {};
+    return NoLabelText(unknown);
 }

@@ -137,6 +137,11 @@ public:
     // The execution counts as the runner's --stats writes them; empty if they could not be written.
     std::string StatsText();
     std::string ProgramName() const { return Sim().Symbols().SourcePath(); }
+    // A typed address or value by the program's names (typed_name.h): the name's value, or -1 when the
+    // text is no name the program defines. NameError: the refusal of a text that is a name the program
+    // lacks ("bad_x"), else an empty text: the page then reads the text as a number.
+    int NameValue(const std::string& text) const;
+    std::string NameError(const std::string& text) const;
 
 private:
     const clSimulator& Sim() const { return m_session.Machine(); }

@@ -1,7 +1,7 @@
 // The memory dump, sixteen bytes a line as the machine formats them, and a byte editor: a click on a
 // line puts its address in the editor.
 import { VirtualList } from './virtuallist';
-import { hex, parseHex, type Session } from './session';
+import { hex, readTyped, type Session } from './session';
 
 export class MemoryView {
   readonly element: HTMLElement;
@@ -29,8 +29,9 @@ export class MemoryView {
       this.poke();
     });
     go.addEventListener('change', () => {
-      const address = parseHex(go.value, 0xffff);
-      if (address !== null) this.list.reveal(address >> 4);
+      const address = readTyped(this.session.machine(), go.value, 0xffff);
+      if (typeof address === 'string') this.session.status(address);
+      else if (address !== null) this.list.reveal(address >> 4);
       this.list.render();
     });
     this.element.append(form, this.list.element);
@@ -54,9 +55,15 @@ export class MemoryView {
   }
 
   private poke(): void {
-    const address = parseHex(this.address.value, 0xffff);
-    const value = parseHex(this.value.value, 0xff);
-    if (address === null || value === null) {
+    const m = this.session.machine();
+    const address = readTyped(m, this.address.value, 0xffff);
+    const value = readTyped(m, this.value.value, 0xff);
+    const refusal = [address, value].find((typed) => typeof typed === 'string');
+    if (typeof refusal === 'string') {
+      this.session.status(refusal);
+      return;
+    }
+    if (typeof address !== 'number' || typeof value !== 'number') {
       this.session.status('Give the address (0000-FFFF) and the byte (00-FF) in hexadecimal');
       return;
     }

@@ -81,6 +81,10 @@ export interface Machine {
   finalStateLine(): string;
   statsText(): string;
   programName(): string;
+  // A name of the program typed as an address or value: its value, or -1; nameError refuses a name the
+  // program lacks ("" for any other text).
+  nameValue(text: string): number;
+  nameError(text: string): string;
   delete(): void;
 }
 

@@ -1,5 +1,5 @@
 // Registers and flags, each editable: a register takes a hexadecimal value on Enter, a flag a click.
-import { REG_PS, parseHex, type Session } from './session';
+import { REG_PS, parseHex, readTyped, type Session } from './session';
 
 // Display order, as the desktop's registers view: PC, SP, PS, R0-R3.
 const kRows = [5, 4, 6, 0, 1, 2, 3];
@@ -66,7 +66,12 @@ export class RegistersView {
   }
 
   private commit(index: number, input: HTMLInputElement): void {
-    const value = parseHex(input.value, index === REG_PS ? 0xff : 0xffff);
+    // The status register takes no names, as in the desktop program.
+    const value = index === REG_PS ? parseHex(input.value, 0xff) : readTyped(this.session.machine(), input.value, 0xffff);
+    if (typeof value === 'string') {
+      this.session.status(value);
+      return;
+    }
     if (value === null) {
       this.session.status(`Not a hexadecimal value: ${input.value}`);
       return;

@@ -19,6 +19,14 @@ export function hex(value: number, digits: number): string {
   return value.toString(16).toUpperCase().padStart(digits, '0');
 }
 
+// An address or value typed by the user: a name of the program is its value; a name the program lacks
+// gives the message refusing it; any other text is read by parseHex (null when it is no number).
+export function readTyped(m: Machine, text: string, max: number): number | string | null {
+  const named = m.nameValue(text);
+  if (named >= 0) return named <= max ? named : null;
+  return m.nameError(text) || parseHex(text, max);
+}
+
 // A hexadecimal number typed by the user, with or without 0x; null when it is not one or above max.
 export function parseHex(text: string, max: number): number | null {
   const t = text.trim().replace(/^0x/i, '');

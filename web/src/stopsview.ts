@@ -1,7 +1,7 @@
 // Breakpoints, watchpoints and conditional breakpoints: the list, with a form to add one and a button
 // to remove each; the break-on-access boxes of the two invalid regions.
 import { toArray } from './module';
-import { parseHex, type Session } from './session';
+import { readTyped, type Session } from './session';
 
 export class StopsView {
   readonly element: HTMLElement;
@@ -79,8 +79,14 @@ export class StopsView {
 
   private add(): void {
     const m = this.session.machine();
-    const [first, last] = this.address.value.split('-').map((part) => parseHex(part, 0xffff));
-    if (first === null || first === undefined || last === null) {
+    const ends = this.address.value.split('-').map((part) => readTyped(m, part, 0xffff));
+    const refusal = ends.find((end) => typeof end === 'string');
+    if (typeof refusal === 'string') {
+      this.session.status(refusal);
+      return;
+    }
+    const [first, last] = ends;
+    if (typeof first !== 'number' || (last !== undefined && typeof last !== 'number')) {
       this.session.status('Give the address in hexadecimal, or a range for a watchpoint: A000-A00F');
       return;
     }

@@ -1,6 +1,6 @@
 // The page in headless Chromium (the system's, through puppeteer-core): load, assemble, step, run, halt,
-// a breakpoint run to, step back, the registers and trace shown; screenshots of a desktop-sized and a
-// phone-sized window after a run go to SHOTS.
+// a breakpoint run to, names in the stops' address, step back, the registers and trace shown;
+// screenshots of a desktop-sized and a phone-sized window after a run go to SHOTS.
 //   node web/tests/page.test.mjs build/web [SHOTS]
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
@@ -124,6 +124,23 @@ test('stops stay across a load, and each remove button removes its own', async (
   assert.deepEqual(await items(), []);
   await page.select('#examples', 'lamp_chaser.s');
   await waitStatus(/^Loaded lamp_chaser/);
+});
+
+test('a stop takes a name of the program and refuses a misspelt one, even one of hexadecimal letters', async () => {
+  const items = async () => page.$$eval('.stops li', (lis) => lis.map((li) => li.textContent.replace(/^✕ /, '')));
+  await page.select('#stop-kind', 'break');
+  for (const misspelt of ['bad_x', 'dead_end']) {
+    await page.click('#stop-address', { clickCount: 3 });
+    await page.keyboard.type(misspelt);
+    await press('Enter');
+    assert.equal(await text('#status'), `No label named '${misspelt}' in the program.`);
+  }
+  assert.deepEqual(await items(), []);
+  await page.click('#stop-address', { clickCount: 3 });
+  await page.keyboard.type('clear');
+  await press('Enter');
+  assert.deepEqual(await items(), ['breakpoint 0x000B']);
+  await page.click('.stops li button');
 });
 
 test('step back undoes a step: registers and trace as before it', async () => {
